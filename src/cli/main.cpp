@@ -1,0 +1,9 @@
+#include <iostream>
+
+#include "Version.h"
+
+int main()
+{
+  std::cout << "oblitrix-cli " << oblitrix::VersionAppli() << '\n';
+  return 0;
+}

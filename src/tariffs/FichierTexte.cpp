@@ -1,0 +1,306 @@
+#include "tariffs/FichierTexte.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace oblitrix {
+
+namespace {
+
+bool estIndefiniCp1252(unsigned char octet)
+{
+  return octet == 0x81 || octet == 0x8D || octet == 0x8F || octet == 0x90 || octet == 0x9D;
+}
+
+void ajouterUtf8(std::string& sortie, unsigned code)
+{
+  if (code < 0x80) {
+    sortie.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    sortie.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    sortie.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    sortie.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    sortie.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    sortie.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+// One iconv descriptor per direction and thread, opened on first use.
+class Convertisseur
+{
+public:
+  Convertisseur(const char* vers, const char* depuis) : cd_(iconv_open(vers, depuis)) {}
+  ~Convertisseur()
+  {
+    if (cd_ != reinterpret_cast<iconv_t>(-1)) {
+      iconv_close(cd_);
+    }
+  }
+  Convertisseur(const Convertisseur&) = delete;
+  Convertisseur& operator=(const Convertisseur&) = delete;
+
+  // Converts as much as it can; returns the number of input bytes consumed.
+  std::size_t convertir(std::string_view entree, std::string& sortie)
+  {
+    if (cd_ == reinterpret_cast<iconv_t>(-1) || entree.empty()) {
+      return 0;
+    }
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(entree.data());
+    std::size_t resteEntree = entree.size();
+    std::array<char, 4096> tampon;
+    while (resteEntree > 0) {
+      char* out = tampon.data();
+      std::size_t resteSortie = tampon.size();
+      const std::size_t r = iconv(cd_, &in, &resteEntree, &out, &resteSortie);
+      sortie.append(tampon.data(), tampon.size() - resteSortie);
+      if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+        break;
+      }
+    }
+    return entree.size() - resteEntree;
+  }
+
+private:
+  iconv_t cd_;
+};
+
+Convertisseur& versUtf8()
+{
+  thread_local Convertisseur c("UTF-8", "WINDOWS-1252");
+  return c;
+}
+
+Convertisseur& versCp1252()
+{
+  thread_local Convertisseur c("WINDOWS-1252", "UTF-8");
+  return c;
+}
+
+// Length of the UTF-8 sequence starting with this byte (1 for a stray byte).
+std::size_t longueurUtf8(unsigned char octet)
+{
+  if (octet >= 0xF0 && octet < 0xF8) {
+    return 4;
+  }
+  if (octet >= 0xE0) {
+    return octet < 0xF0 ? 3 : 1;
+  }
+  if (octet >= 0xC0) {
+    return 2;
+  }
+  return 1;
+}
+
+Erreur erreurSysteme(const std::string& action, const std::filesystem::path& chemin, int code)
+{
+  return Erreur{action + " " + chemin.string() + " : " + std::strerror(code), "Erreur de fichier"};
+}
+
+bool toutEcrire(int fd, std::string_view octets)
+{
+  while (!octets.empty()) {
+    const ssize_t n = ::write(fd, octets.data(), octets.size());
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    octets.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+mode_t modeDuNouveauFichier(const std::filesystem::path& chemin)
+{
+  struct stat etat;
+  if (::stat(chemin.c_str(), &etat) == 0) {
+    return etat.st_mode & 07777;
+  }
+  const mode_t masque = ::umask(0);
+  ::umask(masque);
+  return 0666 & ~masque;
+}
+
+} // namespace
+
+std::string Cp1252VersUtf8(std::string_view octets)
+{
+  std::string sortie;
+  sortie.reserve(octets.size() + octets.size() / 8);
+  std::size_t debut = 0;
+  while (debut < octets.size()) {
+    std::size_t fin = debut;
+    while (fin < octets.size() && static_cast<unsigned char>(octets[fin]) < 0x80) {
+      ++fin;
+    }
+    sortie.append(octets.substr(debut, fin - debut));
+    debut = fin;
+    while (fin < octets.size() && static_cast<unsigned char>(octets[fin]) >= 0x80 &&
+           !estIndefiniCp1252(static_cast<unsigned char>(octets[fin]))) {
+      ++fin;
+    }
+    if (fin > debut) {
+      const std::string_view morceau = octets.substr(debut, fin - debut);
+      const std::size_t lus = versUtf8().convertir(morceau, sortie);
+      for (std::size_t i = lus; i < morceau.size(); ++i) {
+        ajouterUtf8(sortie, static_cast<unsigned char>(morceau[i]));
+      }
+      debut = fin;
+    }
+    if (debut < octets.size() && estIndefiniCp1252(static_cast<unsigned char>(octets[debut]))) {
+      ajouterUtf8(sortie, static_cast<unsigned char>(octets[debut]));
+      ++debut;
+    }
+  }
+  return sortie;
+}
+
+std::string Utf8VersCp1252(std::string_view texte)
+{
+  std::string sortie;
+  sortie.reserve(texte.size());
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    const auto octet = static_cast<unsigned char>(texte[i]);
+    if (octet < 0x80) {
+      sortie.push_back(static_cast<char>(octet));
+      ++i;
+      continue;
+    }
+    const std::size_t longueur = std::min(longueurUtf8(octet), texte.size() - i);
+    const std::string_view sequence = texte.substr(i, longueur);
+    // The control characters that stand for the undefined bytes go back to those bytes.
+    if (longueur == 2 && octet == 0xC2 &&
+        estIndefiniCp1252(static_cast<unsigned char>(sequence[1]))) {
+      sortie.push_back(sequence[1]);
+    } else {
+      std::string converti;
+      if (versCp1252().convertir(sequence, converti) == longueur && converti.size() == 1) {
+        sortie += converti;
+      } else {
+        sortie.push_back('?');
+      }
+    }
+    i += longueur;
+  }
+  return sortie;
+}
+
+Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
+{
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return erreurSysteme("Impossible de lire", chemin, errno);
+  }
+  std::string contenu;
+  std::array<char, 65536> tampon;
+  for (;;) {
+    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int code = errno;
+      ::close(fd);
+      return erreurSysteme("Impossible de lire", chemin, code);
+    }
+    if (n == 0) {
+      break;
+    }
+    contenu.append(tampon.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return contenu;
+}
+
+std::vector<std::string> DecouperLignes(std::string_view octets)
+{
+  std::vector<std::string> lignes;
+  std::size_t debut = 0;
+  while (debut < octets.size()) {
+    std::size_t fin = octets.find('\n', debut);
+    const bool derniere = fin == std::string_view::npos;
+    if (derniere) {
+      fin = octets.size();
+    }
+    std::string_view ligne = octets.substr(debut, fin - debut);
+    if (!ligne.empty() && ligne.back() == '\r') {
+      ligne.remove_suffix(1);
+    }
+    lignes.push_back(Cp1252VersUtf8(ligne));
+    debut = derniere ? octets.size() : fin + 1;
+  }
+  return lignes;
+}
+
+Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin)
+{
+  Resultat<std::string> octets = LireOctets(chemin);
+  if (!octets) {
+    return octets.erreur();
+  }
+  return DecouperLignes(*octets);
+}
+
+Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets)
+{
+  const mode_t mode = modeDuNouveauFichier(chemin);
+  std::string modele = chemin.string() + ".XXXXXX";
+  const int fd = ::mkstemp(modele.data());
+  if (fd < 0) {
+    return erreurSysteme("Impossible d'écrire", chemin, errno);
+  }
+  const std::filesystem::path temporaire = modele;
+  auto echec = [&](int code) -> Statut {
+    ::close(fd);
+    ::unlink(temporaire.c_str());
+    return erreurSysteme("Impossible d'écrire", chemin, code);
+  };
+  if (!toutEcrire(fd, octets)) {
+    return echec(errno);
+  }
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    return echec(errno);
+  }
+  if (::close(fd) != 0) {
+    const int code = errno;
+    ::unlink(temporaire.c_str());
+    return erreurSysteme("Impossible d'écrire", chemin, code);
+  }
+  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+    const int code = errno;
+    ::unlink(temporaire.c_str());
+    return erreurSysteme("Impossible d'écrire", chemin, code);
+  }
+  // Make the rename itself durable.
+  const std::filesystem::path dossier =
+      chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
+  const int fdDossier = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fdDossier >= 0) {
+    ::fsync(fdDossier);
+    ::close(fdDossier);
+  }
+  return {};
+}
+
+Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
+                                const std::vector<std::string>& lignes)
+{
+  std::string octets;
+  for (const std::string& ligne : lignes) {
+    octets += Utf8VersCp1252(ligne);
+    octets += "\r\n";
+  }
+  return EcrireOctetsAtomiquement(chemin, octets);
+}
+
+} // namespace oblitrix

@@ -1,0 +1,132 @@
+#include "tariffs/FichierTexte.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/DossierTemporaire.h"
+
+namespace oblitrix {
+namespace {
+
+using test::DossierTemporaire;
+using test::lireFichier;
+
+TEST(Cp1252, AllerRetourDesAccentsEuroEtLigature)
+{
+  const std::string texte = "é € œ Œ à ç";
+  const std::string octets = Utf8VersCp1252(texte);
+  EXPECT_EQ(octets, "\xE9 \x80 \x9C \x8C \xE0 \xE7");
+  EXPECT_EQ(Cp1252VersUtf8(octets), texte);
+}
+
+TEST(Cp1252, OctetsIndefinisLusCommeCaracteresDeControle)
+{
+  const std::string octets = "a\x81"
+                             "b\x8D\x8F\x90\x9D";
+  const std::string texte = Cp1252VersUtf8(octets);
+  EXPECT_EQ(texte, "a\xC2\x81"
+                   "b\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+  EXPECT_EQ(Utf8VersCp1252(texte), octets);
+}
+
+TEST(Cp1252, CaractereHorsPageEcritPointDInterrogation)
+{
+  EXPECT_EQ(Utf8VersCp1252("a→b日"), "a?b?");
+  EXPECT_EQ(Utf8VersCp1252("\xFF\xFE"), "??");
+}
+
+TEST(LireLignes, AccepteToutesLesFinsDeLigne)
+{
+  DossierTemporaire dossier;
+  const auto chemin = dossier.ecrire("f.txt", "un\r\ndeux\ntrois\r\n\r\nquatre");
+  const auto lignes = LireLignes(chemin);
+  ASSERT_TRUE(lignes.ok());
+  EXPECT_EQ(*lignes, (std::vector<std::string>{"un", "deux", "trois", "", "quatre"}));
+}
+
+TEST(LireLignes, FichierAbsentEstUneErreur)
+{
+  DossierTemporaire dossier;
+  const auto lignes = LireLignes(dossier / "absent.txt");
+  ASSERT_FALSE(lignes.ok());
+  EXPECT_NE(lignes.erreur().message.find("absent.txt"), std::string::npos);
+}
+
+TEST(EcrireLignesAtomiquement, EcritEnCp1252AvecCrLf)
+{
+  DossierTemporaire dossier;
+  ASSERT_TRUE(EcrireLignesAtomiquement(dossier / "f.txt", {"é", "", "€"}).ok());
+  EXPECT_EQ(lireFichier(dossier / "f.txt"), "\xE9\r\n\r\n\x80\r\n");
+}
+
+TEST(EcrireLignesAtomiquement, EchecDansUnDossierEnLectureSeuleGardeLAncienFichier)
+{
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "root ignore les droits d'écriture";
+  }
+  DossierTemporaire dossier;
+  const auto chemin = dossier.ecrire("f.txt", "ancien\r\n");
+  ASSERT_EQ(::chmod(dossier.chemin().c_str(), 0500), 0);
+  const Statut statut = EcrireLignesAtomiquement(chemin, {"nouveau"});
+  ::chmod(dossier.chemin().c_str(), 0700);
+  EXPECT_FALSE(statut.ok());
+  EXPECT_FALSE(statut.erreur().message.empty());
+  EXPECT_EQ(lireFichier(chemin), "ancien\r\n");
+}
+
+TEST(EcrireLignesAtomiquement, EchecSurUnFichierRemplacePardUnDossier)
+{
+  // Works as root too: a folder cannot be replaced by a file.
+  DossierTemporaire dossier;
+  std::filesystem::create_directory(dossier / "f.txt");
+  EXPECT_FALSE(EcrireLignesAtomiquement(dossier / "f.txt", {"x"}).ok());
+  EXPECT_TRUE(std::filesystem::is_directory(dossier / "f.txt"));
+  for (const auto& e : std::filesystem::directory_iterator(dossier.chemin())) {
+    EXPECT_EQ(e.path().filename(), "f.txt") << "fichier temporaire laissé";
+  }
+}
+
+TEST(EcrireLignesAtomiquement, EchecDansUnSystemeDeFichiersEnLectureSeule)
+{
+  // /proc refuses new files even to root.
+  const Statut statut = EcrireLignesAtomiquement("/proc/oblitrix-essai.txt", {"x"});
+  EXPECT_FALSE(statut.ok());
+}
+
+TEST(EcrireLignesAtomiquement, DisquePleinGardeLAncienFichier)
+{
+  DossierTemporaire dossier;
+  const auto chemin = dossier.ecrire("f.txt", "ancien\r\n");
+  // A file-size limit makes the write fail as a full disk would.
+  const auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit ancienne{};
+  ::getrlimit(RLIMIT_FSIZE, &ancienne);
+  rlimit limite = ancienne;
+  limite.rlim_cur = 16;
+  ::setrlimit(RLIMIT_FSIZE, &limite);
+  const Statut statut = EcrireLignesAtomiquement(chemin, {std::string(100, 'x')});
+  ::setrlimit(RLIMIT_FSIZE, &ancienne);
+  std::signal(SIGXFSZ, ancienSignal);
+  EXPECT_FALSE(statut.ok());
+  EXPECT_EQ(lireFichier(chemin), "ancien\r\n");
+  for (const auto& e : std::filesystem::directory_iterator(dossier.chemin())) {
+    EXPECT_EQ(e.path().filename(), "f.txt") << "fichier temporaire laissé";
+  }
+}
+
+TEST(EcrireLignesAtomiquement, GardeLesDroitsDuFichierRemplace)
+{
+  DossierTemporaire dossier;
+  const auto chemin = dossier.ecrire("f.txt", "x");
+  ASSERT_EQ(::chmod(chemin.c_str(), 0640), 0);
+  ASSERT_TRUE(EcrireLignesAtomiquement(chemin, {"y"}).ok());
+  struct stat etat;
+  ASSERT_EQ(::stat(chemin.c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 0777, 0640u);
+}
+
+} // namespace
+} // namespace oblitrix

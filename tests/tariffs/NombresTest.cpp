@@ -1,0 +1,90 @@
+#include "tariffs/Nombres.h"
+
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace oblitrix {
+namespace {
+
+TEST(ValeurNumerique, LitLeNombreDeTete)
+{
+  const struct
+  {
+    const char* texte;
+    double attendu;
+  } cas[] = {
+      {"0,85", 0.85},  {"0.85", 0.85}, {"1 250", 1250}, {"12 g", 12},    {"2,5e", 2.5},
+      {"-3", -3},      {"1.2.3", 1.2}, {"abc", 0},      {"", 0},         {"  7\t", 7},
+      {"1e3", 13},     {"E5", 5},      {"- 4", -4},     {".5", 0.5},     {"+2", 2},
+      {"--3", 0},      {"-", 0},       {"5.", 5},       {"1,234", 1.234}, {"20\n5", 205},
+  };
+  for (const auto& c : cas) {
+    EXPECT_DOUBLE_EQ(ValeurNumerique(c.texte), c.attendu) << '"' << c.texte << '"';
+  }
+}
+
+TEST(ValeurNumerique, UnNombreDemesureResteFini)
+{
+  const double v = ValeurNumerique(std::string(400, '9'));
+  EXPECT_TRUE(std::isfinite(v) && v > 1e300);
+}
+
+TEST(FormatDeuxDecimales, ArrondiLesDemisLoinDeZeroSurLaValeurVisible)
+{
+  const struct
+  {
+    double valeur;
+    const char* attendu;
+  } cas[] = {
+      {0.125, "0,13"}, {2.675, "2,68"}, {1.005, "1,01"}, {-0.125, "-0,13"}, {1.235, "1,24"},
+      {1.234, "1,23"}, {0, "0,00"},     {50, "50,00"},   {0.001, "0,00"},   {-0.001, "0,00"},
+      {9.995, "10,00"}, {1234567.891, "1234567,89"}, {-0.15, "-0,15"}, {1.4, "1,40"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(FormatDeuxDecimales(c.valeur), c.attendu) << c.valeur;
+  }
+  EXPECT_EQ(FormatDeuxDecimales(0.53, '.'), "0.53");
+}
+
+TEST(TexteDecimal, DonneLaFormeLaPlusCourte)
+{
+  const struct
+  {
+    double valeur;
+    const char* attendu;
+  } cas[] = {
+      {50, "50"},     {20.5, "20,5"}, {0.6, "0,6"},     {0, "0"},           {-2.25, "-2,25"},
+      {1e20, "100000000000000000000"}, {0.1 + 0.2, "0,3"}, {1.0 / 3, "0,333333333333333"},
+      {0.00001, "0,00001"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(TexteDecimal(c.valeur), c.attendu) << c.valeur;
+  }
+  EXPECT_EQ(TexteDecimal(0.2, '.'), "0.2");
+}
+
+TEST(Arrondis, EntiersEtDeuxDecimales)
+{
+  EXPECT_EQ(ArrondiPair(20.5), 20);
+  EXPECT_EQ(ArrondiPair(21.5), 22);
+  EXPECT_EQ(ArrondiPair(20.6), 21);
+  EXPECT_EQ(ArrondiPair(-2.5), -2);
+  EXPECT_EQ(ArrondiInferieur(2.7), 2);
+  EXPECT_EQ(ArrondiInferieur(-2.5), -3);
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.125), 0.12);
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.135), 0.14);
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.58 - 3 * (1 / FrancsParEuro)), 0.12);
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(-0.125), -0.12);
+}
+
+TEST(Arrondis, EntierSatureBorneLesValeurs)
+{
+  EXPECT_EQ(EntierSature<std::int16_t>(40000), 32767);
+  EXPECT_EQ(EntierSature<std::int16_t>(-40000), -32768);
+  EXPECT_EQ(EntierSature<std::int32_t>(1e300), 2147483647);
+  EXPECT_EQ(EntierSature<std::int32_t>(12), 12);
+}
+
+} // namespace
+} // namespace oblitrix
