@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace oblitrix {
+
+// Update-and-about tab: the about texts, the two options, the product-page link and
+// the update frame with its credentials.
+class OngletAPropos : public QWidget
+{
+  Q_OBJECT
+
+public:
+  // adresseProduit: the full address of the product page, shown as the link's text.
+  OngletAPropos(const QString& versionAppli, const QString& adresseProduit,
+                QWidget* parent = nullptr);
+  ~OngletAPropos() override;
+
+  // States set from the settings at start (no signal emitted).
+  void setLancementAuto(bool coche);
+  void setBoutonsSonores(bool coche);
+  void setIdentifiants(const QString& nomUtilisateur, const QString& motDePasse);
+
+  QString nomUtilisateur() const;
+  QString motDePasse() const;
+
+public slots:
+  // One tick of Timer1: Image10 shown if hidden, hidden if shown.
+  void basculerAnimation();
+  // Caption of the update command ("Recherche en cours"…), repainted at once.
+  void setLegendeMiseAJour(const QString& legende);
+  // Enables the update command exactly when both credentials are filled.
+  void EtatBoutonMaj();
+
+signals:
+  void CheckLancementClique(bool coche);
+  void CheckBoutonSonoreClique(bool coche);
+  void nomdusiteClique();
+  // A credential field was left: its text is to be kept and stored.
+  void nomUtilisateurSaisi(const QString& texte);
+  void motDePasseSaisi(const QString& texte);
+  // Click of RechercherNouvelleVersion.
+  void miseAJourDemandee();
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+  struct Widgets;
+  Widgets* w_ = nullptr;
+};
+
+} // namespace oblitrix

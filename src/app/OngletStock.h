@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace oblitrix {
+
+class StockTimbres;
+class CodesPermanents;
+class EditeurStock;
+
+// Stock tab: the stamps held, edited in place, and the value of the stock.
+class OngletStock : public QWidget
+{
+  Q_OBJECT
+
+public:
+  OngletStock(StockTimbres& stock, const CodesPermanents& codes, QWidget* parent = nullptr);
+  ~OngletStock() override;
+
+  // Commits the open cell editor, if any, and shows the new value of the stock.
+  void GrilleTimbresSaveEdits();
+  // True while the text editor TxtDataEntry is shown (the tab change commits it).
+  bool editionTexteOuverte() const;
+  // Copies the stock onto the grid and the totals again (after a decrement or a reload).
+  void rafraichir();
+
+signals:
+  // A commit changed the stock.
+  void stockModifie();
+  // Click of ImprimerStock.
+  void imprimerStockDemande();
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+  struct Widgets;
+  StockTimbres& stock_;
+  const CodesPermanents& codes_;
+  EditeurStock* editeur_ = nullptr;
+  Widgets* w_ = nullptr;
+};
+
+} // namespace oblitrix

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "tariffs/Resultat.h"
+
+namespace oblitrix {
+
+class Tarifs;
+class Destinations;
+class EditeurTarifs;
+
+// Tariffs tab: the five tariff tables and the destination table, edited in place
+// and written back on a confirmed command.
+class OngletTarifs : public QWidget
+{
+  Q_OBJECT
+
+public:
+  // dossierDonnees: the folder the six data files are written to.
+  OngletTarifs(Tarifs& tarifs, Destinations& destinations, const QString& dossierDonnees,
+               QWidget* parent = nullptr);
+  ~OngletTarifs() override;
+
+  // Commits the open cell editor TxtDataEntry2, if any.
+  void GrilleSaveEdits();
+  // True while TxtDataEntry2 is shown.
+  bool editionOuverte() const;
+  // Changes made and not yet saved (the closing question asks about them).
+  bool BoolSaveTarifs() const;
+  // Writes the six tables; on success the changes are no longer pending and the save
+  // command hides, on failure both stay and the error says why.
+  Statut SauverLesTarifs();
+  // Name of the grid of the inner tab shown ("GrilleLettreR"…), for printing.
+  QString NomdelaGrille() const;
+  // Index of the inner tab shown (0 to 5).
+  int ongletCourant() const;
+  // Copies the tables onto the grids again (after the update read new files).
+  void rafraichir();
+
+signals:
+  // A command of this tab wants the click sound.
+  void clic();
+  // Click of ImprimerTarif.
+  void imprimerTarifDemande();
+
+protected:
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+  struct Widgets;
+  Tarifs& tarifs_;
+  Destinations& destinations_;
+  QString dossierDonnees_;
+  EditeurTarifs* editeur_ = nullptr;
+  Widgets* w_ = nullptr;
+};
+
+} // namespace oblitrix
