@@ -11,7 +11,7 @@ class QTableWidget;
 namespace oblitrix {
 
 class StockTimbres;
-class CodesPermanents;
+class Tarifs;
 class EditeurStock;
 
 // Stock tab: the stamps held, edited in place, and the value of the stock.
@@ -20,7 +20,8 @@ class OngletStock : public QWidget
   Q_OBJECT
 
 public:
-  OngletStock(StockTimbres& stock, const CodesPermanents& codes, QWidget* parent = nullptr);
+  // tarifs: read for the value of a permanent-validity label chosen in the fourth column.
+  OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent = nullptr);
   ~OngletStock() override;
 
   // Commits the open cell editor, if any, and shows the new value of the stock.
@@ -42,7 +43,7 @@ protected:
 private:
   struct Widgets;
   StockTimbres& stock_;
-  const CodesPermanents& codes_;
+  const Tarifs& tarifs_;
   EditeurStock* editeur_ = nullptr;
   Widgets* w_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include <QString>
 #include <QWidget>
 
@@ -19,7 +21,7 @@ class OngletTarifs : public QWidget
 
 public:
   // dossierDonnees: the folder the six data files are written to.
-  OngletTarifs(Tarifs& tarifs, Destinations& destinations, const QString& dossierDonnees,
+  OngletTarifs(Tarifs& tarifs, Destinations& destinations, const std::filesystem::path& dossierDonnees,
                QWidget* parent = nullptr);
   ~OngletTarifs() override;
 
@@ -52,7 +54,7 @@ private:
   struct Widgets;
   Tarifs& tarifs_;
   Destinations& destinations_;
-  QString dossierDonnees_;
+  std::filesystem::path dossierDonnees_;
   EditeurTarifs* editeur_ = nullptr;
   Widgets* w_ = nullptr;
 };
