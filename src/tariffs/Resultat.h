@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace oblitrix {
 
@@ -36,6 +37,9 @@ public:
 private:
   std::variant<T, Erreur> contenu_;
 };
+
+// Messages that do not stop an operation; the caller shows them (a message box, standard error).
+using Avertissements = std::vector<std::string>;
 
 // Outcome of an operation that yields nothing but may fail.
 class Statut

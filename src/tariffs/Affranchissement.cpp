@@ -1,0 +1,388 @@
+#include "tariffs/Affranchissement.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "tariffs/Nombres.h"
+
+namespace oblitrix {
+
+namespace {
+
+// A weight limit of column 0, as a whole number of grams (halves to even).
+std::int32_t limite(const TableauTarifs& t, int ligne)
+{
+  return EntierSature<std::int32_t>(ArrondiPair(ValeurNumerique(t.cellule(ligne, 0))));
+}
+
+// The column of a zone letter: A is 2, B 3… An empty code counts as "A".
+int colonneDeZone(const std::string& code)
+{
+  const unsigned char lettre = code.empty() ? 'A' : static_cast<unsigned char>(code.front());
+  return static_cast<int>(lettre) - 63;
+}
+
+// The first column from 1 on whose heading starts with the code; 0 when none.
+int colonneDuTitre(const TableauTarifs& t, const std::string& code)
+{
+  for (int j = 1; j < t.colonnes(); ++j) {
+    if (t.cellule(0, j).compare(0, code.size(), code) == 0 &&
+        t.cellule(0, j).size() >= code.size()) {
+      return j;
+    }
+  }
+  return 0;
+}
+
+} // namespace
+
+Affranchissement::Affranchissement(const Tarifs& tarifs, const Destinations& destinations,
+                                   Plateforme& plateforme)
+  : tarifs_(tarifs), destinations_(destinations), plateforme_(plateforme)
+{
+}
+
+void Affranchissement::BrancherSolveur(LienSolveur lien)
+{
+  solveur_ = std::move(lien);
+}
+
+// --- events ---
+
+void Affranchissement::ClicFormat(Format format)
+{
+  objet_.format = format;
+  AfficherRecommande();
+  afficherVerte();
+  AfficherSuivi();
+  CalculerLeTarif();
+}
+
+void Affranchissement::ClicPays(Pays pays)
+{
+  objet_.pays = pays;
+  afficherVerte();
+  AfficherSuivi();
+  AfficherRecommande();
+  CalculerLeTarif();
+}
+
+void Affranchissement::ClicEnvoi(Envoi envoi)
+{
+  objet_.envoi = envoi;
+  AfficherRecommande();
+  CalculerLeTarif();
+}
+
+void Affranchissement::ClicRecommande(bool coche)
+{
+  objet_.recommande = coche;
+  CalculerLeTarif();
+}
+
+void Affranchissement::ClicNiveau(int index)
+{
+  objet_.indexNiveau = std::clamp(index, 0, 4);
+  CalculerLeTarif();
+}
+
+void Affranchissement::ChoisirDomTom(int index)
+{
+  objet_.indexDomTom = index;
+  choisirPays(Pays::OutreMer);
+  CalculerLeTarif();
+}
+
+void Affranchissement::ChoisirInternational(int index)
+{
+  objet_.indexInternational = index;
+  choisirPays(Pays::International);
+  CalculerLeTarif();
+}
+
+void Affranchissement::ChangerPoids(std::string texte)
+{
+  objet_.poids = std::move(texte);
+  CalculerLeTarif();
+}
+
+void Affranchissement::PoidsPerdFocus()
+{
+  CalculerLeTarif();
+}
+
+void Affranchissement::ClicImage(int numero)
+{
+  // A hidden picture cannot be clicked.
+  if ((numero == 11 && !image11_) || (numero == 12 && !image12_) || (numero == 13 && !suivie_)) {
+    return;
+  }
+  switch (numero) {
+  case 3: plateforme_.SonBouton(); choisirPays(Pays::International); break;
+  case 4: plateforme_.SonBouton(); choisirPays(Pays::France); break;
+  case 5: plateforme_.SonBouton(); choisirFormat(Format::Colis); break;
+  case 6: plateforme_.SonBouton(); choisirFormat(Format::Lettre); break;
+  case 7: plateforme_.SonBouton(); choisirEnvoi(Envoi::Economique); break;
+  case 8: plateforme_.SonBouton(); choisirEnvoi(Envoi::Rapide); break;
+  case 11:
+  case 12: plateforme_.SonBouton(); choisirEnvoi(Envoi::Option2); break;
+  case 13: plateforme_.SonBouton(); choisirEnvoi(Envoi::Suivie); break;
+  default: break;
+  }
+}
+
+void Affranchissement::ClicLancer()
+{
+  if (solveur_.Lancer) {
+    solveur_.Lancer();
+  } else {
+    CalculerLeTarif();
+  }
+}
+
+void Affranchissement::DestinationsRelues()
+{
+  objet_.indexDomTom = -1;
+  objet_.indexInternational = -1;
+}
+
+bool Affranchissement::EnvoiPropose(Envoi envoi) const
+{
+  switch (envoi) {
+  case Envoi::Option2: return option2Visible_;
+  case Envoi::Suivie: return suivie_;
+  case Envoi::Rapide:
+  case Envoi::Economique: break;
+  }
+  return true;
+}
+
+Destination Affranchissement::DestinationChoisie() const
+{
+  switch (objet_.pays) {
+  case Pays::OutreMer: return Destinations::Choisie(destinations_.ComboDomTom, objet_.indexDomTom);
+  case Pays::International:
+    return Destinations::Choisie(destinations_.ComboInternational, objet_.indexInternational);
+  case Pays::France: break;
+  }
+  return {};
+}
+
+// --- rules ---
+
+// Choosing an option from code runs its handling only when the choice changes, as an option
+// button that is already chosen raises no click.
+void Affranchissement::choisirEnvoi(Envoi envoi)
+{
+  if (objet_.envoi != envoi) {
+    ClicEnvoi(envoi);
+  }
+}
+
+void Affranchissement::choisirPays(Pays pays)
+{
+  if (objet_.pays != pays) {
+    ClicPays(pays);
+  }
+}
+
+void Affranchissement::choisirFormat(Format format)
+{
+  if (objet_.format != format) {
+    ClicFormat(format);
+  }
+}
+
+void Affranchissement::AfficherRecommande()
+{
+  frameRecommande_ = objet_.pays != Pays::International && objet_.envoi == Envoi::Rapide &&
+                     objet_.format == Format::Colis;
+}
+
+void Affranchissement::afficherVerte()
+{
+  if (objet_.format == Format::Lettre) {
+    const bool livre = objet_.pays == Pays::International;
+    legendeOption2_ = livre ? "Livre" : "Verte";
+    option2Visible_ = true;
+    image11_ = !livre;
+    image12_ = livre;
+    return;
+  }
+  if (objet_.envoi == Envoi::Option2) {
+    choisirEnvoi(Envoi::Rapide);
+  }
+  option2Visible_ = false;
+  image11_ = false;
+  image12_ = false;
+}
+
+void Affranchissement::AfficherSuivi()
+{
+  suivie_ = objet_.format == Format::Lettre;
+  // A parcel is never priced from the letter table: a hidden Suivie hands over to Rapide.
+  if (!suivie_ && objet_.envoi == Envoi::Suivie) {
+    choisirEnvoi(Envoi::Rapide);
+  }
+}
+
+// --- computation ---
+
+void Affranchissement::prixImpossible(std::string message)
+{
+  prix_ = std::string(Inconnu);
+  zone_.Libelsoluce[5].texte.clear();
+  zone_.GrilleResultatVisible = false;
+  zone_.Label23Visible = false;
+  zone_.Label15 = std::move(message);
+  zone_.CommandeResultatVisible = false;
+  zone_.ImprimersolutionVisible = false;
+}
+
+void Affranchissement::lancerAutomatiquement()
+{
+  if (!BoolLancementAuto_ || !solveur_.Lancer) {
+    return;
+  }
+  BoolAppelAutomatique_ = true;
+  solveur_.Lancer();
+  BoolAppelAutomatique_ = false;
+}
+
+NomTableau Affranchissement::tableauDuService() const
+{
+  const bool lettre = objet_.format == Format::Lettre;
+  switch (objet_.envoi) {
+  case Envoi::Rapide: return lettre ? NomTableau::GrilleLettreR : NomTableau::GrilleColisR;
+  case Envoi::Economique: return lettre ? NomTableau::GrilleLettreE : NomTableau::GrilleColisE;
+  case Envoi::Option2: return image11_ ? NomTableau::GrilleLettreV : NomTableau::GrilleLettreE;
+  case Envoi::Suivie: break;
+  }
+  return NomTableau::GrilleLettreR;
+}
+
+int Affranchissement::colonneDuService() const
+{
+  const bool lettre = objet_.format == Format::Lettre;
+  const bool recommande = frameRecommande_ && objet_.recommande;
+  const std::string niveau(1, static_cast<char>('1' + std::clamp(objet_.indexNiveau, 0, 4)));
+  const Destination d = DestinationChoisie();
+
+  switch (objet_.pays) {
+  case Pays::France: {
+    int colonne = 1;
+    if (recommande) {
+      if (const int j = colonneDuTitre(tarifs_.GrilleColisR, "R" + niveau); j != 0) {
+        colonne = j;
+      }
+    }
+    if (objet_.envoi == Envoi::Suivie) {
+      colonne = 6;
+    }
+    return colonne;
+  }
+  case Pays::OutreMer: {
+    if (lettre) {
+      if (objet_.envoi == Envoi::Suivie) {
+        return d.CodeSuivie == "LSO" ? 9 : 0;
+      }
+      return d.CodeLettre == "OM2" ? 5 : 4;
+    }
+    const bool zone2 = d.CodeColis == "OM2";
+    int colonne = zone2 ? 6 : 5;
+    if (recommande) {
+      const std::string code = std::string("OM") + (zone2 ? "2" : "1") + niveau;
+      if (const int j = colonneDuTitre(tarifs_.GrilleColisR, code); j != 0) {
+        colonne = j;
+      }
+    }
+    return colonne;
+  }
+  case Pays::International: break;
+  }
+  if (!lettre) {
+    return colonneDeZone(d.CodeColis);
+  }
+  if (objet_.envoi == Envoi::Option2) {
+    return d.CodeLivres == "LB2" ? 7 : 6;
+  }
+  if (objet_.envoi == Envoi::Suivie) {
+    if (d.CodeSuivie == "LS") {
+      return 6;
+    }
+    if (d.CodeSuivie == "LSA") {
+      return 7;
+    }
+    return d.CodeSuivie == "LSB" ? 8 : 0;
+  }
+  return colonneDeZone(d.CodeLettre);
+}
+
+void Affranchissement::CalculerLeTarif()
+{
+  if (solveur_.ViderSolutions) {
+    solveur_.ViderSolutions();
+  }
+  zone_.Libelsoluce[1].texte.clear();
+  zone_.Libelsoluce[3].texte.clear();
+
+  tableauCalcule_ = tableauDuService();
+  const TableauTarifs& t = tarifs_.tableau(tableauCalcule_);
+  colonneCalculee_ = colonneDuService();
+  ligneCalculee_ = 0;
+  const std::string messageService = objet_.envoi == Envoi::Rapide
+                                       ? "Affranchissement rapide impossible"
+                                       : "Affranchissement économique impossible";
+
+  const int derniere = t.lignes() - 1;
+  // Column 0, a column the table does not have, or a table without brackets: no price.
+  if (colonneCalculee_ <= 0 || colonneCalculee_ >= t.colonnes() || derniere < 1) {
+    prixImpossible("Affranchissement impossible");
+    lancerAutomatiquement();
+    return;
+  }
+
+  const double w = ValeurNumerique(objet_.poids);
+  if (w > limite(t, derniere)) {
+    prixImpossible(messageService);
+    lancerAutomatiquement();
+    return;
+  }
+
+  int r = derniere;
+  std::int32_t l = limite(t, r);
+  while (l > w) {
+    --r;
+    if (r == 0) {
+      break;
+    }
+    l = limite(t, r);
+  }
+  ligneCalculee_ = l == w ? r : r + 1;
+
+  const double p = ValeurNumerique(t.cellule(ligneCalculee_, colonneCalculee_));
+  if (p != 0.0) {
+    prix_ = FormatDeuxDecimales(p);
+    zone_.Libelsoluce[5].texte =
+      TexteDecimal(MemePrix(t, ligneCalculee_, colonneCalculee_, p)) + " grammes";
+    zone_.GrilleResultatVisible = true;
+    zone_.Label23Visible = true;
+    zone_.CommandeResultatVisible = false;
+    zone_.ImprimersolutionVisible = false;
+  } else {
+    prixImpossible(messageService);
+  }
+  lancerAutomatiquement();
+}
+
+double Affranchissement::MemePrix(const TableauTarifs& t, int nol, int noc, double p)
+{
+  int i = nol;
+  while (i < t.lignes() && ValeurNumerique(t.cellule(i, noc)) == p) {
+    ++i;
+  }
+  return ValeurNumerique(t.cellule(i - 1, 0));
+}
+
+} // namespace oblitrix

@@ -1,0 +1,107 @@
+#include "tariffs/Destinations.h"
+
+#include <string_view>
+
+#include "tariffs/FichierTexte.h"
+
+namespace oblitrix {
+
+namespace {
+
+void fixerTitres(TableauTarifs& grille)
+{
+  grille.fixerCellule(0, 0, "");
+  grille.fixerCellule(0, 1, "Colis");
+  grille.fixerCellule(0, 2, "Lettre");
+  grille.fixerCellule(0, 3, "Livres");
+  grille.fixerCellule(0, 4, "Suivie");
+}
+
+// The text up to the next TAB, and the rest after it; no TAB: the whole text, no rest.
+std::string_view couper(std::string_view& reste, bool& tabTrouve)
+{
+  const std::size_t tab = reste.find('\t');
+  tabTrouve = tab != std::string_view::npos;
+  const std::string_view champ = tabTrouve ? reste.substr(0, tab) : reste;
+  reste = tabTrouve ? reste.substr(tab + 1) : std::string_view();
+  return champ;
+}
+
+} // namespace
+
+Destinations::Destinations() : GrilleDestinations(5, 5)
+{
+  fixerTitres(GrilleDestinations);
+}
+
+Destination Destinations::Choisie(const std::vector<Destination>& liste, int index)
+{
+  if (index < 0 || static_cast<std::size_t>(index) >= liste.size()) {
+    return {};
+  }
+  return liste[static_cast<std::size_t>(index)];
+}
+
+Resultat<Avertissements> Destinations::LireLesDestinations(const std::filesystem::path& dossier)
+{
+  const std::filesystem::path chemin = dossier / FichierDestinations;
+  Resultat<std::vector<std::string>> lu = LireLignes(chemin);
+  if (!lu) {
+    return Erreur{"Le fichier " + chemin.string() + " est introuvable", "Application incomplète"};
+  }
+
+  TableauTarifs grille(1, 5);
+  fixerTitres(grille);
+  std::vector<Destination> domTom;
+  std::vector<Destination> international;
+  int ignorees = 0;
+
+  for (const std::string& ligne : *lu) {
+    if (ligne.empty()) {
+      continue;
+    }
+    std::string_view reste = ligne;
+    bool t1 = false;
+    bool t2 = false;
+    bool t3 = false;
+    bool t4 = false;
+    Destination d;
+    d.Nom = couper(reste, t1);
+    if (t1) {
+      d.CodeColis = couper(reste, t2);
+    }
+    if (!t1 || !t2) {
+      ++ignorees; // fewer than three fields
+      continue;
+    }
+    d.CodeLettre = couper(reste, t3);
+    if (t3) {
+      d.CodeLivres = couper(reste, t4);
+      if (t4) {
+        d.CodeSuivie = std::string(reste); // everything after the fourth TAB
+      }
+    }
+    const int r = grille.lignes();
+    grille.fixerCellule(r, 0, d.Nom);
+    grille.fixerCellule(r, 1, d.CodeColis);
+    grille.fixerCellule(r, 2, d.CodeLettre);
+    grille.fixerCellule(r, 3, d.CodeLivres);
+    grille.fixerCellule(r, 4, d.CodeSuivie.substr(0, d.CodeSuivie.find('\t')));
+    (d.estOutreMer() ? domTom : international).push_back(std::move(d));
+  }
+
+  GrilleDestinations = std::move(grille);
+  ComboDomTom = std::move(domTom);
+  ComboInternational = std::move(international);
+
+  Avertissements avertissements;
+  if (ignorees > 0) {
+    avertissements.push_back(
+      "Le fichier " + chemin.string() + " contient " + std::to_string(ignorees) +
+      (ignorees == 1 ? " ligne ignorée" : " lignes ignorées") +
+      " (moins de trois champs séparés par des tabulations)");
+  }
+  return avertissements;
+}
+
+} // namespace oblitrix

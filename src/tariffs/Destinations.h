@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tariffs/Resultat.h"
+#include "tariffs/TableauTarifs.h"
+
+namespace oblitrix {
+
+// One destination with its four zone codes, compared exactly.
+struct Destination
+{
+  std::string Nom;
+  std::string CodeColis;
+  std::string CodeLettre;
+  std::string CodeLivres;
+  std::string CodeSuivie;
+
+  // Outre-Mer when CodeColis is exactly "OM1" or "OM2"; abroad otherwise.
+  bool estOutreMer() const { return CodeColis == "OM1" || CodeColis == "OM2"; }
+
+  bool operator==(const Destination&) const = default;
+};
+
+// The destination table and the two families' drop-down lists, in file order.
+class Destinations
+{
+public:
+  Destinations(); // GrilleDestinations 5 x 5 with its headings, lists empty
+
+  TableauTarifs GrilleDestinations; // row 0: "", "Colis", "Lettre", "Livres", "Suivie"
+  std::vector<Destination> ComboDomTom;        // Outre-Mer family
+  std::vector<Destination> ComboInternational; // abroad
+
+  // Reads dossier/"Destinations.txt", replacing the table and both lists. A missing file is
+  // an error like a missing tariff file; lines of fewer than three fields are skipped, and
+  // their count comes back as a warning (empty when none).
+  Resultat<Avertissements> LireLesDestinations(const std::filesystem::path& dossier);
+
+  // The destination at this index of a family's list; every code empty for -1 or out of range.
+  static Destination Choisie(const std::vector<Destination>& liste, int index);
+};
+
+inline constexpr const char* FichierDestinations = "Destinations.txt";
+
+} // namespace oblitrix

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace oblitrix {
+
+// A rectangular table of UTF-8 cell texts: row 0 the headings, column 0 the weight limits of a
+// tariff (or the names of the destination table). Cells outside the table read as empty.
+class TableauTarifs
+{
+public:
+  // Rows are counted with 16-bit integers in the files' world: never more than this.
+  static constexpr int LignesMaximum = 32767;
+
+  TableauTarifs() = default;
+  TableauTarifs(int lignes, int colonnes);
+
+  int lignes() const { return lignes_; }
+  int colonnes() const { return colonnes_; }
+
+  // Enlarges the table to at least these counts; never shrinks it. New cells are empty.
+  void agrandir(int lignes, int colonnes);
+
+  // Sets the exact size (the destination table is reduced to its heading row before reading).
+  // Cells kept keep their text; new cells are empty.
+  void redimensionner(int lignes, int colonnes);
+
+  // The text of a cell; empty outside the table.
+  const std::string& cellule(int ligne, int colonne) const;
+
+  // Writes a cell, enlarging the table first when the cell lies outside it.
+  void fixerCellule(int ligne, int colonne, std::string texte);
+
+  bool operator==(const TableauTarifs&) const = default;
+
+private:
+  int lignes_ = 0;
+  int colonnes_ = 0;
+  std::vector<std::string> cellules_; // row after row, colonnes_ cells each
+};
+
+} // namespace oblitrix

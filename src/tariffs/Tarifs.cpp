@@ -1,0 +1,211 @@
+#include "tariffs/Tarifs.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tariffs/Destinations.h"
+#include "tariffs/FichierTexte.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix {
+
+namespace {
+
+struct Description
+{
+  NomTableau nom;
+  std::string_view grille;
+  std::string_view fichier;
+};
+
+constexpr std::array<Description, 5> descriptions = {{
+  {NomTableau::GrilleLettreR, "GrilleLettreR", "lrapide"},
+  {NomTableau::GrilleLettreE, "GrilleLettreE", "leco"},
+  {NomTableau::GrilleLettreV, "GrilleLettreV", "lverte"},
+  {NomTableau::GrilleColisR, "GrilleColisR", "crapide"},
+  {NomTableau::GrilleColisE, "GrilleColisE", "ceco"},
+}};
+
+std::string_view sansEspaces(std::string_view texte)
+{
+  while (!texte.empty() && texte.front() == ' ') {
+    texte.remove_prefix(1);
+  }
+  while (!texte.empty() && texte.back() == ' ') {
+    texte.remove_suffix(1);
+  }
+  return texte;
+}
+
+std::string ligneDuTableau(const TableauTarifs& t, int ligne)
+{
+  std::string texte;
+  for (int c = 0; c < t.colonnes(); ++c) {
+    if (c > 0) {
+      texte += '\t';
+    }
+    texte += t.cellule(ligne, c);
+  }
+  return texte;
+}
+
+} // namespace
+
+std::string_view NomDuTableau(NomTableau nom)
+{
+  return descriptions[static_cast<std::size_t>(nom)].grille;
+}
+
+std::string_view FichierDuTableau(NomTableau nom)
+{
+  return descriptions[static_cast<std::size_t>(nom)].fichier;
+}
+
+std::optional<NomTableau> TableauDuNom(std::string_view nom)
+{
+  for (const Description& d : descriptions) {
+    if (d.grille == nom) {
+      return d.nom;
+    }
+  }
+  return std::nullopt;
+}
+
+Tarifs::Tarifs()
+  : GrilleLettreR(5, 8), GrilleLettreE(5, 8), GrilleLettreV(5, 6), GrilleColisR(5, 6),
+    GrilleColisE(5, 6)
+{
+  for (std::size_t i = 0; i < ChoixR.size(); ++i) {
+    ChoixR[i].libelle = "R" + std::to_string(i + 1);
+  }
+}
+
+TableauTarifs& Tarifs::tableau(NomTableau nom)
+{
+  switch (nom) {
+  case NomTableau::GrilleLettreR: return GrilleLettreR;
+  case NomTableau::GrilleLettreE: return GrilleLettreE;
+  case NomTableau::GrilleLettreV: return GrilleLettreV;
+  case NomTableau::GrilleColisR: return GrilleColisR;
+  case NomTableau::GrilleColisE: break;
+  }
+  return GrilleColisE;
+}
+
+const TableauTarifs& Tarifs::tableau(NomTableau nom) const
+{
+  return const_cast<Tarifs*>(this)->tableau(nom);
+}
+
+Statut Tarifs::Lireletableau(TableauTarifs& tableau, const std::filesystem::path& dossier,
+                             std::string_view nomf)
+{
+  const std::filesystem::path chemin = dossier / (std::string(nomf) + ".txt");
+  Resultat<std::vector<std::string>> lu = LireLignes(chemin);
+  if (!lu) {
+    return Erreur{"Le fichier " + chemin.string() + " est introuvable", "Application incomplète"};
+  }
+  const std::vector<std::string>& lignes = *lu;
+  Datetarif = lignes.empty() ? std::string() : lignes.front();
+
+  int r = -1;
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    if (lignes[n].empty()) {
+      continue;
+    }
+    if (r + 1 >= TableauTarifs::LignesMaximum) {
+      break; // the row counter is a 16-bit integer
+    }
+    ++r;
+    std::string_view reste = lignes[n];
+    int c = -1;
+    bool encore = true;
+    while (encore) {
+      // The line is read as if one TAB were appended: the text after the last TAB is a cell.
+      const std::size_t tab = reste.find('\t');
+      std::string_view morceau = tab == std::string_view::npos ? reste : reste.substr(0, tab);
+      encore = tab != std::string_view::npos;
+      if (encore) {
+        reste.remove_prefix(tab + 1);
+      }
+      ++c;
+      std::string texte(sansEspaces(morceau));
+      if (r != 0 && c != 0) {
+        texte = FormatDeuxDecimales(ValeurNumerique(texte));
+      }
+      tableau.fixerCellule(r, c, std::move(texte));
+    }
+  }
+  return {};
+}
+
+void Tarifs::RemplirChoixR()
+{
+  std::size_t i = 0;
+  for (int j = 1; j < GrilleColisR.colonnes() && i < ChoixR.size(); ++j) {
+    const std::string& titre = GrilleColisR.cellule(0, j);
+    if (titre.empty() || titre.front() != 'R') {
+      continue;
+    }
+    const std::size_t p = titre.find('(');
+    if (p == std::string::npos) {
+      ChoixR[i].libelle = titre;
+      ChoixR[i].infobulle.clear();
+    } else {
+      ChoixR[i].libelle = titre.substr(0, p);
+      ChoixR[i].infobulle = p + 1 < titre.size() ? titre.substr(p + 1, titre.size() - p - 2)
+                                                 : std::string();
+    }
+    ChoixR[i].visible = true;
+    ++i;
+  }
+  for (; i < ChoixR.size(); ++i) {
+    ChoixR[i].visible = false;
+  }
+}
+
+Statut Tarifs::Lirelestarifs(const std::filesystem::path& dossier)
+{
+  for (NomTableau nom : {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE,
+                         NomTableau::GrilleLettreV, NomTableau::GrilleColisR}) {
+    if (Statut s = Lireletableau(tableau(nom), dossier, FichierDuTableau(nom)); !s) {
+      return s;
+    }
+  }
+  if (GrilleColisR.lignes() > 1) {
+    RemplirChoixR();
+  }
+  return Lireletableau(GrilleColisE, dossier, FichierDuTableau(NomTableau::GrilleColisE));
+}
+
+Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& nomdutableau,
+                           const std::optional<std::string>& ligneDate)
+{
+  std::vector<std::string> lignes;
+  int debut = 1;
+  if (ligneDate) {
+    lignes.push_back(*ligneDate);
+    debut = 0;
+  }
+  for (int r = debut; r < t.lignes(); ++r) {
+    lignes.push_back(ligneDuTableau(t, r));
+  }
+  return EcrireLignesAtomiquement(nomdutableau, lignes);
+}
+
+Statut Tarifs::SauverLesTarifs(const std::filesystem::path& dossier,
+                               const TableauTarifs& GrilleDestinations) const
+{
+  for (NomTableau nom : {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE,
+                         NomTableau::GrilleColisR, NomTableau::GrilleColisE,
+                         NomTableau::GrilleLettreV}) {
+    const std::filesystem::path chemin = dossier / (std::string(FichierDuTableau(nom)) + ".txt");
+    if (Statut s = SauverTableautarifs(tableau(nom), chemin, Datetarif); !s) {
+      return s;
+    }
+  }
+  return SauverTableautarifs(GrilleDestinations, dossier / FichierDestinations, std::nullopt);
+}
+
+} // namespace oblitrix
