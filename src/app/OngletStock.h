@@ -39,6 +39,7 @@ signals:
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
 
 private:
   struct Widgets;

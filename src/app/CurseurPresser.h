@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QCursor>
+#include <QPixmap>
+
+namespace oblitrix {
+
+// The pointer of the controls that act when clicked: a pressing hand, hot spot at (8, 24).
+inline QCursor CurseurPresser()
+{
+  const QPixmap image(QStringLiteral(":/images/presser.png"));
+  if (image.isNull()) {
+    return QCursor(Qt::PointingHandCursor);
+  }
+  return QCursor(image, 8, 24);
+}
+
+} // namespace oblitrix
