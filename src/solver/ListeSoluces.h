@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "solver/Soluce.h"
+
+// The list of solutions as its grid shows it: a heading row, then one row of texts per
+// solution (Valeur, Nombre, Catégories and the hidden composition text).
+namespace oblitrix {
+
+class ListeSoluces
+{
+public:
+  static constexpr int NombreColonnes = 4;
+  static constexpr int ColonneValeur = 0;
+  static constexpr int ColonneNombre = 1;
+  static constexpr int ColonneCategories = 2;
+  static constexpr int ColonneComposition = 3;
+
+  using Ligne = std::array<std::string, NombreColonnes>;
+
+  ListeSoluces();
+
+  // Back to the heading row alone, headings rewritten (which removes any sort mark).
+  void viderAuxEntetes();
+
+  // Empties the rows but leaves the headings as they are.
+  void viderLignes();
+
+  void ajouter(const Soluce& soluce);
+  void ajouterLigne(Ligne ligne);
+
+  // Rows of the grid, the heading row included: a list holds a solution from 2 rows on.
+  int nombreLignes() const { return static_cast<int>(lignes_.size()) + 1; }
+  bool contientSolution() const { return !lignes_.empty(); }
+
+  // Row 0 is the heading row; outside cells read as empty.
+  const std::string& cellule(int ligne, int colonne) const;
+  const std::string& entete(int colonne) const { return cellule(0, colonne); }
+
+  // Removes each row whose four cells equal those of the row kept just before it.
+  void retirerDoublonsVoisins();
+
+  // The order in which solutions are offered: fewer stamps first, then the smaller total,
+  // found order otherwise.
+  void ordonner();
+
+  // A click on the heading of column c: toggles the direction with the ">"/"<" marks, then
+  // sorts on column c and every column to its right. Does nothing without a solution.
+  void trierParColonne(int colonne);
+
+private:
+  Ligne entetes_;
+  std::vector<Ligne> lignes_;
+};
+
+// Whether a cell reads as a number for sorting: an optional sign, digits and one decimal
+// separator (point or comma), nothing else but surrounding blanks.
+bool EstUnNombre(const std::string& texte);
+
+} // namespace oblitrix

@@ -1,0 +1,232 @@
+#include "solver/Solveur.h"
+
+#include "stock/StockTimbres.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Nombres.h"
+#include "tariffs/Plateforme.h"
+
+namespace oblitrix {
+
+namespace {
+
+// Two amount cells for the decrement: to the cent, an empty cell matching only an empty cell.
+bool memeMontant(const std::string& a, const std::string& b)
+{
+  if (a.empty() || b.empty()) {
+    return a.empty() && b.empty();
+  }
+  return FormatDeuxDecimales(ValeurNumerique(a)) == FormatDeuxDecimales(ValeurNumerique(b));
+}
+
+// The next number of a composition text; an exhausted text gives 0 and marks the last entry.
+double nombreSuivant(std::string& reste, bool& dernier)
+{
+  const std::size_t blanc = reste.find(' ');
+  if (blanc == std::string::npos) {
+    const double valeur = ValeurNumerique(reste);
+    reste.clear();
+    dernier = true;
+    return valeur;
+  }
+  const double valeur = ValeurNumerique(std::string_view(reste).substr(0, blanc));
+  reste.erase(0, blanc + 1);
+  return valeur;
+}
+
+std::string sansBlancsAutour(const std::string& texte)
+{
+  const std::size_t debut = texte.find_first_not_of(' ');
+  if (debut == std::string::npos) {
+    return {};
+  }
+  return texte.substr(debut, texte.find_last_not_of(' ') + 1 - debut);
+}
+
+} // namespace
+
+std::string CodeDuTimbre(const StockTimbres& stock, double euros, double francs)
+{
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    const std::string& celluleEuros = stock.cellule(r, StockTimbres::ColonneEuros);
+    if (celluleEuros.empty()) {
+      continue;
+    }
+    const std::string& celluleFrancs = stock.cellule(r, StockTimbres::ColonneFrancs);
+    if (ValeurNumerique(celluleEuros) == euros ||
+        (!celluleFrancs.empty() && ValeurNumerique(celluleFrancs) == francs)) {
+      return stock.cellule(r, StockTimbres::ColonnePermanente);
+    }
+  }
+  return {};
+}
+
+Solveur::Solveur(Affranchissement& affranchissement, StockTimbres& stock, Plateforme& plateforme)
+  : affranchissement_(affranchissement), stock_(stock), plateforme_(plateforme)
+{
+  affranchissement_.BrancherSolveur({[this] { viderSolutions(); }, [this] { Lancer(); }});
+  lancerVisible_ = !affranchissement_.LancementAuto();
+}
+
+Solveur::~Solveur()
+{
+  affranchissement_.BrancherSolveur({});
+}
+
+void Solveur::viderSolutions()
+{
+  ListeSoluces_.viderLignes();
+  DetailSoluce_.viderAuxEntetes();
+  ligneSelectionnee_ = 0;
+}
+
+void Solveur::Lancer()
+{
+  plateforme_.SonBouton();
+  ZoneSolution& zone = affranchissement_.zone();
+  for (int i = 0; i <= 3; ++i) {
+    zone.Libelsoluce[static_cast<std::size_t>(i)].visible = false;
+  }
+  const ObjetPostal& objet = affranchissement_.objet();
+  if (objet.pays == Pays::OutreMer && objet.indexDomTom < 0) {
+    plateforme_.DonnerFocus("ComboDomTom");
+    return;
+  }
+  if (objet.pays == Pays::International && objet.indexInternational < 0) {
+    plateforme_.DonnerFocus("ComboInternational");
+    return;
+  }
+  if (!affranchissement_.BoolAppelAutomatique()) {
+    affranchissement_.CalculerLeTarif();
+  }
+  const double prix = ValeurNumerique(affranchissement_.Prix());
+  if (prix == 0.0 || affranchissement_.Prix() == Affranchissement::Inconnu) {
+    zone.GrilleResultatVisible = false;
+    zone.Label23Visible = false;
+    zone.Libelsoluce[1].texte.clear();
+    zone.Libelsoluce[3].texte.clear();
+    zone.CommandeResultatVisible = false;
+    zone.ImprimersolutionVisible = false;
+    return;
+  }
+  zone.GrilleResultatVisible = true;
+  zone.Label23Visible = true;
+  zone.CommandeResultatVisible = true;
+  zone.ImprimersolutionVisible = true;
+  occupe_ = true;
+  plateforme_.PointeurOccupe(true);
+  DetailSoluce_.viderAuxEntetes();
+  optimiser(prix);
+  zone.CommandeResultatVisible = ListeSoluces_.contientSolution();
+  zone.ImprimersolutionVisible = ListeSoluces_.contientSolution();
+  plateforme_.SonBouton();
+  plateforme_.PointeurOccupe(false);
+  occupe_ = false;
+}
+
+void Solveur::optimiser(double valeur)
+{
+  recherche_.methode2(valeur, stock_, ListeSoluces_);
+  if (ListeSoluces_.contientSolution()) {
+    ListeSoluces_.ordonner();
+  }
+  ZoneSolution& zone = affranchissement_.zone();
+  zone.GrilleResultatVisible = true;
+  zone.Label23Visible = true;
+  zone.CommandeResultatVisible = true;
+  zone.ImprimersolutionVisible = true;
+  if (!ListeSoluces_.contientSolution()) {
+    ligneSelectionnee_ = 0;
+    return;
+  }
+  ligneSelectionnee_ = 1;
+  AfficherSoluce(1);
+}
+
+void Solveur::AfficherSoluce(int ligne)
+{
+  if (ligne <= 0 || ligne >= ListeSoluces_.nombreLignes()) {
+    return;
+  }
+  ZoneSolution& zone = affranchissement_.zone();
+  auto& libelles = zone.Libelsoluce;
+  libelles[1].texte =
+    FormatDeuxDecimales(ValeurNumerique(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneValeur)));
+  const double perte =
+    ValeurNumerique(affranchissement_.Prix()) - ValeurNumerique(libelles[1].texte);
+  libelles[2].visible = perte != 0.0;
+  libelles[3].visible = perte != 0.0;
+  if (perte != 0.0) {
+    libelles[3].texte = FormatDeuxDecimales(perte);
+  }
+  libelles[0].visible = true;
+  libelles[1].visible = true;
+
+  DetailSoluce_.viderAuxEntetes();
+  std::string reste =
+    sansBlancsAutour(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneComposition));
+  bool dernier = false;
+  while (!dernier) {
+    const double euros = nombreSuivant(reste, dernier);
+    const double francs = dernier ? 0.0 : nombreSuivant(reste, dernier);
+    const double nombre = ArrondiPair(dernier ? 0.0 : nombreSuivant(reste, dernier));
+    if (nombre == 0.0) {
+      continue;
+    }
+    std::string celluleEuros = euros != 0.0 ? FormatDeuxDecimales(euros) : std::string();
+    std::string celluleFrancs = francs != 0.0 ? FormatDeuxDecimales(francs) : std::string();
+    std::string permanente =
+      CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
+    DetailSoluce_.ajouterLigne({std::move(celluleEuros), std::move(celluleFrancs),
+                                TexteDecimal(nombre), std::move(permanente)});
+  }
+}
+
+void Solveur::ClicListe(int ligne, int colonne)
+{
+  if (ligne >= 1 && ligne < ListeSoluces_.nombreLignes()) {
+    ligneSelectionnee_ = ligne;
+    AfficherSoluce(ligne);
+    return;
+  }
+  if (ligne == 0 && ListeSoluces_.contientSolution()) {
+    ListeSoluces_.trierParColonne(colonne);
+  }
+}
+
+void Solveur::CommandeResultatClick(const Question& demander)
+{
+  plateforme_.SonBouton();
+  if (!demander || !demander(QuestionDiminuer, TitreDiminuer)) {
+    return;
+  }
+  DiminuerLeStock();
+}
+
+void Solveur::DiminuerLeStock()
+{
+  if (!affranchissement_.zone().GrilleResultatVisible || DetailSoluce_.vide()) {
+    return;
+  }
+  for (int d = 1; d < DetailSoluce_.nombreLignes(); ++d) {
+    for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+      if (memeMontant(stock_.cellule(r, StockTimbres::ColonneEuros), DetailSoluce_.cellule(d, 0)) &&
+          memeMontant(stock_.cellule(r, StockTimbres::ColonneFrancs),
+                      DetailSoluce_.cellule(d, 1))) {
+        const double quantite =
+          ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite))) -
+          ValeurNumerique(DetailSoluce_.cellule(d, 2));
+        stock_.definirCellule(r, StockTimbres::ColonneQuantite, TexteDecimal(quantite));
+        break;
+      }
+    }
+  }
+  stock_.Calculertotal();
+}
+
+void Solveur::AppliquerLancementAuto(bool actif)
+{
+  affranchissement_.FixerLancementAuto(actif);
+  lancerVisible_ = !actif;
+}
+
+} // namespace oblitrix

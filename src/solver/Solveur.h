@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "solver/DetailSoluce.h"
+#include "solver/ListeSoluces.h"
+#include "solver/Recherche.h"
+
+// The solver of the postage tab: the launch command, the ordered list of solutions, the detail
+// of the one shown, and the taking of its stamps out of the stock. Every state a window shows is
+// held here or in the postage model's solution area.
+namespace oblitrix {
+
+class Affranchissement;
+class Plateforme;
+class StockTimbres;
+
+class Solveur
+{
+public:
+  // A Yes/No question (text, title) answered by the user: true for Yes.
+  using Question = std::function<bool(std::string_view texte, std::string_view titre)>;
+
+  static constexpr std::string_view QuestionDiminuer =
+    "Diminuer le stock de timbres des quantités calculées pour cette solution ?";
+  static constexpr std::string_view TitreDiminuer = "Gestion du stock de timbres";
+
+  // Plugs itself into the postage model: its computation empties the list and the detail,
+  // and runs the launch when the automatic launch is on. All three must outlive the solver.
+  Solveur(Affranchissement& affranchissement, StockTimbres& stock, Plateforme& plateforme);
+  ~Solveur();
+  Solveur(const Solveur&) = delete;
+  Solveur& operator=(const Solveur&) = delete;
+
+  // The Click of Lancer (also the Enter key).
+  void Lancer();
+
+  // Runs the search for the price, orders the list and shows its first solution.
+  void optimiser(double valeur);
+
+  // Shows solution row ligne of the list in detail (row 0 does nothing).
+  void AfficherSoluce(int ligne);
+
+  // A click on the list: a solution row is shown, a heading sorts the list by its column.
+  void ClicListe(int ligne, int colonne);
+
+  // The Click of CommandeResultat: the click, the question, and on Yes the decrement.
+  void CommandeResultatClick(const Question& demander);
+
+  // Takes the stamps of the detail shown out of the stock, then recomputes its value.
+  void DiminuerLeStock();
+
+  // Applies the automatic launch: the postage model runs the launch after each computation,
+  // and Lancer is shown only without it. Storing the setting is the window's.
+  void AppliquerLancementAuto(bool actif);
+  bool LancerVisible() const { return lancerVisible_; }
+
+  // The source of the sort's pivots (a seed makes runs repeatable).
+  Recherche& recherche() { return recherche_; }
+
+  const ListeSoluces& liste() const { return ListeSoluces_; }
+  const DetailSoluce& detail() const { return DetailSoluce_; }
+  // The selected row of the list (0 when none).
+  int ligneSelectionnee() const { return ligneSelectionnee_; }
+  // True while the search runs (the busy pointer).
+  bool occupe() const { return occupe_; }
+
+private:
+  void viderSolutions();
+
+  Affranchissement& affranchissement_;
+  StockTimbres& stock_;
+  Plateforme& plateforme_;
+  Recherche recherche_;
+  ListeSoluces ListeSoluces_;
+  DetailSoluce DetailSoluce_;
+  int ligneSelectionnee_ = 0;
+  bool occupe_ = false;
+  bool lancerVisible_ = true;
+};
+
+// The permanent-validity label of the first stock row, with a euro value, whose euro value is
+// euros or whose franc value is francs; empty when no row matches.
+std::string CodeDuTimbre(const StockTimbres& stock, double euros, double francs);
+
+} // namespace oblitrix

@@ -1,0 +1,63 @@
+#include "stock/FichierStock.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "stock/StockTimbres.h"
+#include "tariffs/CodesPermanents.h"
+#include "tariffs/FichierTexte.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix {
+
+Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
+                   Avertissements& avertissements)
+{
+  Resultat<std::vector<std::string>> lu = LireLignes(chemin);
+  if (!lu) {
+    return lu.erreur();
+  }
+  const std::vector<std::string>& lignes = *lu;
+  std::size_t suivante = 0;
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+      const std::string ligne = suivante < lignes.size() ? lignes[suivante] : std::string();
+      ++suivante;
+      if (ligne.find_first_of(".,") != std::string::npos) {
+        stock.definirCellule(r, c, FormatDeuxDecimales(ValeurNumerique(ligne)));
+      } else if (ligne.find('[') == std::string::npos) {
+        stock.definirCellule(r, c, ligne);
+      } else if (ligne == "[]") {
+        // A label unknown when the file was written: the cell keeps what it held.
+      } else {
+        stock.definirCellule(r, StockTimbres::ColonnePermanente, LibelleDuCode(ligne));
+        stock.definirCellule(r, StockTimbres::ColonneEuros,
+                             TexteDecimal(ValeurDuCode(ligne, tarifs, avertissements)));
+      }
+    }
+  }
+  return {};
+}
+
+Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin)
+{
+  std::vector<std::string> lignes;
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (stock.ligneVide(r)) {
+      continue;
+    }
+    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+      std::string texte = stock.cellule(r, c);
+      const std::string& libelle = stock.cellule(r, StockTimbres::ColonnePermanente);
+      if (c == StockTimbres::ColonneEuros && !libelle.empty()) {
+        texte = "[" + CodeDuLibelle(libelle) + "]";
+      }
+      std::replace(texte.begin(), texte.end(), ',', '.');
+      lignes.push_back(std::move(texte));
+    }
+  }
+  return EcrireLignesAtomiquement(chemin, lignes);
+}
+
+} // namespace oblitrix

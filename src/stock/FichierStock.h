@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+
+#include "tariffs/Resultat.h"
+
+// The stock file "timbres.txt": one cell a line, four lines a filled row, permanent-validity
+// stamps by their bracketed code.
+namespace oblitrix {
+
+class StockTimbres;
+class Tarifs;
+
+inline constexpr const char* NomFichierStock = "timbres.txt";
+
+// Reads the file into rows 1 to 99, four lines a row; bracketed codes take their value from
+// the tariffs as they stand. A file that cannot be read leaves the stock as it was and is
+// reported (the window stays silent about it). Unknown services add "Code erreur …" warnings.
+Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
+                   Avertissements& avertissements);
+
+// Replaces the file atomically with the filled rows; empty rows are not written, so the next
+// reading packs the stamps at the top. A failed write leaves the previous file whole.
+Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin);
+
+} // namespace oblitrix

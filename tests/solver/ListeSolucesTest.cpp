@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solver/ListeSoluces.h"
+#include "solver/Soluce.h"
+
+namespace oblitrix {
+namespace {
+
+std::vector<ListeSoluces::Ligne> lignesDe(const ListeSoluces& liste)
+{
+  std::vector<ListeSoluces::Ligne> lignes;
+  for (int r = 1; r < liste.nombreLignes(); ++r) {
+    lignes.push_back({liste.cellule(r, 0), liste.cellule(r, 1), liste.cellule(r, 2),
+                      liste.cellule(r, 3)});
+  }
+  return lignes;
+}
+
+TEST(TexteComposition, NombresSansZeroInutile)
+{
+  EXPECT_EQ(TexteComposition({{1, 0, 2}, {0.2, 0, 3}}), " 1 0 2 .2 0 3");
+  EXPECT_EQ(TexteComposition({{0.58, 0, 1}}), " .58 0 1");
+  EXPECT_EQ(TexteComposition({{0, 2.8, 4}}), " 0 2.8 4");
+  EXPECT_EQ(TexteComposition({{1.5, 0, 12}}), " 1.5 0 12");
+  EXPECT_EQ(TexteComposition({}), "");
+  // A converted franc value keeps 15 significant digits at most.
+  EXPECT_EQ(NombreComposition(1 / 6.55957), ".15244901723741");
+  EXPECT_EQ(NombreComposition(-0.5), "-.5");
+}
+
+TEST(ListeSoluces, OrdreParNombrePuisValeurStable)
+{
+  ListeSoluces liste;
+  liste.ajouterLigne({"1,40", "4", "2", " a"});
+  liste.ajouterLigne({"1,40", "3", "2", " b"});
+  liste.ajouterLigne({"1,60", "3", "1", " c"});
+  liste.ajouterLigne({"10,00", "3", "1", " d"}); // numbers, not texts: 10 after 1,60
+  liste.ajouterLigne({"1,40", "3", "1", " e"});  // equal to b in both keys: stays after it
+  liste.ordonner();
+  EXPECT_EQ(lignesDe(liste), (std::vector<ListeSoluces::Ligne>{{"1,40", "3", "2", " b"},
+                                                               {"1,40", "3", "1", " e"},
+                                                               {"1,60", "3", "1", " c"},
+                                                               {"10,00", "3", "1", " d"},
+                                                               {"1,40", "4", "2", " a"}}));
+}
+
+TEST(ListeSoluces, DoublonsVoisinsSeulement)
+{
+  ListeSoluces liste;
+  for (const char* c : {" a", " a", " b", " a", " a", " a"}) {
+    liste.ajouterLigne({"1,00", "2", "1", c});
+  }
+  liste.retirerDoublonsVoisins();
+  EXPECT_EQ(liste.nombreLignes(), 4);
+  EXPECT_EQ(liste.cellule(3, 3), " a");
+}
+
+TEST(ListeSoluces, TriParColonneEtClesSuivantes)
+{
+  ListeSoluces liste;
+  liste.ajouterLigne({"2,00", "2", "1", " 1 0 2"});
+  liste.ajouterLigne({"1,40", "10", "2", " .7 0 2"});
+  liste.ajouterLigne({"1,40", "3", "2", " .5 0 2 .2 0 2"});
+  liste.ajouterLigne({"1,40", "3", "2", " 1 0 1 .2 0 2"});
+
+  liste.trierParColonne(0); // Valeur, then Nombre, Catégories, composition; ascending
+  EXPECT_EQ(liste.entete(0), "Valeur>");
+  EXPECT_EQ(lignesDe(liste), (std::vector<ListeSoluces::Ligne>{{"1,40", "3", "2", " .5 0 2 .2 0 2"},
+                                                               {"1,40", "3", "2", " 1 0 1 .2 0 2"},
+                                                               {"1,40", "10", "2", " .7 0 2"},
+                                                               {"2,00", "2", "1", " 1 0 2"}}));
+  liste.trierParColonne(0);
+  EXPECT_EQ(liste.entete(0), "Valeur<");
+  EXPECT_EQ(liste.cellule(1, 0), "2,00");
+  EXPECT_EQ(liste.cellule(2, 1), "10");
+  EXPECT_EQ(liste.cellule(4, 3), " .5 0 2 .2 0 2");
+
+  liste.trierParColonne(2);
+  EXPECT_EQ(liste.entete(0), "Valeur");
+  EXPECT_EQ(liste.entete(2), "Catégories>");
+  EXPECT_EQ(liste.cellule(1, 2), "1");
+}
+
+TEST(ListeSoluces, TriSansSolutionIgnore)
+{
+  ListeSoluces liste;
+  liste.trierParColonne(0);
+  EXPECT_EQ(liste.entete(0), "Valeur");
+}
+
+TEST(ListeSoluces, CelluleLueCommeNombre)
+{
+  struct Cas
+  {
+    const char* texte;
+    bool nombre;
+  };
+  for (const Cas& c : {Cas{"1,40", true}, Cas{"1.40", true}, Cas{"12", true}, Cas{"-0,15", true},
+                       Cas{" 3 ", true}, Cas{"", false}, Cas{" 1 0 2", false}, Cas{"1,2,3", false},
+                       Cas{".", false}, Cas{"12abc", false}}) {
+    EXPECT_EQ(EstUnNombre(c.texte), c.nombre) << c.texte;
+  }
+}
+
+} // namespace
+} // namespace oblitrix
