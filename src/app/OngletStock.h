@@ -42,6 +42,11 @@ protected:
   void showEvent(QShowEvent* evenement) override;
 
 private:
+  void afficher(bool donnerFocus);
+  void apresCommit(bool commis, bool donnerFocus);
+  void placerEditeurs();
+  void trier(int colonne);
+
   struct Widgets;
   StockTimbres& stock_;
   const Tarifs& tarifs_;
