@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-
 #include <QString>
 #include <QWidget>
 
@@ -13,15 +11,15 @@ class Tarifs;
 class Destinations;
 class EditeurTarifs;
 
-// Tariffs tab: the five tariff tables and the destination table, edited in place
-// and written back on a confirmed command.
+// Tariffs tab: the five tariff tables and the destination table, edited in place and
+// written back on a confirmed command.
 class OngletTarifs : public QWidget
 {
   Q_OBJECT
 
 public:
   // dossierDonnees: the folder the six data files are written to.
-  OngletTarifs(Tarifs& tarifs, Destinations& destinations, const std::filesystem::path& dossierDonnees,
+  OngletTarifs(Tarifs& tarifs, Destinations& destinations, const QString& dossierDonnees,
                QWidget* parent = nullptr);
   ~OngletTarifs() override;
 
@@ -34,11 +32,14 @@ public:
   // Writes the six tables; on success the changes are no longer pending and the save
   // command hides, on failure both stay and the error says why.
   Statut SauverLesTarifs();
-  // Name of the grid of the inner tab shown ("GrilleLettreR"…), for printing.
+  // The closing question "Sauvegarde des tarifs", asked only with unsaved changes; Yes
+  // writes the six tables. A failed write is told to the user and returned.
+  Statut QuestionFermeture();
+  // Name of the grid under edit ("GrilleLettreR" until another is edited).
   QString NomdelaGrille() const;
   // Index of the inner tab shown (0 to 5).
   int ongletCourant() const;
-  // Copies the tables onto the grids again (after the update read new files).
+  // Copies the tables and the date onto the widgets again (after the update read new files).
   void rafraichir();
 
 signals:
@@ -52,10 +53,18 @@ protected:
   void showEvent(QShowEvent* evenement) override;
 
 private:
+  class Son;
   struct Widgets;
+
+  void afficher(bool donnerFocus);
+  void afficherGrille(int grille);
+  void placerEditeur();
+  void synchroniserChamp();
+  void montrerEchec(const Statut& statut);
+
   Tarifs& tarifs_;
   Destinations& destinations_;
-  std::filesystem::path dossierDonnees_;
+  Son* son_ = nullptr;
   EditeurTarifs* editeur_ = nullptr;
   Widgets* w_ = nullptr;
 };
