@@ -1,0 +1,314 @@
+#include "app/BoiteMessage.h"
+#include "app/DialogueFichier.h"
+#include "app/ImpressionQt.h"
+#include "solver/DetailSoluce.h"
+#include "stock/StockTimbres.h"
+#include "support/DossierTemporaire.h"
+#include "tariffs/Destinations.h"
+#include "tariffs/Tarifs.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace oblitrix {
+namespace {
+
+using test::DossierTemporaire;
+
+class EnvironnementQt : public ::testing::Environment
+{
+public:
+  void SetUp() override
+  {
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char nom[] = "oblitrix-test";
+      static char* argv[] = {nom, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+};
+
+::testing::Environment* const environnement =
+  ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
+
+// The text of a PDF as pdftotext reads it, page breaks as form feeds.
+QString TexteDuPdf(const QString& chemin)
+{
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
+    return {};
+  }
+  return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The pages of a PDF's text, without the empty one after the last form feed.
+QStringList Pages(const QString& texte)
+{
+  QStringList pages = texte.split(QChar('\f'));
+  while (!pages.isEmpty() && pages.last().trimmed().isEmpty()) {
+    pages.removeLast();
+  }
+  return pages;
+}
+
+// A report kept for a look at it, when the environment names a folder.
+void Garder(const QString& chemin)
+{
+  const QString dossier = qEnvironmentVariable("OBLITRIX_GARDER_RAPPORTS");
+  if (!dossier.isEmpty()) {
+    const QString copie = QDir(dossier).filePath(QFileInfo(chemin).fileName());
+    QFile::remove(copie);
+    QFile::copy(chemin, copie);
+  }
+}
+
+class ImpressionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!QPrinterInfo::defaultPrinter().isNull()) {
+      GTEST_SKIP() << "une imprimante par défaut existe : ces cas n'impriment qu'en PDF";
+    }
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+  }
+
+  void TearDown() override
+  {
+    EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
+    EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+  }
+
+  // Answers Yes to the question and names the PDF file.
+  QString repondreOuiEtEnregistrer(const char* nom)
+  {
+    const QString chemin = QString::fromStdString((dossier / nom).string());
+    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+    DialogueFichier::definirProchaineReponse(chemin);
+    return chemin;
+  }
+
+  ImpressionQt::SonBouton compterClics()
+  {
+    return [this] { ++clics; };
+  }
+
+  DossierTemporaire dossier;
+  int clics = 0;
+};
+
+TEST_F(ImpressionTest, RapportDuStock)
+{
+  StockTimbres stock;
+  stock.definirLigne(1, {"0,53", "", "10", ""});
+  stock.definirLigne(2, {"", "2,80", "4", ""});
+  stock.definirLigne(5, {"1,52", "", "3", "20g prioritaire"});
+  stock.definirLigne(7, {"", "", "", "50g prioritaire"});
+  const QString pdf = repondreOuiEtEnregistrer("stock.pdf");
+
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock),
+            ImpressionQt::Issue::EnregistrePdf);
+  EXPECT_EQ(clics, 1);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Impression"));
+  EXPECT_EQ(BoiteMessage::traces()[0].texte, QStringLiteral("Impression du stock de timbres ?"));
+
+  const QString texte = TexteDuPdf(pdf);
+  Garder(pdf);
+  const QString titre = QStringLiteral("Timbres en stock au ") +
+                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  EXPECT_TRUE(texte.contains(titre)) << texte.toStdString();
+  EXPECT_EQ(Pages(texte).size(), 1);
+  for (const char* cellule : {"€", "F", "Qtté", "Valeur permanente", "0,53", "2,80", "1,52",
+                              "20g prioritaire"}) {
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(cellule))) << cellule;
+  }
+  // A label alone below the last stamp with a value is not printed.
+  EXPECT_FALSE(texte.contains(QStringLiteral("50g prioritaire")));
+  // The page number stands at the end of the title line.
+  const QString ligneTitre = texte.split(QChar('\n')).value(0);
+  EXPECT_TRUE(ligneTitre.contains(QRegularExpression(QStringLiteral("\\s1\\s*$"))))
+    << ligneTitre.toStdString();
+}
+
+TEST_F(ImpressionTest, RapportDeLaSolution)
+{
+  DetailSoluce detail;
+  detail.ajouterLigne({"1,00", "", "2", ""});
+  detail.ajouterLigne({"", "2,80", "1", ""});
+  detail.ajouterLigne({"0,20", "", "3", "20g prioritaire"});
+  const QString pdf = repondreOuiEtEnregistrer("solution.pdf");
+
+  EXPECT_EQ(ImpressionQt::Imprimersolution(nullptr, compterClics(), detail, QStringLiteral("0,53")),
+            ImpressionQt::Issue::EnregistrePdf);
+  EXPECT_EQ(clics, 1);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].texte, QStringLiteral("Impression de la solution ?"));
+
+  const QString texte = TexteDuPdf(pdf);
+  Garder(pdf);
+  EXPECT_TRUE(texte.contains(QStringLiteral("solution pour 0,53 €"))) << texte.toStdString();
+  for (const char* cellule : {"V.P.", "1,00", "2,80", "0,20", "20g prioritaire"}) {
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(cellule))) << cellule;
+  }
+}
+
+TEST_F(ImpressionTest, RapportsDesTarifs)
+{
+  Tarifs tarifs;
+  ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierDonneesLivrees()).ok());
+  Destinations destinations;
+  ASSERT_TRUE(destinations.LireLesDestinations(test::dossierDonneesLivrees()).ok());
+  const QString date = QString::fromStdString(tarifs.Datetarif);
+
+  struct Cas
+  {
+    int onglet;
+    const TableauTarifs& tableau;
+    const char* fichier;
+    QString prefixe;
+  };
+  const Cas cas[] = {
+    {0, tarifs.GrilleLettreR, "lrapide.pdf", QStringLiteral("Tarifs Lettre rapide - ")},
+    {2, tarifs.GrilleLettreV, "lverte.pdf", QStringLiteral("Tarifs Lettre verte - ")},
+    {4, tarifs.GrilleColisE, "ceco.pdf", QStringLiteral("Tarifs Colis économique - ")},
+    {5, destinations.GrilleDestinations, "zones.pdf", QStringLiteral("Zones de destination - ")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    BoiteMessage::oublier();
+    const QString pdf = repondreOuiEtEnregistrer(c.fichier);
+    EXPECT_EQ(ImpressionQt::ImprimerTarif(nullptr, {}, c.onglet, c.tableau, date),
+              ImpressionQt::Issue::EnregistrePdf);
+    ASSERT_EQ(BoiteMessage::traces().size(), 1);
+    EXPECT_EQ(BoiteMessage::traces()[0].texte, QStringLiteral("Impression ?"));
+
+    const QString texte = TexteDuPdf(pdf);
+    Garder(pdf);
+    const QStringList pages = Pages(texte);
+    ASSERT_FALSE(pages.isEmpty());
+    EXPECT_TRUE(pages[0].contains(c.prefixe + date)) << pages[0].toStdString();
+    // The first and the last row of the table are printed, and the title only once.
+    const int derniere = c.tableau.lignes() - 1;
+    EXPECT_TRUE(texte.contains(QString::fromStdString(c.tableau.cellule(1, 0))));
+    EXPECT_TRUE(pages.last().contains(QString::fromStdString(c.tableau.cellule(derniere, 0))));
+    EXPECT_EQ(texte.count(c.prefixe), 1);
+    if (c.onglet == 5) {
+      // The destination table spills over several pages, all in the one file.
+      EXPECT_GE(pages.size(), 2);
+    }
+  }
+}
+
+TEST_F(ImpressionTest, NonNImprimeRien)
+{
+  StockTimbres stock;
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock), ImpressionQt::Issue::Abandon);
+  EXPECT_EQ(clics, 1);
+  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+  EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
+}
+
+TEST_F(ImpressionTest, SansImprimanteLeFichierProposeVientDuTitre)
+{
+  DetailSoluce detail;
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  DialogueFichier::definirProchaineReponse(QString()); // the user gives up
+  EXPECT_EQ(ImpressionQt::Imprimersolution(nullptr, {}, detail, QStringLiteral("1,16")),
+            ImpressionQt::Issue::Abandon);
+  ASSERT_EQ(DialogueFichier::cheminsProposes().size(), 1);
+  const QString propose = DialogueFichier::cheminsProposes()[0];
+  EXPECT_EQ(QFileInfo(propose).fileName(), QStringLiteral("solution pour 1,16 €.pdf"));
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QDir(documents).exists()) {
+    documents = QDir::homePath();
+  }
+  EXPECT_EQ(QFileInfo(propose).absolutePath(), QDir(documents).absolutePath());
+  EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
+}
+
+TEST_F(ImpressionTest, NomSansExtensionEtFichierImpossible)
+{
+  StockTimbres stock;
+  // A name without ".pdf" gets it.
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  DialogueFichier::definirProchaineReponse(QString::fromStdString((dossier / "rapport").string()));
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::EnregistrePdf);
+  EXPECT_TRUE(std::filesystem::exists(dossier / "rapport.pdf"));
+
+  // A folder that does not exist: the reason is shown.
+  BoiteMessage::oublier();
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
+  DialogueFichier::definirProchaineReponse(
+    QString::fromStdString((dossier / "absent" / "stock.pdf").string()));
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::Echec);
+  ASSERT_EQ(BoiteMessage::traces().size(), 2);
+  EXPECT_EQ(BoiteMessage::traces()[1].icone, QMessageBox::Warning);
+  EXPECT_TRUE(BoiteMessage::traces()[1].texte.contains(QStringLiteral("stock.pdf")))
+    << BoiteMessage::traces()[1].texte.toStdString();
+}
+
+TEST(ImpressionGrille, UnFichierDePlusieursPages)
+{
+  // A table of 200 rows on one PDF printer: one file, every row once, the title once.
+  TableauImprimable tableau;
+  tableau.largeurs = {1000, 0, 1000};
+  for (int r = 0; r < 200; ++r) {
+    tableau.lignes.push_back({"L" + std::to_string(r), "cachée", "V" + std::to_string(r)});
+  }
+  DossierTemporaire dossier;
+  const QString chemin = QString::fromStdString((dossier / "long.pdf").string());
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setOutputFileName(chemin);
+  imprimante.setPageSize(QPageSize(QPageSize::A4));
+  ASSERT_TRUE(ImpressionQt::ImprimerGrille(imprimante, tableau, QStringLiteral("Long")).ok());
+
+  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  const auto mise = MiseEnPage::Calculer(tableau, "Long", format);
+  ASSERT_TRUE(mise.ok());
+  ASSERT_GE(mise->pages().size(), 3u);
+
+  const QString texte = TexteDuPdf(chemin);
+  Garder(chemin);
+  EXPECT_EQ(Pages(texte).size(), static_cast<qsizetype>(mise->pages().size()));
+  EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("\\bL199\\b"))), 1);
+  EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("\\bLong\\b"))), 1);
+  EXPECT_FALSE(Pages(texte).value(1).contains(QStringLiteral("Long")));
+}
+
+TEST(ImpressionGrille, FormatDUneFeuilleA4)
+{
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setPageSize(QPageSize(QPageSize::A4));
+  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  // 595 × 842 points, twenty twips a point.
+  EXPECT_NEAR(format.largeurPage, 11906, 20);
+  EXPECT_NEAR(format.hauteurPage, 16838, 20);
+  // A 10-point font stands between 10 and 14 points high.
+  EXPECT_GT(format.hauteurTexte, 200);
+  EXPECT_LT(format.hauteurTexte, 280);
+}
+
+} // namespace
+} // namespace oblitrix
