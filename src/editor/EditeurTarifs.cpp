@@ -203,6 +203,8 @@ void EditeurTarifs::GrilleClick(GrilleTarifs grille)
 
 void EditeurTarifs::GrilleKeypress(GrilleTarifs grille, char32_t KeyAscii)
 {
+  // The grid has taken the focus from an open field: that edit is committed, not lost.
+  GrilleSaveEdits();
   NomdelaGrille_ = NomGrille(grille);
   GrilleEnCours_ = grille;
   if (CaractereDeTarif(KeyAscii)) {

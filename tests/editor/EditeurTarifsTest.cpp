@@ -305,6 +305,7 @@ TEST_F(EditeurTarifsTest, CeQuiValideUneSaisieOuverte)
     {"clic sur l'entête", [](EditeurTarifs& e) { e.CliquerCellule(R, 0, 1); }},
     {"la grille quitte sa cellule", [](EditeurTarifs& e) { e.ChoisirCellule(R, 2, 2); }},
     {"validation directe", [](EditeurTarifs& e) { e.GrilleSaveEdits(); }},
+    {"frappe sur une autre grille", [](EditeurTarifs& e) { e.GrilleKeypress(Zones, U'x'); }},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
