@@ -1,5 +1,7 @@
 #include "solver/Solveur.h"
 
+#include <algorithm>
+
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
@@ -125,7 +127,10 @@ void Solveur::Lancer()
 
 void Solveur::optimiser(double valeur)
 {
-  recherche_.methode2(valeur, stock_, ListeSoluces_);
+  // A price too high for the exact search to hold falls back on the greedy passes.
+  if (!exhaustive_ || !rechercheExhaustive_.rechercher(valeur, stock_, maxTimbres_, ListeSoluces_)) {
+    recherche_.methode2(valeur, stock_, ListeSoluces_);
+  }
   if (ListeSoluces_.contientSolution()) {
     ListeSoluces_.ordonner();
   }
@@ -221,6 +226,13 @@ void Solveur::DiminuerLeStock()
     }
   }
   stock_.Calculertotal();
+}
+
+void Solveur::FixerRechercheExhaustive(bool active, int maxTimbres)
+{
+  exhaustive_ = active;
+  maxTimbres_ = std::clamp(maxTimbres, RechercheExhaustive::MaxTimbresMinimum,
+                           RechercheExhaustive::MaxTimbresMaximum);
 }
 
 void Solveur::AppliquerLancementAuto(bool actif)

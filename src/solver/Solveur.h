@@ -7,6 +7,7 @@
 #include "solver/DetailSoluce.h"
 #include "solver/ListeSoluces.h"
 #include "solver/Recherche.h"
+#include "solver/RechercheExhaustive.h"
 
 // The solver of the postage tab: the launch command, the ordered list of solutions, the detail
 // of the one shown, and the taking of its stamps out of the stock. Every state a window shows is
@@ -60,6 +61,12 @@ public:
   // The source of the sort's pivots (a seed makes runs repeatable).
   Recherche& recherche() { return recherche_; }
 
+  // With the exact search on, optimiser takes its list from it instead of the greedy passes,
+  // with at most maxTimbres stamps (1 to 20) a solution. Storing the choice is the window's.
+  void FixerRechercheExhaustive(bool active, int maxTimbres = RechercheExhaustive::MaxTimbresParDefaut);
+  bool RechercheExhaustiveActive() const { return exhaustive_; }
+  int MaxTimbres() const { return maxTimbres_; }
+
   const ListeSoluces& liste() const { return ListeSoluces_; }
   const DetailSoluce& detail() const { return DetailSoluce_; }
   // The selected row of the list (0 when none).
@@ -74,6 +81,9 @@ private:
   StockTimbres& stock_;
   Plateforme& plateforme_;
   Recherche recherche_;
+  RechercheExhaustive rechercheExhaustive_;
+  bool exhaustive_ = false;
+  int maxTimbres_ = RechercheExhaustive::MaxTimbresParDefaut;
   ListeSoluces ListeSoluces_;
   DetailSoluce DetailSoluce_;
   int ligneSelectionnee_ = 0;

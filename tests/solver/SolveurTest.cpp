@@ -329,3 +329,30 @@ TEST(CodeDuTimbre, PremiereLigneAvecUneValeurEnEuros)
 
 } // namespace
 } // namespace oblitrix
+
+namespace oblitrix {
+namespace {
+
+TEST_F(SolveurTest, RechercheExhaustiveCocheeOuNon)
+{
+  remplirStock({{"2,00", "", "1", ""}, {"0,10", "", "1", ""}});
+  lancerPour("20"); // 1,40: the greedy passes find nothing
+  EXPECT_FALSE(solveur.liste().contientSolution());
+
+  solveur.FixerRechercheExhaustive(true, 40);
+  EXPECT_EQ(solveur.MaxTimbres(), 20);
+  affranchissement.ClicLancer();
+  EXPECT_EQ(liste(), (std::vector<Ligne4>{{"2,00", "1", "1", " 2 0 1"}}));
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"2,00", "", "1", ""}}));
+  EXPECT_EQ(zone().Libelsoluce[3].texte, "-0,60");
+  EXPECT_TRUE(zone().CommandeResultatVisible);
+
+  solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+  EXPECT_EQ(stock.cellule(1, 2), "0");
+
+  solveur.FixerRechercheExhaustive(false);
+  EXPECT_FALSE(solveur.RechercheExhaustiveActive());
+}
+
+} // namespace
+} // namespace oblitrix

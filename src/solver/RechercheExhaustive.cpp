@@ -1,0 +1,218 @@
+#include "solver/RechercheExhaustive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+#include "stock/StockTimbres.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix {
+
+namespace {
+
+// Cost of a combination: kinds × Sorte minus old stamps, so fewer kinds win first, then more
+// old stamps. Unreachable states stay at Infini, which a cost added to it cannot overflow.
+constexpr std::uint16_t Infini = 60000;
+constexpr std::uint16_t Sorte = 32; // above the largest count of stamps
+
+// Beyond this many states the search would take too much memory (a price of hundreds of euros).
+constexpr std::size_t EtatsMaximum = std::size_t{40} * 1000 * 1000;
+
+} // namespace
+
+std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& stock)
+{
+  std::vector<SorteExacte> sortes;
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    const double e = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneEuros));
+    const double f = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneFrancs));
+    double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));
+    q = q >= 32767.0 ? 32767.0 : ArrondiPair(q);
+    const double valeur = e + f / FrancsParEuro;
+    const double centimes = std::nearbyint(ArrondiDeuxDecimalesPair(valeur) * 100.0);
+    if ((e == 0.0 && f == 0.0) || q <= 0.0 || !(centimes >= 1.0) || centimes > 1e9) {
+      continue;
+    }
+    SorteExacte sorte;
+    sorte.centimes = static_cast<std::int64_t>(centimes);
+    sorte.quantite = static_cast<int>(q);
+    sorte.euros = f != 0.0 ? 0.0 : valeur;
+    sorte.francs = f;
+    sorte.ancienne =
+      f != 0.0 || !stock.cellule(r, StockTimbres::ColonnePermanente).empty();
+    sortes.push_back(sorte);
+  }
+  return sortes;
+}
+
+std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte>& toutes,
+                                                   std::int64_t prix, int maxTimbres,
+                                                   bool* tropGrand)
+{
+  if (tropGrand) {
+    *tropGrand = false;
+  }
+  std::vector<Soluce> resultat;
+  const int K = std::clamp(maxTimbres, MaxTimbresMinimum, MaxTimbresMaximum);
+  if (prix <= 0) {
+    return resultat;
+  }
+
+  // Largest first: the composition lists the kinds in that order.
+  std::vector<SorteExacte> sortes;
+  std::copy_if(toutes.begin(), toutes.end(), std::back_inserter(sortes),
+               [](const SorteExacte& s) { return s.centimes > 0 && s.quantite > 0; });
+  std::stable_sort(sortes.begin(), sortes.end(),
+                   [](const SorteExacte& a, const SorteExacte& b) { return a.centimes > b.centimes; });
+
+  const auto entree = [](const SorteExacte& s, int nombre) {
+    return LigneSoluce{s.euros, s.francs, nombre};
+  };
+
+  // One stamp worth the price or more: the cheapest such stamp is the only useful one, since
+  // any larger combination holding it costs more with more stamps.
+  const SorteExacte* seule = nullptr;
+  for (const SorteExacte& s : sortes) {
+    if (s.centimes >= prix &&
+        (!seule || s.centimes < seule->centimes ||
+         (s.centimes == seule->centimes && s.ancienne && !seule->ancienne))) {
+      seule = &s;
+    }
+  }
+
+  // The other kinds, combined: totals below prix + the largest of them are enough, because a
+  // best combination drops below the price when any stamp is taken out.
+  std::vector<const SorteExacte*> petites;
+  for (const SorteExacte& s : sortes) {
+    if (s.centimes < prix) {
+      petites.push_back(&s);
+    }
+  }
+  const std::size_t n = petites.size();
+  const std::int64_t T = petites.empty() ? 0 : prix + petites.front()->centimes;
+  const std::size_t largeur = static_cast<std::size_t>(T);
+  const std::size_t tailleCouche = static_cast<std::size_t>(K + 1) * largeur;
+  if (n > 0 && (n + 1) * tailleCouche > EtatsMaximum) {
+    if (tropGrand) {
+      *tropGrand = true;
+    }
+    return resultat;
+  }
+
+  // couche i: the best cost of exactly c stamps totalling t, with the first i small kinds.
+  couches_.assign((n + 1) * tailleCouche, Infini);
+  const auto couche = [&](std::size_t i) { return couches_.data() + i * tailleCouche; };
+  if (n > 0) {
+    couche(0)[0] = 0;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const SorteExacte& s = *petites[i];
+    const std::uint16_t* avant = couche(i);
+    std::uint16_t* apres = couche(i + 1);
+    std::copy(avant, avant + tailleCouche, apres);
+    const std::size_t v = static_cast<std::size_t>(s.centimes);
+    // A stamp is added only below the price: past it, more stamps only cost more.
+    const std::size_t fin = static_cast<std::size_t>(std::min<std::int64_t>(T, prix + s.centimes));
+    const int mMax = std::min(s.quantite, K);
+    for (int m = 1; m <= mMax; ++m) {
+      const std::size_t decalage = static_cast<std::size_t>(m) * v;
+      if (decalage >= fin) {
+        break;
+      }
+      const auto cout = static_cast<std::uint16_t>(Sorte - (s.ancienne ? m : 0));
+      for (int c = m; c <= K; ++c) {
+        const std::uint16_t* source = avant + static_cast<std::size_t>(c - m) * largeur;
+        std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;
+        for (std::size_t t = decalage; t < fin; ++t) {
+          const auto candidat = static_cast<std::uint16_t>(source[t - decalage] + cout);
+          cible[t] = std::min(cible[t], candidat);
+        }
+      }
+    }
+  }
+
+  // The cheapest total of exactly k stamps, for each k.
+  const std::uint16_t* finale = n > 0 ? couche(n) : nullptr;
+  std::int64_t meilleurAvant = std::numeric_limits<std::int64_t>::max();
+  for (int k = 1; k <= K; ++k) {
+    std::int64_t total = std::numeric_limits<std::int64_t>::max();
+    if (k == 1 && seule) {
+      total = seule->centimes;
+    } else if (finale) {
+      const std::uint16_t* ligne = finale + static_cast<std::size_t>(k) * largeur;
+      for (std::int64_t t = prix; t < T; ++t) {
+        if (ligne[t] < Infini) {
+          total = t;
+          break;
+        }
+      }
+    }
+    if (total >= meilleurAvant) {
+      continue;
+    }
+    meilleurAvant = total;
+
+    Soluce soluce;
+    soluce.Valeur = static_cast<double>(total) / 100.0;
+    soluce.Nombre = k;
+    if (k == 1 && seule) {
+      soluce.composition.push_back(entree(*seule, 1));
+    } else {
+      // Back through the kinds, taking at each the count that keeps the best cost.
+      std::vector<int> pris(n, 0);
+      std::size_t c = static_cast<std::size_t>(k);
+      std::size_t t = static_cast<std::size_t>(total);
+      for (std::size_t i = n; i-- > 0;) {
+        const SorteExacte& s = *petites[i];
+        const std::uint16_t voulu = couche(i + 1)[c * largeur + t];
+        const std::uint16_t* avant = couche(i);
+        if (avant[c * largeur + t] == voulu) {
+          continue;
+        }
+        const std::size_t v = static_cast<std::size_t>(s.centimes);
+        for (int m = 1; m <= std::min<int>(s.quantite, static_cast<int>(c)); ++m) {
+          const std::size_t decalage = static_cast<std::size_t>(m) * v;
+          if (decalage > t || static_cast<std::int64_t>(t) >= prix + s.centimes) {
+            break;
+          }
+          const auto cout = static_cast<std::uint16_t>(Sorte - (s.ancienne ? m : 0));
+          const std::uint16_t source = avant[(c - static_cast<std::size_t>(m)) * largeur + t - decalage];
+          if (source < Infini && source + cout == voulu) {
+            pris[i] = m;
+            c -= static_cast<std::size_t>(m);
+            t -= decalage;
+            break;
+          }
+        }
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        if (pris[i] > 0) {
+          soluce.composition.push_back(entree(*petites[i], pris[i]));
+        }
+      }
+    }
+    soluce.Categories = static_cast<int>(soluce.composition.size());
+    resultat.push_back(std::move(soluce));
+  }
+  return resultat;
+}
+
+bool RechercheExhaustive::rechercher(double Prix, const StockTimbres& stock, int maxTimbres,
+                                     ListeSoluces& liste)
+{
+  liste.viderAuxEntetes();
+  const double centimes = std::nearbyint(ArrondiDeuxDecimalesPair(Prix) * 100.0);
+  if (!(centimes >= 1.0) || centimes > 1e9) {
+    return centimes < 1.0;
+  }
+  bool tropGrand = false;
+  for (const Soluce& soluce :
+       compromis(sortesDuStock(stock), static_cast<std::int64_t>(centimes), maxTimbres, &tropGrand)) {
+    liste.ajouter(soluce);
+  }
+  return !tropGrand;
+}
+
+} // namespace oblitrix

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/ListeSoluces.h"
+#include "solver/Soluce.h"
+
+// The exact search over the stock: for each number of stamps up to a maximum, the cheapest
+// combination that pays the price, kept only when it costs less than every combination of
+// fewer stamps. Amounts are counted in cents, as the greedy passes round their rest.
+namespace oblitrix {
+
+class StockTimbres;
+
+// One kind of stamp for the exact search.
+struct SorteExacte
+{
+  std::int64_t centimes = 0; // value of one stamp, rounded to the cent
+  int quantite = 0;          // stamps in stock
+  double euros = 0.0;        // composition entry: 0 for a franc stamp
+  double francs = 0.0;       // composition entry: 0 for a euro stamp
+  bool ancienne = false;     // francs or permanent validity: used first on a tie
+};
+
+class RechercheExhaustive
+{
+public:
+  static constexpr int MaxTimbresMinimum = 1;
+  static constexpr int MaxTimbresMaximum = 20;
+  static constexpr int MaxTimbresParDefaut = 6;
+
+  // Rebuilds the list for the price: heading row, then one row per trade-off, fewest stamps
+  // first. False when the price is too high for the search to hold in memory (the list then
+  // keeps its heading row alone).
+  bool rechercher(double Prix, const StockTimbres& stock, int maxTimbres, ListeSoluces& liste);
+
+  // The kinds of the stock: rows with a value worth at least a cent and a positive quantity.
+  static std::vector<SorteExacte> sortesDuStock(const StockTimbres& stock);
+
+  // The trade-offs for a price in cents, each with exactly Nombre stamps. Ties at equal total
+  // and count: fewer kinds, then more old stamps. Empty also when the search would not fit.
+  std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
+                                int maxTimbres, bool* tropGrand = nullptr);
+
+private:
+  std::vector<std::uint16_t> couches_; // kept between runs, so a keystroke allocates nothing
+};
+
+} // namespace oblitrix
