@@ -1,0 +1,254 @@
+#include "app/Chrome.h"
+
+#include "app/PlacementTwips.h"
+#include "tariffs/Nombres.h"
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QUrl>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QToolButton>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+namespace oblitrix {
+
+namespace {
+
+constexpr double TwipsParUniteVerticale = 15.08999;
+constexpr int HauteurBandeUnites = 19;
+
+int entierPair(double valeur)
+{
+  return static_cast<int>(ArrondiPair(valeur));
+}
+
+std::function<void(const QUrl&)>& ouvreur()
+{
+  static std::function<void(const QUrl&)> fonction = [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); };
+  return fonction;
+}
+
+} // namespace
+
+void Chrome::OuvrirDocument(const QString& adresse)
+{
+  ouvreur()(QUrl(adresse));
+}
+
+void Chrome::remplacerOuvreur(std::function<void(const QUrl&)> fonction)
+{
+  ouvreur() = std::move(fonction);
+}
+
+Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
+{
+  QFont gras = fenetre->font();
+  gras.setBold(true);
+  gras.setPointSizeF(8.25);
+
+  // The shadow first, so that the caption itself lies above it.
+  titre2_ = new QLabel(QStringLiteral("Oblitrix"), fenetre);
+  titre2_->setObjectName(QStringLiteral("Labeltitre2"));
+  titre2_->setGeometry(PlacementTwips::rectangle(270, 105, 2655, 195));
+  titre2_->setFont(gras);
+  titre2_->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+
+  titre1_ = new QLabel(QStringLiteral("Oblitrix"), fenetre);
+  titre1_->setObjectName(QStringLiteral("Labeltitre1"));
+  titre1_->setGeometry(PlacementTwips::rectangle(240, 75, 2415, 195));
+  titre1_->setFont(gras);
+  titre1_->setStyleSheet(QStringLiteral("color: palette(highlighted-text); background: transparent;"));
+  titre1_->setAccessibleName(QStringLiteral("Titre de la fenêtre"));
+
+  reduire_ = new QToolButton(fenetre);
+  reduire_->setObjectName(QStringLiteral("BoutonReduire"));
+  reduire_->setGeometry(PlacementTwips::rectangle(8820, 75, 240, 210));
+  reduire_->setIcon(QIcon(QStringLiteral(":/images/reduire.svg")));
+  reduire_->setIconSize(reduire_->size());
+  reduire_->setAutoRaise(true);
+  reduire_->setFocusPolicy(Qt::NoFocus);
+  reduire_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
+                                         "QToolButton:pressed { image: url(:/images/reduire-enfonce.svg); }"));
+  reduire_->setToolTip(QStringLiteral("Réduire"));
+  reduire_->setAccessibleName(QStringLiteral("Réduire"));
+  connect(reduire_, &QToolButton::clicked, fenetre, [fenetre] { fenetre->setWindowState(fenetre->windowState() | Qt::WindowMinimized); });
+
+  fermer_ = new QLabel(fenetre);
+  fermer_->setObjectName(QStringLiteral("CloseB"));
+  fermer_->setGeometry(PlacementTwips::rectangle(9060, 75, 240, 210));
+  fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer.svg")).pixmap(fermer_->size()));
+  fermer_->setToolTip(QStringLiteral("Fermer"));
+  fermer_->setAccessibleName(QStringLiteral("Fermer"));
+  fermer_->installEventFilter(this);
+
+  titre1_->installEventFilter(this);
+  titre2_->installEventFilter(this);
+  fenetre->installEventFilter(this);
+}
+
+RegionFenetre Chrome::CreerRegionFenetre(double echelleX, double echelleY, int gauche, int haut,
+                                         double twipsParPixelX, double twipsParPixelY)
+{
+  RegionFenetre r;
+  r.gauche = gauche;
+  r.haut = haut;
+  r.droite = entierPair(echelleX * 636 * 15 / twipsParPixelX + gauche);
+  r.bas = entierPair(echelleY * 500 * 15 / twipsParPixelY + haut);
+  r.ellipseLargeur = entierPair(echelleX * 32 * 15 / twipsParPixelX);
+  r.ellipseHauteur = entierPair(echelleY * 32 * 15 / twipsParPixelY);
+  return r;
+}
+
+QRegion Chrome::regionArrondie(const RegionFenetre& region)
+{
+  QPainterPath chemin;
+  chemin.addRoundedRect(QRectF(region.gauche, region.haut, region.droite - region.gauche,
+                               region.bas - region.haut),
+                        region.ellipseLargeur / 2.0, region.ellipseHauteur / 2.0);
+  return QRegion(chemin.toFillPolygon().toPolygon());
+}
+
+bool Chrome::compositeurPresent()
+{
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  }
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) {
+    return false;
+  }
+  xcb_connection_t* connexion = x11->connection();
+  const QByteArray nom = QByteArrayLiteral("_NET_WM_CM_S0");
+  auto demande = xcb_intern_atom(connexion, 0, static_cast<uint16_t>(nom.size()), nom.constData());
+  xcb_intern_atom_reply_t* atome = xcb_intern_atom_reply(connexion, demande, nullptr);
+  if (atome == nullptr) {
+    return false;
+  }
+  auto demandeProprietaire = xcb_get_selection_owner(connexion, atome->atom);
+  free(atome);
+  xcb_get_selection_owner_reply_t* proprietaire =
+      xcb_get_selection_owner_reply(connexion, demandeProprietaire, nullptr);
+  if (proprietaire == nullptr) {
+    return false;
+  }
+  const bool present = proprietaire->owner != XCB_NONE;
+  free(proprietaire);
+  return present;
+}
+
+int Chrome::VersionWindows()
+{
+  static const int version = compositeurPresent() ? 500 : 0;
+  return version;
+}
+
+void Chrome::appliquerContour()
+{
+  const RegionFenetre region = CreerRegionFenetre(1, 1, 0, 0);
+  translucide_ = compositeurPresent();
+  if (translucide_) {
+    // Smooth corners: the window paints its rounded shape itself over a clear background.
+    fenetre_->setAttribute(Qt::WA_TranslucentBackground);
+  } else {
+    fenetre_->setMask(regionArrondie(region));
+  }
+  fenetre_->update();
+}
+
+void Chrome::setTitre(const QString& titre)
+{
+  titre1_->setText(titre);
+  titre2_->setText(titre1_->text());
+}
+
+void Chrome::MakeTransparent(int perc)
+{
+  if (perc < 0 || perc > 255) {
+    return;
+  }
+  fenetre_->setWindowOpacity(perc / 255.0);
+}
+
+void Chrome::fonduDebut()
+{
+  MakeTransparent(255);
+  fenetre_->repaint();
+  for (int perc = 250; perc >= 230; perc -= 5) {
+    MakeTransparent(perc);
+  }
+}
+
+void Chrome::fonduFin()
+{
+  MakeTransparent(225);
+  fenetre_->repaint();
+  for (int perc = 220; perc >= 0; perc -= 5) {
+    MakeTransparent(perc);
+  }
+}
+
+bool Chrome::dansBandeDeplacement(const QPoint& position)
+{
+  return position.y() * 15.0 / TwipsParUniteVerticale < HauteurBandeUnites;
+}
+
+void Chrome::commencerDeplacement(const QPoint& positionGlobale)
+{
+  QWindow* fenetre = fenetre_->windowHandle();
+  if (fenetre != nullptr && fenetre->startSystemMove()) {
+    return;
+  }
+  // No window manager to move it: follow the mouse ourselves until the button is released.
+  deplacementManuel_ = true;
+  ecartDeplacement_ = positionGlobale - fenetre_->pos();
+}
+
+bool Chrome::eventFilter(QObject* objet, QEvent* evenement)
+{
+  const auto type = evenement->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseMove) {
+    return QObject::eventFilter(objet, evenement);
+  }
+  auto* souris = static_cast<QMouseEvent*>(evenement);
+
+  if (objet == fermer_) {
+    if (type == QEvent::MouseButtonPress) {
+      fermerEnfonce_ = true;
+      fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer-enfonce.svg")).pixmap(fermer_->size()));
+      return true;
+    }
+    if (type == QEvent::MouseButtonRelease && fermerEnfonce_) {
+      // The release closes the window wherever the pointer then is.
+      fermerEnfonce_ = false;
+      fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer.svg")).pixmap(fermer_->size()));
+      fenetre_->close();
+      return true;
+    }
+    return false;
+  }
+
+  const bool surTitre = objet == titre1_ || objet == titre2_;
+  if (type == QEvent::MouseButtonPress &&
+      (surTitre || (objet == fenetre_ && dansBandeDeplacement(souris->position().toPoint())))) {
+    commencerDeplacement(souris->globalPosition().toPoint());
+    return true;
+  }
+  if (deplacementManuel_ && type == QEvent::MouseMove) {
+    fenetre_->move(souris->globalPosition().toPoint() - ecartDeplacement_);
+    return true;
+  }
+  if (deplacementManuel_ && type == QEvent::MouseButtonRelease) {
+    deplacementManuel_ = false;
+    return true;
+  }
+  return QObject::eventFilter(objet, evenement);
+}
+
+} // namespace oblitrix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace oblitrix {
+
+// What the whole program shares for its run: the version, the update credentials and the two
+// option flags, loaded from the settings at start.
+struct EtatApplication
+{
+  QString VersionAppli;
+  QString NomUtilisateur;
+  QString MotDePasse;
+  bool BoolBoutonsSonores = true;
+  bool BoolLancementAuto = false;
+};
+
+} // namespace oblitrix

@@ -1,0 +1,396 @@
+#include "app/FrmTimbres.h"
+
+#include "app/BoiteMessage.h"
+#include "app/Chrome.h"
+#include "app/EtatApplication.h"
+#include "app/OngletAPropos.h"
+#include "app/OngletAffranchissement.h"
+#include "app/OngletStock.h"
+#include "app/OngletTarifs.h"
+#include "app/Parametres.h"
+#include "app/PlacementTwips.h"
+#include "app/PlateformeQt.h"
+#include "app/SiteFabricant.h"
+#include "app/SonClic.h"
+#include "solver/Solveur.h"
+#include "stock/FichierStock.h"
+#include "stock/StockTimbres.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Destinations.h"
+#include "tariffs/Nombres.h"
+#include "tariffs/Tarifs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include <array>
+
+namespace oblitrix {
+
+namespace {
+
+constexpr int OngletAPropos_ = 3;
+constexpr int PositionPlancher = -5000;
+constexpr double TwipsParPixel = 15.0;
+
+QString texte(const std::string& s)
+{
+  return QString::fromStdString(s);
+}
+
+// A stored edge in twips; a text without any digit is no position at all.
+double lirePosition(Reglage reglage, double centre)
+{
+  const QString stocke = Parametres::lire(reglage, QString::number(centre, 'f', 1));
+  const bool chiffre = std::any_of(stocke.cbegin(), stocke.cend(), [](QChar c) { return c.isDigit(); });
+  const double valeur = chiffre ? ArrondiPair(ValeurNumerique(stocke.toStdString())) : ArrondiPair(centre);
+  return valeur < PositionPlancher ? 0 : valeur;
+}
+
+} // namespace
+
+FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees, QWidget* parent)
+  : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), etat_(etat), dossierDonnees_(std::move(dossierDonnees)),
+    tarifs_(std::make_unique<Tarifs>()), destinations_(std::make_unique<Destinations>()),
+    stock_(std::make_unique<StockTimbres>())
+{
+  setObjectName(QStringLiteral("FrmTimbres"));
+  setWindowTitle(QStringLiteral("Oblitrix"));
+  setFixedSize(PlacementTwips::pixels(LargeurTwips), PlacementTwips::pixels(HauteurTwips));
+  setAutoFillBackground(false);
+  QPalette fond = palette();
+  fond.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(fond);
+
+  son_ = new SonClic(this);
+  son_->setActif(etat_.BoolBoutonsSonores);
+  plateforme_ = std::make_unique<PlateformeQt>(*this, *son_);
+  affranchissement_ = std::make_unique<Affranchissement>(*tarifs_, *destinations_, *plateforme_);
+  solveur_ = std::make_unique<Solveur>(*affranchissement_, *stock_, *plateforme_);
+
+  chrome_ = new Chrome(this);
+  construireOnglets();
+
+  timer1_ = new QTimer(this);
+  timer1_->setObjectName(QStringLiteral("Timer1"));
+  timer1_->setInterval(1000);
+  connect(timer1_, &QTimer::timeout, ongletAPropos_, &OngletAPropos::basculerAnimation);
+
+  // Keyboard preview: the window sees F1 before the focused control.
+  qApp->installEventFilter(this);
+}
+
+FrmTimbres::~FrmTimbres()
+{
+  qApp->removeEventFilter(this);
+  // The tabs go first: their last events still read the models.
+  delete onglets_;
+  onglets_ = nullptr;
+}
+
+void FrmTimbres::construireOnglets()
+{
+  onglets_ = new QTabWidget(this);
+  onglets_->setObjectName(QStringLiteral("Onglets"));
+  onglets_->setGeometry(PlacementTwips::rectangle(45, 375, 9405, 6990));
+  onglets_->setIconSize(QSize(22, 15));
+  onglets_->tabBar()->setExpanding(false);
+
+  ongletAffranchissement_ = new OngletAffranchissement(*affranchissement_, *solveur_, *destinations_);
+  ongletStock_ = new OngletStock(*stock_, *tarifs_);
+  ongletTarifs_ = new OngletTarifs(*tarifs_, *destinations_, QString::fromStdString(dossierDonnees_.string()));
+  ongletAPropos_ = new OngletAPropos(etat_.VersionAppli,
+                                     QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit));
+
+  onglets_->addTab(ongletAffranchissement_, QIcon(QStringLiteral(":/images/onglet-affranchissement.svg")),
+                   QStringLiteral("  Affranchissement"));
+  onglets_->addTab(ongletStock_, QIcon(QStringLiteral(":/images/onglet-stock.svg")),
+                   QStringLiteral("  Stock de Timbres"));
+  onglets_->addTab(ongletTarifs_, QIcon(QStringLiteral(":/images/onglet-tarifs.svg")), QStringLiteral("  Tarifs"));
+  onglets_->addTab(ongletAPropos_, QStringLiteral("Mise à jour/A propos de..."));
+  onglets_->setCurrentIndex(0);
+
+  connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);
+  connect(ongletAffranchissement_, &OngletAffranchissement::calculatriceCliquee, this, &FrmTimbres::calculatriceClick);
+  connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
+          &FrmTimbres::imprimerSolutionDemande);
+  connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, ongletStock_, &OngletStock::rafraichir);
+  connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
+  connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
+  connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
+  connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this, &FrmTimbres::CheckBoutonSonoreClick);
+  connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this, &FrmTimbres::CheckLancementClick);
+  connect(ongletAPropos_, &OngletAPropos::nomdusiteClique, this, [] {
+    Chrome::OuvrirDocument(QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit));
+  });
+  connect(ongletAPropos_, &OngletAPropos::nomUtilisateurSaisi, this, [this](const QString& nom) {
+    etat_.NomUtilisateur = nom;
+    Parametres::ecrire(Reglage::Utilisateur, nom);
+    Parametres::ecrireMotDePasse(etat_.MotDePasse);
+  });
+  connect(ongletAPropos_, &OngletAPropos::motDePasseSaisi, this, [this](const QString& motDePasse) {
+    etat_.MotDePasse = motDePasse;
+    Parametres::ecrireMotDePasse(motDePasse);
+  });
+  connect(ongletAPropos_, &OngletAPropos::miseAJourDemandee, this, &FrmTimbres::miseAJourDemandee);
+}
+
+Statut FrmTimbres::signalerErreurFatale(const Erreur& erreur)
+{
+  BoiteMessage::afficher(this, QMessageBox::Critical, texte(erreur.titre), texte(erreur.message));
+  return erreur;
+}
+
+Statut FrmTimbres::initialiser()
+{
+  // 1. Outline.
+  chrome_->appliquerContour();
+  // 2. Position.
+  placerALaPositionEnregistree();
+  // 3. and 4. Title; the version was given to the about tab when it was made.
+  chrome_->setTitre(QStringLiteral("Calcul d'oblitrix"));
+  // 5. Stock file.
+  NomduFichierTimbres_ = dossierDonnees_ / NomFichierStock;
+  // 7. Destinations, tariffs (the permanent-validity codes are a fixed table).
+  auto destinations = destinations_->LireLesDestinations(dossierDonnees_);
+  if (!destinations) {
+    return signalerErreurFatale(destinations.erreur());
+  }
+  for (const auto& avertissement : *destinations) {
+    qWarning("%s", avertissement.c_str());
+  }
+  if (auto lus = tarifs_->Lirelestarifs(dossierDonnees_); !lus) {
+    return signalerErreurFatale(lus.erreur());
+  }
+  ongletAffranchissement_->remplirListes();
+  ongletTarifs_->rafraichir();
+  // 8. and 9. Stock, its choice list and its value.
+  Avertissements avertissements;
+  if (auto lu = LireLeStock(*stock_, NomduFichierTimbres_, *tarifs_, avertissements); !lu) {
+    std::error_code ec;
+    if (std::filesystem::exists(NomduFichierTimbres_, ec)) {
+      // A stock that exists but cannot be read must not be replaced by an empty one.
+      stockAEnregistrer_ = false;
+      BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
+                             QStringLiteral("Le stock de timbres n'a pas pu être lu : ") + texte(lu.erreur().message) +
+                                 QStringLiteral("\r\n\r\nIl ne sera pas remplacé à la fermeture."));
+    }
+  }
+  for (const auto& avertissement : avertissements) {
+    qWarning("%s", avertissement.c_str());
+  }
+  stock_->Calculertotal();
+  ongletStock_->rafraichir();
+  connect(ongletStock_, &OngletStock::stockModifie, this, [this] { stockAEnregistrer_ = true; });
+  connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, this, [this] { stockAEnregistrer_ = true; });
+  // 14. Automatic launch.
+  ongletAPropos_->setLancementAuto(etat_.BoolLancementAuto);
+  AppliquerLancementAuto();
+  // 15. First price.
+  affranchissement_->CalculerLeTarif();
+  ongletAffranchissement_->rafraichir();
+  return {};
+}
+
+void FrmTimbres::placerALaPositionEnregistree()
+{
+  const QScreen* ecran = QGuiApplication::primaryScreen();
+  const QRect surface = ecran != nullptr ? ecran->geometry() : QRect(0, 0, 1024, 768);
+  const double hautCentre = (surface.height() * TwipsParPixel - HauteurTwips) * 0.5;
+  const double gaucheCentre = (surface.width() * TwipsParPixel - LargeurTwips) * 0.5;
+  const double haut = lirePosition(Reglage::PositionHaut, hautCentre);
+  const double gauche = lirePosition(Reglage::PositionGauche, gaucheCentre);
+  move(static_cast<int>(std::lround(gauche / TwipsParPixel)), static_cast<int>(std::lround(haut / TwipsParPixel)));
+}
+
+void FrmTimbres::CheckBoutonSonoreClick(bool coche)
+{
+  etat_.BoolBoutonsSonores = coche;
+  son_->setActif(coche);
+  Parametres::ecrireDrapeau(Reglage::BoutonsSonores, coche);
+}
+
+void FrmTimbres::CheckLancementClick(bool coche)
+{
+  etat_.BoolLancementAuto = coche;
+  AppliquerLancementAuto();
+  ongletAffranchissement_->rafraichir();
+}
+
+void FrmTimbres::AppliquerLancementAuto()
+{
+  solveur_->AppliquerLancementAuto(etat_.BoolLancementAuto);
+  Parametres::ecrireDrapeau(Reglage::LancementAuto, etat_.BoolLancementAuto);
+}
+
+void FrmTimbres::changementOnglet(int index)
+{
+  son_->SonBouton();
+  if (ongletStock_->editionTexteOuverte()) {
+    ongletStock_->GrilleTimbresSaveEdits();
+  }
+  if (ongletTarifs_->editionOuverte()) {
+    ongletTarifs_->GrilleSaveEdits();
+  }
+  if (index == OngletAPropos_) {
+    timer1_->start();
+  } else {
+    timer1_->stop();
+  }
+}
+
+void FrmTimbres::calculatriceClick()
+{
+  // The first calculator of the desktop found on the PATH; these bring their own window to the
+  // front when already running.
+  static const std::array<const char*, 5> calculatrices{"gnome-calculator", "kcalc", "galculator", "mate-calc",
+                                                        "xcalc"};
+  for (const char* nom : calculatrices) {
+    const QString chemin = QStandardPaths::findExecutable(QString::fromLatin1(nom));
+    if (!chemin.isEmpty()) {
+      QProcess::startDetached(chemin, {});
+      return;
+    }
+  }
+}
+
+void FrmTimbres::premierPlan()
+{
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
+bool FrmTimbres::enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec)
+{
+  for (;;) {
+    const Statut statut = enregistrer();
+    if (statut) {
+      return true;
+    }
+    const auto reponse = BoiteMessage::afficher(
+        this, QMessageBox::Warning, QStringLiteral("Enregistrement impossible"),
+        echec + QStringLiteral(" :\r\n") + texte(statut.erreur().message) +
+            QStringLiteral("\r\n\r\nRéessayer pour tenter à nouveau, Annuler pour garder la fenêtre ouverte, "
+                           "Ignorer pour fermer en perdant les modifications."),
+        QMessageBox::Retry | QMessageBox::Cancel | QMessageBox::Ignore, QMessageBox::Retry);
+    if (reponse == QMessageBox::Ignore) {
+      return true;
+    }
+    if (reponse != QMessageBox::Retry) {
+      return false;
+    }
+  }
+}
+
+void FrmTimbres::closeEvent(QCloseEvent* evenement)
+{
+  if (fermee_) {
+    evenement->accept();
+    return;
+  }
+  if (fermetureEnCours_) {
+    evenement->ignore();
+    return;
+  }
+  fermetureEnCours_ = true;
+  const bool fondu = Chrome::VersionWindows() >= 500;
+  // 1. First fade.
+  if (fondu) {
+    chrome_->fonduDebut();
+  }
+  // 2. The stock: a failed write is told, and the window stays while the user wants it kept.
+  if (ongletStock_->editionTexteOuverte()) {
+    ongletStock_->GrilleTimbresSaveEdits();
+  }
+  const bool stockEnregistre =
+      !stockAEnregistrer_ ||
+      enregistrerOuDemander([this] { return SauverLeStock(*stock_, NomduFichierTimbres_); },
+                            QStringLiteral("Le stock de timbres n'a pas pu être enregistré"));
+  const auto annuler = [this, evenement] {
+    chrome_->MakeTransparent(255);
+    fermetureEnCours_ = false;
+    evenement->ignore();
+  };
+  if (!stockEnregistre) {
+    annuler();
+    return;
+  }
+  // 3. Tariffs changed and not saved.
+  if (ongletTarifs_->BoolSaveTarifs()) {
+    const auto reponse = BoiteMessage::afficher(
+        this, QMessageBox::Information, QStringLiteral("Sauvegarde des tarifs"),
+        QStringLiteral("Vous avez modifié les tarifs postaux sans les sauvegarder.\r\n\r\n"
+                       "Souhaitez-vous les sauvegarder maintenant ?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (reponse == QMessageBox::Yes &&
+        !enregistrerOuDemander([this] { return ongletTarifs_->SauverLesTarifs(); },
+                               QStringLiteral("Les tarifs n'ont pas pu être enregistrés"))) {
+      annuler();
+      return;
+    }
+  }
+  // 4. Position, in twips.
+  Parametres::ecrire(Reglage::PositionGauche, QString::number(static_cast<float>(x() * TwipsParPixel)));
+  Parametres::ecrire(Reglage::PositionHaut, QString::number(static_cast<float>(y() * TwipsParPixel)));
+  // 5. Second fade.
+  if (fondu) {
+    chrome_->fonduFin();
+  }
+  // 6. The end.
+  timer1_->stop();
+  fermee_ = true;
+  fermetureEnCours_ = false;
+  evenement->accept();
+}
+
+bool FrmTimbres::eventFilter(QObject* objet, QEvent* evenement)
+{
+  if (evenement->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_F1) {
+    auto* widget = qobject_cast<QWidget*>(objet);
+    if (widget != nullptr && widget->window() == this) {
+      Chrome::OuvrirDocument(QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageAide) +
+                             QLatin1Char('#') + QString::fromLatin1(AncreAide));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objet, evenement);
+}
+
+void FrmTimbres::paintEvent(QPaintEvent*)
+{
+  QPainter peintre(this);
+  peintre.setRenderHint(QPainter::Antialiasing);
+  if (chrome_->translucide()) {
+    const RegionFenetre r = Chrome::CreerRegionFenetre(1, 1, 0, 0);
+    QPainterPath contour;
+    contour.addRoundedRect(QRectF(rect()), r.ellipseLargeur / 2.0, r.ellipseHauteur / 2.0);
+    peintre.setClipPath(contour);
+  }
+  peintre.fillRect(rect(), QColor(192, 192, 192));
+  static QSvgRenderer habillage(QStringLiteral(":/images/fond.svg"));
+  if (habillage.isValid()) {
+    habillage.render(&peintre, QRectF(rect()));
+  }
+}
+
+void FrmTimbres::showEvent(QShowEvent* evenement)
+{
+  QWidget::showEvent(evenement);
+  ongletAffranchissement_->replacer();
+}
+
+} // namespace oblitrix

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "tariffs/Resultat.h"
+
+class QTabWidget;
+class QTimer;
+
+namespace oblitrix {
+
+class Affranchissement;
+class Chrome;
+class Destinations;
+class OngletAffranchissement;
+class OngletAPropos;
+class OngletStock;
+class OngletTarifs;
+class PlateformeQt;
+class Solveur;
+class SonClic;
+class StockTimbres;
+class Tarifs;
+struct EtatApplication;
+
+// The main window: the chrome, the four tabs, the initialisation that reads every data file,
+// and the closing sequence that saves the stock and the window's position.
+class FrmTimbres : public QWidget
+{
+  Q_OBJECT
+
+public:
+  // The window's size in twips; 15 twips make a pixel.
+  static constexpr int LargeurTwips = 9510;
+  static constexpr int HauteurTwips = 7455;
+
+  FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees, QWidget* parent = nullptr);
+  ~FrmTimbres() override;
+
+  // The initialisation, in its order. A data file that cannot be read is told to the user and
+  // comes back as the error: the program then ends.
+  Statut initialiser();
+
+  // The button-sound option: the flag, the click player and the setting "BOUTON".
+  void CheckBoutonSonoreClick(bool coche);
+  // The automatic launch: the flag, the solver, Lancer and the setting "LANCEMENT".
+  void CheckLancementClick(bool coche);
+  void AppliquerLancementAuto();
+
+  // Another start asked for this window: it comes to the front.
+  void premierPlan();
+
+  QTabWidget* onglets() const { return onglets_; }
+  OngletAffranchissement* ongletAffranchissement() const { return ongletAffranchissement_; }
+  OngletStock* ongletStock() const { return ongletStock_; }
+  OngletTarifs* ongletTarifs() const { return ongletTarifs_; }
+  OngletAPropos* ongletAPropos() const { return ongletAPropos_; }
+  Chrome& chrome() const { return *chrome_; }
+  SonClic& sonClic() const { return *son_; }
+  QTimer* timer1() const { return timer1_; }
+  StockTimbres& stock() { return *stock_; }
+  Tarifs& tarifs() { return *tarifs_; }
+  Affranchissement& affranchissement() { return *affranchissement_; }
+  Solveur& solveur() { return *solveur_; }
+  const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }
+
+  // True once the closing sequence has run to its end.
+  bool fermee() const { return fermee_; }
+
+signals:
+  void miseAJourDemandee();
+  void imprimerSolutionDemande();
+  void imprimerStockDemande();
+  void imprimerTarifDemande();
+
+protected:
+  void closeEvent(QCloseEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+  void paintEvent(QPaintEvent* evenement) override;
+  void showEvent(QShowEvent* evenement) override;
+
+private:
+  void construireOnglets();
+  void placerALaPositionEnregistree();
+  void changementOnglet(int index);
+  void calculatriceClick();
+  // Runs a save until it succeeds or the user gives up; false when the user keeps the window.
+  bool enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec);
+  Statut signalerErreurFatale(const Erreur& erreur);
+
+  EtatApplication& etat_;
+  std::filesystem::path dossierDonnees_;
+  std::filesystem::path NomduFichierTimbres_;
+
+  std::unique_ptr<Tarifs> tarifs_;
+  std::unique_ptr<Destinations> destinations_;
+  std::unique_ptr<StockTimbres> stock_;
+  SonClic* son_ = nullptr;
+  std::unique_ptr<PlateformeQt> plateforme_;
+  std::unique_ptr<Affranchissement> affranchissement_;
+  std::unique_ptr<Solveur> solveur_;
+
+  Chrome* chrome_ = nullptr;
+  QTabWidget* onglets_ = nullptr;
+  OngletAffranchissement* ongletAffranchissement_ = nullptr;
+  OngletStock* ongletStock_ = nullptr;
+  OngletTarifs* ongletTarifs_ = nullptr;
+  OngletAPropos* ongletAPropos_ = nullptr;
+  QTimer* timer1_ = nullptr;
+
+  bool stockAEnregistrer_ = true;
+  bool fermetureEnCours_ = false;
+  bool fermee_ = false;
+};
+
+} // namespace oblitrix

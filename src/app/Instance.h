@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace oblitrix {
+
+// One running program per data folder: a second start brings the first window to the front
+// instead of opening a window that would overwrite the same stock.
+class Instance : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit Instance(const QString& dossierDonnees, QObject* parent = nullptr);
+  ~Instance() override;
+
+  // True when this process now holds the data folder; false when another one does, which
+  // has then been asked to come to the front.
+  bool prendre();
+
+  QString nomServeur() const { return nomServeur_; }
+
+signals:
+  // Another start of the program asked this window to come to the front.
+  void premierPlanDemande();
+
+private:
+  void ecouter();
+
+  QString nomServeur_;
+  std::unique_ptr<QLockFile> verrou_;
+  QLocalServer* serveur_ = nullptr;
+};
+
+} // namespace oblitrix

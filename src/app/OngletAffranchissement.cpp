@@ -1,0 +1,573 @@
+#include "app/OngletAffranchissement.h"
+
+#include "app/BoiteMessage.h"
+#include "app/CurseurPresser.h"
+#include "app/PlacementTwips.h"
+#include "solver/Solveur.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Destinations.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+namespace oblitrix {
+
+namespace {
+
+QString texte(const std::string& s)
+{
+  return QString::fromStdString(s);
+}
+
+void appliquerBordureMince(QFrame* cadre)
+{
+  cadre->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  cadre->setLineWidth(1);
+}
+
+QTableWidget* grille(QWidget* parent, const QString& nom, const QString& nomAccessible, int colonnes)
+{
+  auto* g = new QTableWidget(0, colonnes, parent);
+  g->setObjectName(nom);
+  g->setAccessibleName(nomAccessible);
+  g->verticalHeader()->hide();
+  g->verticalHeader()->setDefaultSectionSize(17);
+  g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  g->horizontalHeader()->setHighlightSections(false);
+  g->horizontalHeader()->setMinimumSectionSize(0);
+  g->horizontalHeader()->setFixedHeight(18);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setWordWrap(false);
+  return g;
+}
+
+// Numbers to the right and texts to the left, as a grid aligns cells of no stated alignment.
+void remplirCellule(QTableWidget* g, int ligne, int colonne, const std::string& contenu)
+{
+  auto* item = new QTableWidgetItem(texte(contenu));
+  item->setToolTip(item->text());
+  const bool nombre = EstUnNombre(contenu);
+  item->setTextAlignment(Qt::AlignVCenter | (nombre ? Qt::AlignRight : Qt::AlignLeft));
+  g->setItem(ligne, colonne, item);
+}
+
+} // namespace
+
+OngletAffranchissement::OngletAffranchissement(Affranchissement& affranchissement, Solveur& solveur,
+                                               const Destinations& destinations, QWidget* parent)
+  : QWidget(parent), affranchissement_(affranchissement), solveur_(solveur), destinations_(destinations)
+{
+  setObjectName(QStringLiteral("OngletAffranchissement"));
+  placement_ = new PlacementTwips(this);
+  construireDestination();
+  construireFormat();
+  construireEnvoi();
+  construireRecommande();
+  construirePoidsPrix();
+  construireSolutions();
+  remplirListes();
+  rafraichir();
+}
+
+OngletAffranchissement::~OngletAffranchissement()
+{
+  delete placement_;
+}
+
+QToolButton* OngletAffranchissement::image(QWidget* parent, const QString& nom, const QString& fichier,
+                                           const QString& nomAccessible, int numero, const QRect& place)
+{
+  auto* bouton = new QToolButton(parent);
+  bouton->setObjectName(nom);
+  bouton->setGeometry(place);
+  bouton->setIcon(QIcon(fichier));
+  bouton->setIconSize(place.size());
+  bouton->setAutoRaise(true);
+  bouton->setFocusPolicy(Qt::NoFocus);
+  bouton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+  bouton->setCursor(CurseurPresser());
+  bouton->setToolTip(nomAccessible);
+  bouton->setAccessibleName(nomAccessible);
+  connect(bouton, &QToolButton::clicked, this,
+          [this, numero] { evenement([this, numero] { affranchissement_.ClicImage(numero); }); });
+  return bouton;
+}
+
+void OngletAffranchissement::construireDestination()
+{
+  frameDestination_ = new QGroupBox(QStringLiteral("Destination"), this);
+  frameDestination_->setObjectName(QStringLiteral("FrameDestination"));
+  placement_->placer(frameDestination_, 120, 420, 4515, 3000);
+
+  groupePays_ = new QButtonGroup(this);
+  const std::array<QString, 3> legendes{QStringLiteral("France métropolitaine"), QStringLiteral("Outre-Mer"),
+                                        QStringLiteral("International")};
+  const std::array<int, 3> hauts{26, 78, 130};
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(legendes[i], frameDestination_);
+    option->setObjectName(QStringLiteral("OptionPays%1").arg(i));
+    option->setGeometry(12, hauts[i], 200, 20);
+    option->setCursor(Qt::UpArrowCursor);
+    groupePays_->addButton(option, i);
+    optionPays_[i] = option;
+  }
+  connect(groupePays_, &QButtonGroup::idClicked, this, [this](int id) {
+    evenement([this, id] { affranchissement_.ClicPays(static_cast<Pays>(id)); });
+  });
+
+  comboDomTom_ = new QComboBox(frameDestination_);
+  comboDomTom_->setObjectName(QStringLiteral("ComboDomTom"));
+  comboDomTom_->setAccessibleName(QStringLiteral("Outre-Mer"));
+  comboDomTom_->setGeometry(30, 100, 200, 22);
+  comboDomTom_->setMaxVisibleItems(15);
+  connect(comboDomTom_, &QComboBox::activated, this,
+          [this](int index) { evenement([this, index] { affranchissement_.ChoisirDomTom(index); }); });
+
+  comboInternational_ = new QComboBox(frameDestination_);
+  comboInternational_->setObjectName(QStringLiteral("ComboInternational"));
+  comboInternational_->setAccessibleName(QStringLiteral("International"));
+  comboInternational_->setGeometry(30, 152, 200, 22);
+  comboInternational_->setMaxVisibleItems(15);
+  connect(comboInternational_, &QComboBox::activated, this,
+          [this](int index) { evenement([this, index] { affranchissement_.ChoisirInternational(index); }); });
+
+  image(frameDestination_, QStringLiteral("Image4"), QStringLiteral(":/images/france.svg"),
+        QStringLiteral("France métropolitaine"), 4, QRect(242, 34, 48, 48));
+  image(frameDestination_, QStringLiteral("Image3"), QStringLiteral(":/images/international.svg"),
+        QStringLiteral("International"), 3, QRect(242, 128, 48, 48));
+
+  // The calculator sits over the frame's top right corner.
+  calculatrice_ = new QToolButton(this);
+  calculatrice_->setObjectName(QStringLiteral("calculatrice"));
+  calculatrice_->setIcon(QIcon(QStringLiteral(":/images/calculatrice.svg")));
+  calculatrice_->setIconSize(QSize(20, 20));
+  calculatrice_->setToolTip(QStringLiteral("Calculatrice"));
+  calculatrice_->setAccessibleName(QStringLiteral("Calculatrice"));
+  calculatrice_->setCursor(Qt::UpArrowCursor);
+  calculatrice_->setFocusPolicy(Qt::NoFocus);
+  placement_->placer(calculatrice_, 4080, 480, 495, 340);
+  connect(calculatrice_, &QToolButton::clicked, this, &OngletAffranchissement::calculatriceCliquee);
+}
+
+void OngletAffranchissement::construireFormat()
+{
+  frameFormat_ = new QGroupBox(QStringLiteral("Format"), this);
+  frameFormat_->setObjectName(QStringLiteral("FrameFormat"));
+  placement_->placer(frameFormat_, 4680, 420, 1935, 2595);
+
+  groupeFormat_ = new QButtonGroup(this);
+  const std::array<QString, 2> legendes{QStringLiteral("Lettre"), QStringLiteral("Colis")};
+  for (int i = 0; i < 2; ++i) {
+    auto* option = new QRadioButton(legendes[i], frameFormat_);
+    option->setObjectName(QStringLiteral("OptionFormat%1").arg(i));
+    option->setGeometry(12, 24 + i * 76, 110, 20);
+    option->setCursor(Qt::UpArrowCursor);
+    groupeFormat_->addButton(option, i);
+    optionFormat_[i] = option;
+  }
+  connect(groupeFormat_, &QButtonGroup::idClicked, this, [this](int id) {
+    evenement([this, id] { affranchissement_.ClicFormat(static_cast<Format>(id)); });
+  });
+  image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.svg"), QStringLiteral("Lettre"), 6,
+        QRect(36, 46, 56, 40));
+  image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.svg"), QStringLiteral("Colis"), 5,
+        QRect(36, 122, 56, 40));
+}
+
+void OngletAffranchissement::construireEnvoi()
+{
+  frameEnvoi_ = new QGroupBox(QStringLiteral("Envoi"), this);
+  frameEnvoi_->setObjectName(QStringLiteral("FrameEnvoi"));
+  placement_->placer(frameEnvoi_, 6660, 420, 2595, 2595);
+
+  groupeEnvoi_ = new QButtonGroup(this);
+  const std::array<QString, 4> legendes{QStringLiteral("Rapide"), QStringLiteral("Economique"),
+                                        QStringLiteral("Verte"), QStringLiteral("Suivie")};
+  for (int i = 0; i < 4; ++i) {
+    auto* option = new QRadioButton(legendes[i], frameEnvoi_);
+    option->setObjectName(QStringLiteral("OptionEnvoi%1").arg(i));
+    option->setGeometry(12, 28 + i * 36, 110, 20);
+    option->setCursor(Qt::UpArrowCursor);
+    groupeEnvoi_->addButton(option, i);
+    optionEnvoi_[i] = option;
+  }
+  connect(groupeEnvoi_, &QButtonGroup::idClicked, this, [this](int id) {
+    evenement([this, id] { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
+  });
+  image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.svg"), QStringLiteral("Rapide"), 8,
+        QRect(128, 22, 32, 32));
+  image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.svg"),
+        QStringLiteral("Economique"), 7, QRect(128, 58, 32, 32));
+  image11_ = image(frameEnvoi_, QStringLiteral("Image11"), QStringLiteral(":/images/verte.svg"),
+                   QStringLiteral("Verte"), 11, QRect(128, 94, 32, 32));
+  image12_ = image(frameEnvoi_, QStringLiteral("Image12"), QStringLiteral(":/images/livre.svg"),
+                   QStringLiteral("Livre"), 12, QRect(128, 94, 32, 32));
+  image13_ = image(frameEnvoi_, QStringLiteral("Image13"), QStringLiteral(":/images/suivie.svg"),
+                   QStringLiteral("Suivie"), 13, QRect(128, 130, 32, 32));
+}
+
+void OngletAffranchissement::construireRecommande()
+{
+  frameRecommande_ = new QFrame(this);
+  frameRecommande_->setObjectName(QStringLiteral("FrameRecommande"));
+  frameRecommande_->setAccessibleName(QStringLiteral("Recommandé"));
+  appliquerBordureMince(frameRecommande_);
+  placement_->placer(frameRecommande_, 4680, 3120, 4575, 295);
+
+  checkRecommande_ = new QCheckBox(QStringLiteral("Recommandé"), frameRecommande_);
+  checkRecommande_->setObjectName(QStringLiteral("CheckRecommande"));
+  checkRecommande_->setGeometry(4, 1, 100, 18);
+  checkRecommande_->setCursor(Qt::UpArrowCursor);
+  connect(checkRecommande_, &QCheckBox::clicked, this, [this](bool coche) {
+    evenement([this, coche] { affranchissement_.ClicRecommande(coche); });
+  });
+
+  groupeNiveau_ = new QButtonGroup(this);
+  for (int i = 0; i < 5; ++i) {
+    auto* choix = new QRadioButton(QStringLiteral("R%1").arg(i + 1), frameRecommande_);
+    choix->setObjectName(QStringLiteral("ChoixR%1").arg(i));
+    choix->setGeometry(110 + i * 39, 1, 38, 18);
+    choix->setCursor(Qt::UpArrowCursor);
+    groupeNiveau_->addButton(choix, i);
+    choixR_[i] = choix;
+  }
+  connect(groupeNiveau_, &QButtonGroup::idClicked, this,
+          [this](int id) { evenement([this, id] { affranchissement_.ClicNiveau(id); }); });
+}
+
+void OngletAffranchissement::construirePoidsPrix()
+{
+  auto* labelPoids = new QLabel(QStringLiteral("Poids"), this);
+  labelPoids->setObjectName(QStringLiteral("LabelPoids"));
+  placement_->placer(labelPoids, 120, 3750, 705, 285);
+
+  poids_ = new QLineEdit(this);
+  poids_->setObjectName(QStringLiteral("Poids"));
+  poids_->setAccessibleName(QStringLiteral("Poids"));
+  poids_->setAlignment(Qt::AlignCenter);
+  QFont gras = font();
+  gras.setBold(true);
+  gras.setPointSize(12);
+  poids_->setFont(gras);
+  poids_->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+  placement_->placer(poids_, 840, 3720, 855, 345);
+  poids_->installEventFilter(this);
+  labelPoids->setBuddy(poids_);
+  connect(poids_, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (enRafraichissement_) {
+      return;
+    }
+    evenement([this, t] { affranchissement_.ChangerPoids(t.toStdString()); });
+  });
+
+  auto* grammes = new QLabel(QStringLiteral("grammes"), this);
+  grammes->setObjectName(QStringLiteral("LabelGrammes"));
+  placement_->placer(grammes, 1800, 3780, 900, 285);
+
+  auto* labelCout = new QLabel(QStringLiteral("Coût"), this);
+  labelCout->setObjectName(QStringLiteral("LabelCout"));
+  placement_->placer(labelCout, 2820, 3720, 600, 345);
+
+  prix_ = new QLineEdit(this);
+  prix_->setObjectName(QStringLiteral("Prix"));
+  prix_->setAccessibleName(QStringLiteral("Coût"));
+  prix_->setReadOnly(true);
+  prix_->setAlignment(Qt::AlignCenter);
+  prix_->setFont(gras);
+  prix_->setStyleSheet(QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: 1px solid #808080; }"));
+  placement_->placer(prix_, 3480, 3720, 1095, 345);
+  labelCout->setBuddy(prix_);
+
+  auto* euro = new QLabel(QStringLiteral("€"), this);
+  euro->setObjectName(QStringLiteral("LabelEuro"));
+  placement_->placer(euro, 4620, 3720, 300, 345);
+
+  lancer_ = new QPushButton(QStringLiteral("&Lancer le calcul des solutions"), this);
+  lancer_->setObjectName(QStringLiteral("Lancer"));
+  lancer_->setDefault(true);
+  lancer_->setCursor(CurseurPresser());
+  placement_->placer(lancer_, 5340, 3540, 3915, 615);
+  connect(lancer_, &QPushButton::clicked, this, [this] { evenement([this] { affranchissement_.ClicLancer(); }); });
+
+  // The separator: a dark line over a light one, an engraved rule.
+  auto* trait = new QFrame(this);
+  trait->setObjectName(QStringLiteral("Separateur"));
+  trait->setStyleSheet(QStringLiteral("QFrame { border: none; border-top: 1px solid black; border-bottom: 1px solid white; }"));
+  placement_->placer(trait, 120, 4230, 9120, 30);
+}
+
+void OngletAffranchissement::construireSolutions()
+{
+  labelSoluces_ = new QLabel(QStringLiteral("Solutions d'affranchissement :"), this);
+  labelSoluces_->setObjectName(QStringLiteral("LabelSoluces"));
+  placement_->placer(labelSoluces_, 120, 4320, 3195, 240);
+
+  grilleSoluces_ = grille(this, QStringLiteral("GrilleSoluces"), QStringLiteral("Solutions d'affranchissement"), 4);
+  placement_->placer(grilleSoluces_, 120, 4560, 3195, 2295);
+  grilleSoluces_->setColumnWidth(0, 62);
+  grilleSoluces_->setColumnWidth(1, 58);
+  grilleSoluces_->setColumnWidth(2, 72);
+  grilleSoluces_->setColumnHidden(3, true);
+  grilleSoluces_->horizontalHeader()->setSectionsClickable(true);
+  labelSoluces_->setBuddy(grilleSoluces_);
+  connect(grilleSoluces_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int colonne) { evenement([this, colonne] { solveur_.ClicListe(0, colonne); }); });
+  connect(grilleSoluces_, &QTableWidget::cellClicked, this, [this](int ligne, int colonne) {
+    evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
+  });
+  // The keyboard moves through the list as the mouse does.
+  connect(grilleSoluces_, &QTableWidget::currentCellChanged, this, [this](int ligne, int colonne, int, int) {
+    if (enRafraichissement_ || ligne < 0 || ligne + 1 == solveur_.ligneSelectionnee()) {
+      return;
+    }
+    evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
+  });
+
+  label15_ = new QLabel(this);
+  label15_->setObjectName(QStringLiteral("Label15"));
+  label15_->setAlignment(Qt::AlignCenter);
+  label15_->setWordWrap(true);
+  QFont grand = font();
+  grand.setBold(true);
+  grand.setPointSize(18);
+  label15_->setFont(grand);
+  placement_->placer(label15_, 3480, 4980, 3075, 1575);
+
+  label23_ = new QLabel(QStringLiteral("Détail de la solution :"), this);
+  label23_->setObjectName(QStringLiteral("Label23"));
+  placement_->placer(label23_, 3420, 4320, 3195, 240);
+
+  grilleResultat_ = grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"), 4);
+  placement_->placer(grilleResultat_, 3420, 4560, 3195, 2295);
+  const std::array<int, 4> largeurs{700, 700, 700, 800};
+  for (int c = 0; c < 4; ++c) {
+    grilleResultat_->setColumnWidth(c, PlacementTwips::pixels(largeurs[c]));
+  }
+  grilleResultat_->horizontalHeader()->setSectionsClickable(false);
+  grilleResultat_->setMouseTracking(true);
+  grilleResultat_->viewport()->installEventFilter(this);
+  grilleResultat_->horizontalHeader()->setMouseTracking(true);
+  grilleResultat_->horizontalHeader()->viewport()->installEventFilter(this);
+  grilleResultat_->horizontalHeader()->installEventFilter(this);
+  label23_->setBuddy(grilleResultat_);
+
+  const std::array<int, 6> hauts{4560, 4836, 5112, 5388, 5664, 5940};
+  QFont gras = font();
+  gras.setBold(true);
+  for (int i = 0; i < 6; ++i) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QStringLiteral("Libelsoluce%1").arg(i));
+    if (i % 2 == 1) {
+      l->setFont(gras);
+      l->setIndent(12);
+    }
+    placement_->placer(l, 6660, hauts[i], 2595, 270);
+    libelsoluce_[i] = l;
+  }
+  libelsoluce_[1]->setAccessibleName(QStringLiteral("Total de cette solution"));
+  libelsoluce_[3]->setAccessibleName(QStringLiteral("Perte sur cette solution"));
+  libelsoluce_[5]->setAccessibleName(QStringLiteral("Poids maximum possible"));
+
+  imprimerSolution_ = new QToolButton(this);
+  imprimerSolution_->setObjectName(QStringLiteral("Imprimersolution"));
+  imprimerSolution_->setIcon(QIcon(QStringLiteral(":/images/imprimer.svg")));
+  imprimerSolution_->setIconSize(QSize(28, 28));
+  imprimerSolution_->setToolTip(QStringLiteral("Imprimer la solution"));
+  imprimerSolution_->setAccessibleName(QStringLiteral("Imprimer la solution"));
+  imprimerSolution_->setCursor(CurseurPresser());
+  placement_->placer(imprimerSolution_, 6720, 6300, 615, 530);
+  connect(imprimerSolution_, &QToolButton::clicked, this, &OngletAffranchissement::imprimerSolutionDemande);
+
+  commandeResultat_ = new QPushButton(QStringLiteral("Diminuer le stock\nde cette solution"), this);
+  commandeResultat_->setObjectName(QStringLiteral("CommandeRésultat"));
+  commandeResultat_->setAccessibleName(QStringLiteral("Diminuer le stock de cette solution"));
+  commandeResultat_->setCursor(CurseurPresser());
+  placement_->placer(commandeResultat_, 7440, 6300, 1755, 525);
+  connect(commandeResultat_, &QPushButton::clicked, this, [this] {
+    evenement([this] {
+      solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
+        return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
+                                      texte(std::string(question)), QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::Yes) == QMessageBox::Yes;
+      });
+    });
+    emit stockDiminue();
+  });
+}
+
+void OngletAffranchissement::replacer()
+{
+  placement_->appliquer();
+}
+
+void OngletAffranchissement::evenement(const std::function<void()>& action)
+{
+  action();
+  rafraichir();
+}
+
+void OngletAffranchissement::remplirListes()
+{
+  const QSignalBlocker b1(comboDomTom_);
+  const QSignalBlocker b2(comboInternational_);
+  comboDomTom_->clear();
+  for (const auto& d : destinations_.ComboDomTom) {
+    comboDomTom_->addItem(texte(d.Nom));
+  }
+  comboInternational_->clear();
+  for (const auto& d : destinations_.ComboInternational) {
+    comboInternational_->addItem(texte(d.Nom));
+  }
+}
+
+void OngletAffranchissement::rafraichir()
+{
+  enRafraichissement_ = true;
+  const ObjetPostal& objet = affranchissement_.objet();
+
+  optionPays_[static_cast<int>(objet.pays)]->setChecked(true);
+  optionFormat_[static_cast<int>(objet.format)]->setChecked(true);
+  optionEnvoi_[static_cast<int>(objet.envoi)]->setChecked(true);
+  if (comboDomTom_->currentIndex() != objet.indexDomTom) {
+    comboDomTom_->setCurrentIndex(objet.indexDomTom);
+  }
+  if (comboInternational_->currentIndex() != objet.indexInternational) {
+    comboInternational_->setCurrentIndex(objet.indexInternational);
+  }
+
+  optionEnvoi_[2]->setText(texte(affranchissement_.LegendeOption2()));
+  optionEnvoi_[2]->setVisible(affranchissement_.Option2Visible());
+  image11_->setVisible(affranchissement_.Image11Visible());
+  image12_->setVisible(affranchissement_.Image12Visible());
+  optionEnvoi_[3]->setVisible(affranchissement_.SuivieVisible());
+  image13_->setVisible(affranchissement_.SuivieVisible());
+
+  frameRecommande_->setVisible(affranchissement_.FrameRecommandeVisible());
+  checkRecommande_->setChecked(objet.recommande);
+  const auto& niveaux = affranchissement_.ChoixR();
+  for (int i = 0; i < 5; ++i) {
+    choixR_[i]->setText(texte(niveaux[i].libelle));
+    choixR_[i]->setToolTip(texte(niveaux[i].infobulle));
+    choixR_[i]->setVisible(niveaux[i].visible);
+  }
+  if (objet.indexNiveau >= 0 && objet.indexNiveau < 5) {
+    choixR_[objet.indexNiveau]->setChecked(true);
+  }
+
+  const QString poids = texte(objet.poids);
+  if (poids_->text() != poids) {
+    poids_->setText(poids);
+  }
+  prix_->setText(texte(affranchissement_.Prix()));
+  lancer_->setVisible(solveur_.LancerVisible());
+
+  const ZoneSolution& zone = affranchissement_.zone();
+  for (int i = 0; i < 6; ++i) {
+    libelsoluce_[i]->setText(texte(zone.Libelsoluce[i].texte));
+    libelsoluce_[i]->setVisible(zone.Libelsoluce[i].visible);
+  }
+  label15_->setText(texte(zone.Label15));
+  grilleResultat_->setVisible(zone.GrilleResultatVisible);
+  label15_->setVisible(!zone.GrilleResultatVisible);
+  label23_->setVisible(zone.Label23Visible);
+  commandeResultat_->setVisible(zone.CommandeResultatVisible);
+  imprimerSolution_->setVisible(zone.ImprimersolutionVisible);
+
+  rafraichirGrilles();
+  enRafraichissement_ = false;
+}
+
+void OngletAffranchissement::rafraichirGrilles()
+{
+  const ListeSoluces& liste = solveur_.liste();
+  grilleSoluces_->setRowCount(liste.nombreLignes() - 1);
+  for (int c = 0; c < ListeSoluces::NombreColonnes; ++c) {
+    auto* entete = new QTableWidgetItem(texte(liste.entete(c)));
+    grilleSoluces_->setHorizontalHeaderItem(c, entete);
+    for (int l = 1; l < liste.nombreLignes(); ++l) {
+      remplirCellule(grilleSoluces_, l - 1, c, liste.cellule(l, c));
+    }
+  }
+  grilleSoluces_->clearSelection();
+  if (solveur_.ligneSelectionnee() > 0) {
+    grilleSoluces_->setCurrentCell(solveur_.ligneSelectionnee() - 1, 0);
+    grilleSoluces_->selectRow(solveur_.ligneSelectionnee() - 1);
+  }
+
+  const DetailSoluce& detail = solveur_.detail();
+  grilleResultat_->setRowCount(detail.nombreLignes() - 1);
+  for (int c = 0; c < DetailSoluce::NombreColonnes; ++c) {
+    auto* entete = new QTableWidgetItem(texte(detail.cellule(0, c)));
+    entete->setToolTip(entete->text());
+    grilleResultat_->setHorizontalHeaderItem(c, entete);
+    for (int l = 1; l < detail.nombreLignes(); ++l) {
+      remplirCellule(grilleResultat_, l - 1, c, detail.cellule(l, c));
+    }
+  }
+}
+
+void OngletAffranchissement::keyPressEvent(QKeyEvent* evenement)
+{
+  // Enter anywhere on the tab is the launch, as long as the launch is offered.
+  if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) && lancer_->isVisible() &&
+      lancer_->isEnabled()) {
+    lancer_->animateClick();
+    evenement->accept();
+    return;
+  }
+  QWidget::keyPressEvent(evenement);
+}
+
+bool OngletAffranchissement::eventFilter(QObject* objet, QEvent* evenement)
+{
+  if (objet == poids_) {
+    if (evenement->type() == QEvent::FocusIn) {
+      // After the press that gave the focus, so that the click does not undo the selection.
+      QTimer::singleShot(0, poids_, [this] { poids_->selectAll(); });
+    } else if (evenement->type() == QEvent::FocusOut) {
+      this->evenement([this] { affranchissement_.PoidsPerdFocus(); });
+    }
+    return false;
+  }
+  if (evenement->type() == QEvent::MouseMove) {
+    // The detail's tool tip is the full text of the cell under the pointer, headings included.
+    const QPoint position = static_cast<QMouseEvent*>(evenement)->position().toPoint();
+    QString bulle;
+    bool trouve = false;
+    if (objet == grilleResultat_->viewport()) {
+      if (const QTableWidgetItem* item = grilleResultat_->itemAt(position)) {
+        bulle = item->text();
+        trouve = true;
+      }
+    } else if (objet == grilleResultat_->horizontalHeader()->viewport() ||
+               objet == grilleResultat_->horizontalHeader()) {
+      const int colonne = grilleResultat_->horizontalHeader()->logicalIndexAt(position);
+      if (colonne >= 0) {
+        bulle = grilleResultat_->horizontalHeaderItem(colonne)->text();
+        trouve = true;
+      }
+    }
+    if (trouve) {
+      grilleResultat_->setToolTip(bulle);
+    }
+  }
+  return QWidget::eventFilter(objet, evenement);
+}
+
+} // namespace oblitrix

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+class QTableWidget;
+class QToolButton;
+
+namespace oblitrix {
+
+class Affranchissement;
+class Destinations;
+class PlacementTwips;
+class Solveur;
+
+// Postage tab: the mail item, its price, the launch and the solutions. A thin view: each user
+// event goes to the postage model or the solver, then every widget is refreshed from them.
+class OngletAffranchissement : public QWidget
+{
+  Q_OBJECT
+
+public:
+  OngletAffranchissement(Affranchissement& affranchissement, Solveur& solveur,
+                         const Destinations& destinations, QWidget* parent = nullptr);
+  ~OngletAffranchissement() override;
+
+  // Fills the two destination lists again (at start and after the files were read again).
+  void remplirListes();
+
+  // Copies the state of the models onto every widget.
+  void rafraichir();
+
+  // Places the controls again once the tab set has laid out its pages.
+  void replacer();
+
+signals:
+  void calculatriceCliquee();
+  void imprimerSolutionDemande();
+  // The decrement changed the stock.
+  void stockDiminue();
+
+protected:
+  void keyPressEvent(QKeyEvent* evenement) override;
+  bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+  void construireDestination();
+  void construireFormat();
+  void construireEnvoi();
+  void construireRecommande();
+  void construirePoidsPrix();
+  void construireSolutions();
+  QToolButton* image(QWidget* parent, const QString& nom, const QString& fichier,
+                     const QString& nomAccessible, int numero, const QRect& place);
+  void rafraichirGrilles();
+  void evenement(const std::function<void()>& action);
+
+  Affranchissement& affranchissement_;
+  Solveur& solveur_;
+  const Destinations& destinations_;
+  PlacementTwips* placement_ = nullptr;
+  bool enRafraichissement_ = false;
+
+  QGroupBox* frameDestination_ = nullptr;
+  QGroupBox* frameFormat_ = nullptr;
+  QGroupBox* frameEnvoi_ = nullptr;
+  QFrame* frameRecommande_ = nullptr;
+  QButtonGroup* groupePays_ = nullptr;
+  QButtonGroup* groupeFormat_ = nullptr;
+  QButtonGroup* groupeEnvoi_ = nullptr;
+  QButtonGroup* groupeNiveau_ = nullptr;
+  std::array<QRadioButton*, 3> optionPays_{};
+  std::array<QRadioButton*, 2> optionFormat_{};
+  std::array<QRadioButton*, 4> optionEnvoi_{};
+  std::array<QRadioButton*, 5> choixR_{};
+  QCheckBox* checkRecommande_ = nullptr;
+  QComboBox* comboDomTom_ = nullptr;
+  QComboBox* comboInternational_ = nullptr;
+  QToolButton* image11_ = nullptr;
+  QToolButton* image12_ = nullptr;
+  QToolButton* image13_ = nullptr;
+  QToolButton* calculatrice_ = nullptr;
+  QLineEdit* poids_ = nullptr;
+  QLineEdit* prix_ = nullptr;
+  QPushButton* lancer_ = nullptr;
+  QLabel* labelSoluces_ = nullptr;
+  QTableWidget* grilleSoluces_ = nullptr;
+  QLabel* label23_ = nullptr;
+  QTableWidget* grilleResultat_ = nullptr;
+  QLabel* label15_ = nullptr;
+  std::array<QLabel*, 6> libelsoluce_{};
+  QToolButton* imprimerSolution_ = nullptr;
+  QPushButton* commandeResultat_ = nullptr;
+};
+
+} // namespace oblitrix

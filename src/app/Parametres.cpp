@@ -1,0 +1,98 @@
+#include "app/Parametres.h"
+
+#include <QSettings>
+
+#include <array>
+
+namespace oblitrix {
+
+namespace {
+
+// The position defaults centre the window; the window computes them and passes them in.
+constexpr std::array<DefinitionReglage, 6> Table{{
+    {Reglage::PositionHaut, "POSITION", "TOPTIMBRES", ""},
+    {Reglage::PositionGauche, "POSITION", "LEFTTIMBRES", ""},
+    {Reglage::BoutonsSonores, "GENERAL", "BOUTON", "1"},
+    {Reglage::LancementAuto, "GENERAL", "LANCEMENT", "0"},
+    {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
+    {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
+}};
+
+QString chemin(const DefinitionReglage& d)
+{
+  return QString::fromLatin1(d.section) + QLatin1Char('/') + QString::fromLatin1(d.cle);
+}
+
+QSettings magasin()
+{
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(Parametres::Application),
+                   QString::fromLatin1(Parametres::Application));
+}
+
+} // namespace
+
+void Parametres::utiliserDossier(const QString& dossier)
+{
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dossier);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dossier);
+}
+
+const DefinitionReglage& Parametres::definition(Reglage reglage)
+{
+  for (const auto& d : Table) {
+    if (d.reglage == reglage) {
+      return d;
+    }
+  }
+  return Table.front();
+}
+
+QString Parametres::lire(Reglage reglage)
+{
+  return lire(reglage, QString::fromLatin1(definition(reglage).defaut));
+}
+
+QString Parametres::lire(Reglage reglage, const QString& defaut)
+{
+  return magasin().value(chemin(definition(reglage)), defaut).toString();
+}
+
+void Parametres::ecrire(Reglage reglage, const QString& texte)
+{
+  auto m = magasin();
+  m.setValue(chemin(definition(reglage)), texte);
+  m.sync();
+}
+
+bool Parametres::lireDrapeau(Reglage reglage)
+{
+  return lire(reglage) == QLatin1String("1");
+}
+
+void Parametres::ecrireDrapeau(Reglage reglage, bool valeur)
+{
+  ecrire(reglage, valeur ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString Parametres::lireMotDePasse()
+{
+  const QString stocke = lire(Reglage::MotDePasse);
+  return stocke.isEmpty() ? QString() : retrouverMotDePasse(stocke);
+}
+
+void Parametres::ecrireMotDePasse(const QString& motDePasse)
+{
+  ecrire(Reglage::MotDePasse, motDePasse.isEmpty() ? QString() : protegerMotDePasse(motDePasse));
+}
+
+QString Parametres::protegerMotDePasse(const QString& motDePasse)
+{
+  return motDePasse;
+}
+
+QString Parametres::retrouverMotDePasse(const QString& formeProtegee)
+{
+  return formeProtegee;
+}
+
+} // namespace oblitrix

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+namespace oblitrix {
+
+// Every setting the program keeps, by its meaning.
+enum class Reglage
+{
+  PositionHaut,
+  PositionGauche,
+  BoutonsSonores,
+  LancementAuto,
+  Utilisateur,
+  MotDePasse,
+};
+
+struct DefinitionReglage
+{
+  Reglage reglage;
+  const char* section;
+  const char* cle;
+  const char* defaut;
+};
+
+// The per-user settings store of application "TIMBRES": one table of sections, keys and
+// defaults, every value read and written as text.
+class Parametres
+{
+public:
+  static constexpr const char* Application = "TIMBRES";
+
+  // Keeps the store in another folder (tests); call before any setting is read.
+  static void utiliserDossier(const QString& dossier);
+
+  static const DefinitionReglage& definition(Reglage reglage);
+
+  // The stored text, or the table's default (or the one given) when the key is absent.
+  static QString lire(Reglage reglage);
+  static QString lire(Reglage reglage, const QString& defaut);
+  static void ecrire(Reglage reglage, const QString& texte);
+
+  // A flag is on only when its text is exactly "1"; it is written "1" or "0".
+  static bool lireDrapeau(Reglage reglage);
+  static void ecrireDrapeau(Reglage reglage, bool valeur);
+
+  // The update password: the store holds it only in its protected form.
+  static QString lireMotDePasse();
+  static void ecrireMotDePasse(const QString& motDePasse);
+
+  // The one place that turns the password into its stored form and back.
+  static QString protegerMotDePasse(const QString& motDePasse);
+  static QString retrouverMotDePasse(const QString& formeProtegee);
+};
+
+} // namespace oblitrix

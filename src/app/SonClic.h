@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+
+class QSoundEffect;
+
+namespace oblitrix {
+
+// The click of the commands: a short sound carried by the program, played without blocking,
+// silent when the sounds are off or when there is no audio output.
+class SonClic : public QObject
+{
+  Q_OBJECT
+
+public:
+  explicit SonClic(QObject* parent = nullptr);
+  ~SonClic() override;
+
+  void setActif(bool actif) { actif_ = actif; }
+  bool actif() const { return actif_; }
+
+  // Clicks asked for while the sounds were on (played, or dropped for want of an output).
+  int clicsJoues() const { return clicsJoues_; }
+
+public slots:
+  void SonBouton();
+
+private:
+  bool sortieAudioPresente() const;
+
+  bool actif_ = true;
+  int clicsJoues_ = 0;
+  QSoundEffect* effet_ = nullptr;
+};
+
+} // namespace oblitrix
