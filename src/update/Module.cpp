@@ -1,2 +1,0 @@
-// Placeholder translation unit until the module has sources of its own.
-namespace oblitrix { void module_update() {} }
