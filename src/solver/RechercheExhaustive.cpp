@@ -103,6 +103,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
 
   // couche i: the best cost of exactly c stamps totalling t, with the first i small kinds.
   couches_.assign((n + 1) * tailleCouche, Infini);
+  suite_.assign(tailleCouche, Infini);
   const auto couche = [&](std::size_t i) { return couches_.data() + i * tailleCouche; };
   if (n > 0) {
     couche(0)[0] = 0;
@@ -115,13 +116,43 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
     const std::size_t v = static_cast<std::size_t>(s.centimes);
     // A stamp is added only below the price: past it, more stamps only cost more.
     const std::size_t fin = static_cast<std::size_t>(std::min<std::int64_t>(T, prix + s.centimes));
-    const int mMax = std::min(s.quantite, K);
-    for (int m = 1; m <= mMax; ++m) {
+    if (v >= fin) {
+      continue;
+    }
+    const auto ancienne = static_cast<std::uint16_t>(s.ancienne ? 1 : 0);
+    const auto coutUn = static_cast<std::uint16_t>(Sorte - ancienne);
+    if (s.quantite >= K) {
+      // Stock enough for any count: m stamps of this kind ending at (c, t) are the best of
+      // one stamp added to (c - 1, t - v) or one more to the best run ending there, so one
+      // sweep per count replaces the loop over m. The run's cost may exceed Infini a little
+      // when unreachable; it then never wins a minimum against a reachable cost.
+      std::uint16_t* run = suite_.data();
+      for (int c = 1; c <= K; ++c) {
+        const std::uint16_t* source = avant + static_cast<std::size_t>(c - 1) * largeur;
+        const std::uint16_t* precedent = run + static_cast<std::size_t>(c - 1) * largeur;
+        std::uint16_t* courant = run + static_cast<std::size_t>(c) * largeur;
+        std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;
+        const std::size_t milieu = c == 1 ? fin : std::min(fin, 2 * v);
+        for (std::size_t t = v; t < milieu; ++t) {
+          const auto x = static_cast<std::uint16_t>(source[t - v] + coutUn);
+          courant[t] = x;
+          cible[t] = std::min(cible[t], x);
+        }
+        for (std::size_t t = milieu; t < fin; ++t) {
+          const auto x = std::min(static_cast<std::uint16_t>(source[t - v] + coutUn),
+                                  static_cast<std::uint16_t>(precedent[t - v] - ancienne));
+          courant[t] = x;
+          cible[t] = std::min(cible[t], x);
+        }
+      }
+      continue;
+    }
+    for (int m = 1; m <= s.quantite; ++m) {
       const std::size_t decalage = static_cast<std::size_t>(m) * v;
       if (decalage >= fin) {
         break;
       }
-      const auto cout = static_cast<std::uint16_t>(Sorte - (s.ancienne ? m : 0));
+      const auto cout = static_cast<std::uint16_t>(Sorte - ancienne * m);
       for (int c = m; c <= K; ++c) {
         const std::uint16_t* source = avant + static_cast<std::size_t>(c - m) * largeur;
         std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;

@@ -44,7 +44,9 @@ public:
                                 int maxTimbres, bool* tropGrand = nullptr);
 
 private:
-  std::vector<std::uint16_t> couches_; // kept between runs, so a keystroke allocates nothing
+  // Kept between runs, so a keystroke allocates nothing.
+  std::vector<std::uint16_t> couches_; // best cost by kinds taken, count and total
+  std::vector<std::uint16_t> suite_;   // best cost of a run of one kind, by count and total
 };
 
 } // namespace oblitrix
