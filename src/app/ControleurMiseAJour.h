@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+
+#include <filesystem>
+#include <memory>
+
+#include "update/MiseAJour.h"
+
+namespace oblitrix {
+
+class FrmTimbres;
+struct EtatApplication;
+
+// The update command of the about tab: runs MiseAJour against the window's tables, shows each
+// caption as it changes and the busy pointer while the transfers run.
+class ControleurMiseAJour : public QObject
+{
+  Q_OBJECT
+
+public:
+  // What the update reaches outside the program; the real ones unless a test gives its own.
+  struct Services
+  {
+    std::unique_ptr<Transfert> transfert;
+    std::unique_ptr<EtatConnexion> connexion;
+    std::unique_ptr<VerificateurSignature> signature;
+    std::unique_ptr<Processus> processus;
+  };
+  static Services ServicesDuSysteme();
+
+  ControleurMiseAJour(FrmTimbres& fenetre, EtatApplication& etat, std::filesystem::path dossierDonnees,
+                      Services services = ServicesDuSysteme(), QObject* parent = nullptr);
+  ~ControleurMiseAJour() override;
+
+  // The address the update uses: the setting "MAJ"/"ADRESSE", the maker's folder by default.
+  static std::string AdresseConfiguree();
+
+public slots:
+  // Click of RechercherNouvelleVersion: the click sound, then the update.
+  void RechercherNouvelleVersionClick();
+
+public:
+  FinMiseAJour MiseAJour();
+
+private:
+  class Donnees;
+  class Vue;
+
+  FrmTimbres& fenetre_;
+  EtatApplication& etat_;
+  std::filesystem::path dossierDonnees_;
+  Services services_;
+  bool enCours_ = false;
+};
+
+} // namespace oblitrix

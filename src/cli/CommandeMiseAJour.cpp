@@ -1,0 +1,189 @@
+#include <CLI/CLI.hpp>
+
+#include <QCoreApplication>
+
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "Version.h"
+#include "cli/Commande.h"
+#include "update/MiseAJour.h"
+#include "update/plateforme/EtatConnexionQt.h"
+#include "update/plateforme/ReglagesMaj.h"
+#include "update/plateforme/SignatureSodium.h"
+#include "update/plateforme/TransfertQt.h"
+
+namespace oblitrix::cli {
+
+namespace {
+
+inline constexpr int SortieAccesRefuse = 3;
+inline constexpr int SortieServeurInjoignable = 4;
+inline constexpr int SortieDescriptionIllisible = 5;
+
+// Remembers whether the server answered at all, to tell an unreachable server from a bad answer.
+class TransfertSuivi final : public Transfert
+{
+public:
+  explicit TransfertSuivi(Transfert& transfert) : transfert_(transfert) {}
+  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants) override
+  {
+    ReponseTransfert reponse = transfert_.Telecharger(adresse, identifiants);
+    if (reponse.issue == IssueTransfert::Reponse)
+      uneReponse = true;
+    return reponse;
+  }
+  bool uneReponse = false;
+
+private:
+  Transfert& transfert_;
+};
+
+// The command line never replaces the program: it only says that a new one exists.
+class SansRelance final : public Processus
+{
+public:
+  bool Demarrer(const std::filesystem::path&, const std::vector<std::string>&) override { return false; }
+  void Terminer() override {}
+};
+
+class DonneesLigneDeCommande final : public DonneesProgramme
+{
+public:
+  explicit DonneesLigneDeCommande(Donnees& donnees) : donnees_(donnees) {}
+  std::string DateTarifs() const override { return donnees_.tarifs.Datetarif; }
+  Statut RelireDonnees() override
+  {
+    const Resultat<Avertissements> lues = donnees_.destinations.LireLesDestinations(donnees_.dossier);
+    if (!lues)
+      return lues.erreur();
+    return donnees_.tarifs.Lirelestarifs(donnees_.dossier);
+  }
+  bool PreparerFin() override { return false; }
+
+private:
+  Donnees& donnees_;
+};
+
+class VueTerminal final : public VueMiseAJour
+{
+public:
+  VueTerminal(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
+  void Legende(const std::string& legende) override
+  {
+    if (legende == LegendeRecherche)
+      sortie_ << "Description de la mise à jour reçue ; recherche des nouveautés…\n";
+  }
+  void PointeurOccupe(bool) override {}
+  void Message(const std::string& texte, const std::string& titre) override
+  {
+    erreurs_ << titre << " : " << texte << '\n';
+  }
+  void FichierRemplace(const std::string& nom) override { sortie_ << "Remplacé : " << nom << '\n'; }
+  void FichierConserve(const std::string& nom, const std::string& raison) override
+  {
+    sortie_ << "Conservé : " << nom << " (" << raison << ")\n";
+  }
+  void NouvelleVersion(const std::string& version) override
+  {
+    sortie_ << "Une nouvelle version du programme est disponible : " << version
+            << " (installée par la mise à jour depuis la fenêtre d'Oblitrix).\n";
+  }
+
+private:
+  std::ostream& sortie_;
+  std::ostream& erreurs_;
+};
+
+// `mise-a-jour`: the update of the data files from the maker's server.
+class CommandeMiseAJour final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande =
+      programme.add_subcommand("mise-a-jour", "Télécharge les nouveaux tarifs depuis le serveur de mise à jour");
+    commande->add_option("--adresse", adresse_, "L'adresse du dossier de mise à jour")->type_name("URL");
+    commande->add_option("--utilisateur", utilisateur_, "Le nom d'utilisateur (sinon celui enregistré)")
+      ->type_name("NOM");
+    commande->add_flag("--mot-de-passe-stdin", motDePasseStdin_,
+                       "Lit le mot de passe sur l'entrée standard (sinon celui enregistré)");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    auto donnees = std::make_unique<Donnees>();
+    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces)
+      return statut;
+
+    // Qt's transfers need an application object and its event loop.
+    static int argc = 1;
+    static char nom[] = "oblitrix-cli";
+    static char* argv[] = {nom, nullptr};
+    std::unique_ptr<QCoreApplication> application;
+    if (QCoreApplication::instance() == nullptr)
+      application = std::make_unique<QCoreApplication>(argc, argv);
+
+    Identifiants identifiants{utilisateur_.empty() ? ReglagesMaj::Utilisateur().toStdString() : utilisateur_, {}};
+    if (motDePasseStdin_) {
+      std::getline(std::cin, identifiants.motDePasse);
+      if (!identifiants.motDePasse.empty() && identifiants.motDePasse.back() == '\r')
+        identifiants.motDePasse.pop_back();
+    } else {
+      identifiants.motDePasse = ReglagesMaj::MotDePasse().toStdString();
+    }
+
+    ConfigurationMiseAJour configuration;
+    configuration.adresse = adresse_.empty() ? ReglagesMaj::Adresse().toStdString() : adresse_;
+    configuration.dossierDonnees = donnees->dossier;
+    configuration.versionAppli = VersionAppli();
+    configuration.installerProgramme = false;
+
+    TransfertQt transfertQt;
+    TransfertSuivi transfert(transfertQt);
+    EtatConnexionQt connexion;
+    SignatureSodium signature = SignatureSodium::DuProgramme();
+    SansRelance processus;
+    DonneesLigneDeCommande tables(*donnees);
+    VueTerminal vue(contexte.sortie, contexte.erreurs);
+
+    contexte.sortie << "Mise à jour depuis " << AdresseMaj(configuration.adresse) << '\n';
+    MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
+    switch (miseAJour.Executer(identifiants)) {
+    case FinMiseAJour::NonConnecte:
+      contexte.erreurs << "Pas de connexion à internet : la mise à jour n'a pas eu lieu.\n";
+      return SortieServeurInjoignable;
+    case FinMiseAJour::Refusee:
+      return SortieAccesRefuse;
+    case FinMiseAJour::DescriptionIllisible:
+      if (!transfert.uneReponse) {
+        contexte.erreurs << "Le serveur de mise à jour ne répond pas.\n";
+        return SortieServeurInjoignable;
+      }
+      contexte.erreurs << "La description de la mise à jour (" << FichierDescription << ") est illisible.\n";
+      return SortieDescriptionIllisible;
+    case FinMiseAJour::ProgrammeRemplace:
+    case FinMiseAJour::Terminee:
+      break;
+    }
+    contexte.sortie << "Données relues : " << donnees->tarifs.Datetarif << '\n';
+    return SortieSucces;
+  }
+
+private:
+  std::string adresse_;
+  std::string utilisateur_;
+  bool motDePasseStdin_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeMiseAJour()
+{
+  return std::make_unique<CommandeMiseAJour>();
+}
+
+} // namespace oblitrix::cli
