@@ -1,9 +1,119 @@
+#include <CLI/CLI.hpp>
+
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "Version.h"
+#include "cli/Commande.h"
 
-int main()
+namespace oblitrix::cli {
+
+// Each command lives in its own file and is listed once here.
+std::unique_ptr<Commande> CreerCommandeTarif();
+std::unique_ptr<Commande> CreerCommandeMiseAJour();
+std::unique_ptr<Commande> CreerCommandeSolutions();
+std::unique_ptr<Commande> CreerCommandeStock();
+
+namespace {
+
+std::vector<std::unique_ptr<Commande>> commandes()
 {
-  std::cout << "oblitrix-cli " << oblitrix::VersionAppli() << '\n';
-  return 0;
+  std::vector<std::unique_ptr<Commande>> liste;
+  liste.push_back(CreerCommandeTarif());
+  liste.push_back(CreerCommandeMiseAJour());
+  liste.push_back(CreerCommandeSolutions());
+  liste.push_back(CreerCommandeStock());
+  return liste;
+}
+
+// CLI11 words its refusals in English; the program speaks French.
+std::string messageFrancais(const CLI::ParseError& e)
+{
+  const std::string texte = e.what();
+  const std::size_t deuxPoints = texte.find(": ");
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    return "Argument inattendu : " +
+           (deuxPoints == std::string::npos ? texte : texte.substr(deuxPoints + 2));
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
+      texte.find("required") != std::string::npos) {
+    return "Valeur manquante pour l'option " + texte.substr(0, texte.find(':'));
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
+    return "Indiquez une commande.";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
+      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
+    return "Valeur invalide : " + texte;
+  }
+  return "Ligne de commande invalide : " + texte;
+}
+
+void franciser(CLI::App& programme)
+{
+  auto formateur = std::make_shared<CLI::Formatter>();
+  formateur->label("Usage", "Utilisation");
+  formateur->label("OPTIONS", "OPTIONS");
+  formateur->label("SUBCOMMAND", "COMMANDE");
+  formateur->label("SUBCOMMANDS", "COMMANDES");
+  formateur->label("Subcommands", "Commandes");
+  formateur->label("REQUIRED", "obligatoire");
+  formateur->label("TEXT", "TEXTE");
+  formateur->column_width(34);
+  programme.formatter(formateur);
+}
+
+} // namespace
+
+} // namespace oblitrix::cli
+
+int main(int argc, char** argv)
+{
+  using namespace oblitrix::cli;
+
+  CLI::App programme("Oblitrix : affranchissement d'un envoi et choix des timbres.", "oblitrix-cli");
+  franciser(programme);
+  programme.set_help_flag("-h,--help", "Affiche cette aide");
+  programme.set_version_flag("--version", "oblitrix-cli " + oblitrix::VersionAppli(),
+                             "Affiche la version");
+  std::string donnees;
+  CLI::Option* optionDonnees =
+    programme.add_option("--donnees", donnees, "Le dossier des fichiers de données");
+  optionDonnees->type_name("DOSSIER");
+  programme.require_subcommand(1);
+
+  std::vector<std::unique_ptr<Commande>> liste = commandes();
+  std::vector<std::pair<CLI::App*, Commande*>> declarees;
+  for (const auto& commande : liste) {
+    CLI::App* sous = commande->Declarer(programme);
+    sous->fallthrough(); // --donnees may come after the command's name
+    sous->set_help_flag("-h,--help", "Affiche cette aide");
+    declarees.emplace_back(sous, commande.get());
+  }
+
+  try {
+    programme.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return programme.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return programme.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return programme.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << messageFrancais(e) << "\nAide : oblitrix-cli --help\n";
+    return SortieRefus;
+  }
+
+  Contexte contexte{std::nullopt, std::cout, std::cerr};
+  if (*optionDonnees) {
+    contexte.donnees = donnees;
+  }
+  for (const auto& [sous, commande] : declarees) {
+    if (sous->parsed()) {
+      return commande->Executer(contexte);
+    }
+  }
+  return SortieRefus;
 }

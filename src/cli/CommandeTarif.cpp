@@ -1,0 +1,85 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <ostream>
+
+#include "cli/Commande.h"
+#include "cli/OptionsEnvoi.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix::cli {
+
+namespace {
+
+// `tarif`: the price of one mail item, as the postage tab shows it.
+class CommandeTarif final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande =
+      programme.add_subcommand("tarif", "Calcule l'affranchissement d'un envoi");
+    options_.Declarer(*commande);
+    commande->add_flag("--json", json_, "Résultat en JSON");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    auto donnees = std::make_unique<Donnees>();
+    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
+      return statut;
+    }
+    PlateformeTerminal plateforme(contexte.erreurs);
+    Affranchissement a(donnees->tarifs, donnees->destinations, plateforme);
+    a.CalculerLeTarif(); // the initial item, as the window opens with it
+    if (const std::optional<std::string> refus = options_.Appliquer(a, donnees->destinations)) {
+      contexte.erreurs << *refus << '\n';
+      return SortieRefus;
+    }
+    afficher(a, contexte.sortie);
+    return SortieSucces;
+  }
+
+private:
+  void afficher(const Affranchissement& a, std::ostream& sortie) const
+  {
+    const bool inconnu = a.Prix() == Affranchissement::Inconnu;
+    const std::string& poidsMaximum = a.zone().Libelsoluce[5].texte;
+    const std::string message = inconnu ? a.zone().Label15 : std::string();
+    if (json_) {
+      const nlohmann::json objet = {
+        {"prix", a.Prix()},
+        {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
+        {"poids_maximum", poidsMaximum},
+        {"message", message},
+        {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
+        {"colonne", a.ColonneCalculee()},
+        {"ligne", a.LigneCalculee()},
+      };
+      sortie << objet.dump() << '\n';
+      return;
+    }
+    sortie << "Prix : " << a.Prix() << '\n';
+    if (!poidsMaximum.empty()) {
+      sortie << "Poids maximum possible : " << poidsMaximum << '\n';
+    }
+    if (inconnu) {
+      sortie << message << '\n';
+    }
+  }
+
+  OptionsEnvoi options_;
+  bool json_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeTarif()
+{
+  return std::make_unique<CommandeTarif>();
+}
+
+} // namespace oblitrix::cli
