@@ -30,6 +30,11 @@ class EnvironnementQt : public ::testing::Environment
 public:
   void SetUp() override
   {
+    // Headless, and never a real printer: without a CUPS server no default printer exists.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     if (QApplication::instance() == nullptr) {
       static int argc = 1;
       static char nom[] = "oblitrix-test";
