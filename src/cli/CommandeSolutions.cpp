@@ -1,0 +1,224 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/Commande.h"
+#include "cli/OptionsEnvoi.h"
+#include "solver/RechercheExhaustive.h"
+#include "solver/Solveur.h"
+#include "stock/FichierStock.h"
+#include "stock/StockTimbres.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix::cli {
+
+// The stock of a command: the file named by --stock, else "timbres.txt" of the data folder,
+// where a missing file is an empty stock as at the window's first start.
+int ChargerStock(const Contexte& contexte, const std::filesystem::path& dossier,
+                 const std::string& fichierDonne, const Tarifs& tarifs, StockTimbres& stock,
+                 std::filesystem::path& chemin);
+
+namespace {
+
+// Sounds and the pointer mean nothing here; the focus tells that the launch was refused.
+class PlateformeSolutions final : public Plateforme
+{
+public:
+  explicit PlateformeSolutions(std::ostream& erreurs) : erreurs_(erreurs) {}
+  void SonBouton() override {}
+  void DonnerFocus(std::string_view controle) override { focus = controle; }
+  void PointeurOccupe(bool) override {}
+  void Message(std::string_view texte, std::string_view) override { erreurs_ << texte << '\n'; }
+
+  std::string focus;
+
+private:
+  std::ostream& erreurs_;
+};
+
+// `solutions`: what pressing "Lancer le calcul des solutions" shows.
+class CommandeSolutions final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande = programme.add_subcommand(
+      "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
+    options_.Declarer(*commande);
+    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+      ->type_name("FICHIER");
+    commande->add_option("--graine", graine_, "Graine du tirage des pivots (ordre des timbres de même valeur)")
+      ->type_name("N");
+    commande->add_flag("--diminuer", diminuer_,
+                       "Retire la première solution du stock et enregistre le fichier du stock");
+    CLI::Option* exhaustive =
+      commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
+    commande
+      ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
+      ->type_name("N")
+      ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
+                         RechercheExhaustive::MaxTimbresMaximum))
+      ->needs(exhaustive);
+    commande->add_flag("--json", json_, "Résultat en JSON");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    auto donnees = std::make_unique<Donnees>();
+    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
+      return statut;
+    }
+    auto stock = std::make_unique<StockTimbres>();
+    std::filesystem::path cheminStock;
+    if (const int statut = ChargerStock(contexte, donnees->dossier, stock_, donnees->tarifs,
+                                        *stock, cheminStock);
+        statut != SortieSucces) {
+      return statut;
+    }
+
+    PlateformeSolutions plateforme(contexte.erreurs);
+    Affranchissement a(donnees->tarifs, donnees->destinations, plateforme);
+    Solveur solveur(a, *stock, plateforme);
+    if (graine_) {
+      solveur.recherche().definirGraine(*graine_);
+    }
+    solveur.FixerRechercheExhaustive(exhaustive_, maxTimbres_);
+    a.CalculerLeTarif(); // the initial item, as the window opens with it
+    if (const std::optional<std::string> refus = options_.Appliquer(a, donnees->destinations)) {
+      contexte.erreurs << *refus << '\n';
+      return SortieRefus;
+    }
+
+    a.ClicLancer();
+    if (plateforme.focus == "ComboDomTom") {
+      contexte.erreurs << "Choisissez un territoire d'outre-mer (--pays) avant de lancer le "
+                          "calcul des solutions.\n";
+      return SortieRefus;
+    }
+    if (!plateforme.focus.empty()) {
+      contexte.erreurs << "Choisissez un pays (--pays) avant de lancer le calcul des solutions.\n";
+      return SortieRefus;
+    }
+
+    if (diminuer_) {
+      if (!solveur.liste().contientSolution()) {
+        contexte.erreurs << "Aucune solution : le stock est inchangé.\n";
+      } else {
+        // The command line answers Yes to the question.
+        solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+        if (const Statut s = SauverLeStock(*stock, cheminStock); !s) {
+          contexte.erreurs << "Le stock n'a pas pu être enregistré dans " << cheminStock.string()
+                           << " : " << s.erreur().message << '\n';
+          return SortieDonnees;
+        }
+      }
+    }
+    afficher(a, solveur, *stock, contexte.sortie);
+    return SortieSucces;
+  }
+
+private:
+  void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
+                std::ostream& sortie) const
+  {
+    const ZoneSolution& zone = a.zone();
+    const bool inconnu = a.Prix() == Affranchissement::Inconnu;
+    const bool recherche = zone.GrilleResultatVisible;
+    const ListeSoluces& liste = solveur.liste();
+    const DetailSoluce& detail = solveur.detail();
+    const std::string perte = zone.Libelsoluce[3].visible ? zone.Libelsoluce[3].texte : "";
+
+    if (json_) {
+      nlohmann::json objet = {
+        {"prix", a.Prix()},
+        {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
+        {"poids_maximum", zone.Libelsoluce[5].texte},
+        {"message", inconnu ? zone.Label15 : std::string()},
+        {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
+        {"colonne", a.ColonneCalculee()},
+        {"ligne", a.LigneCalculee()},
+      };
+      nlohmann::json solutions = nlohmann::json::array();
+      for (int r = 1; r < liste.nombreLignes(); ++r) {
+        solutions.push_back({
+          {"valeur", liste.cellule(r, ListeSoluces::ColonneValeur)},
+          {"nombre", static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneNombre)))},
+          {"categories",
+           static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneCategories)))},
+          {"composition", liste.cellule(r, ListeSoluces::ColonneComposition)},
+        });
+      }
+      nlohmann::json lignes = nlohmann::json::array();
+      for (int r = 1; r < detail.nombreLignes(); ++r) {
+        lignes.push_back({
+          {"euros", detail.cellule(r, 0)},
+          {"francs", detail.cellule(r, 1)},
+          {"qtte", static_cast<long long>(ValeurNumerique(detail.cellule(r, 2)))},
+          {"vp", detail.cellule(r, 3)},
+        });
+      }
+      objet["solutions"] = std::move(solutions);
+      objet["detail"] = std::move(lignes);
+      objet["total"] = zone.Libelsoluce[1].texte;
+      objet["perte"] = perte;
+      if (diminuer_) {
+        objet["total_euros"] = stock.TotalEuros();
+        objet["total_francs"] = stock.TotalFrancs();
+      }
+      sortie << objet.dump() << '\n';
+      return;
+    }
+
+    sortie << "Prix : " << a.Prix() << '\n';
+    if (!recherche) {
+      sortie << zone.Label15 << '\n';
+    } else if (!liste.contientSolution()) {
+      sortie << "Aucune combinaison des timbres du stock n'atteint ce prix.\n";
+    } else {
+      sortie << "Solutions d'affranchissement :\n";
+      sortie << liste.entete(0) << '\t' << liste.entete(1) << '\t' << liste.entete(2) << '\n';
+      for (int r = 1; r < liste.nombreLignes(); ++r) {
+        sortie << liste.cellule(r, 0) << '\t' << liste.cellule(r, 1) << '\t'
+               << liste.cellule(r, 2) << '\n';
+      }
+      sortie << "Détail de la solution :\n";
+      for (int r = 0; r < detail.nombreLignes(); ++r) {
+        sortie << detail.cellule(r, 0) << '\t' << detail.cellule(r, 1) << '\t'
+               << detail.cellule(r, 2) << '\t' << detail.cellule(r, 3) << '\n';
+      }
+      sortie << zone.Libelsoluce[0].texte << ' ' << zone.Libelsoluce[1].texte << '\n';
+      if (!perte.empty()) {
+        sortie << zone.Libelsoluce[2].texte << ' ' << perte << '\n';
+      }
+    }
+    if (diminuer_) {
+      sortie << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()
+             << " F\n";
+    }
+  }
+
+  OptionsEnvoi options_;
+  std::string stock_;
+  std::optional<std::uint32_t> graine_;
+  bool diminuer_ = false;
+  bool exhaustive_ = false;
+  int maxTimbres_ = RechercheExhaustive::MaxTimbresParDefaut;
+  bool json_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeSolutions()
+{
+  return std::make_unique<CommandeSolutions>();
+}
+
+} // namespace oblitrix::cli

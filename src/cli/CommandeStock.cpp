@@ -1,0 +1,125 @@
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "cli/Commande.h"
+#include "stock/FichierStock.h"
+#include "stock/StockTimbres.h"
+
+namespace oblitrix::cli {
+
+int ChargerStock(const Contexte& contexte, const std::filesystem::path& dossier,
+                 const std::string& fichierDonne, const Tarifs& tarifs, StockTimbres& stock,
+                 std::filesystem::path& chemin)
+{
+  chemin = fichierDonne.empty() ? dossier / NomFichierStock : std::filesystem::path(fichierDonne);
+  std::error_code erreur;
+  const bool present = std::filesystem::exists(chemin, erreur);
+  if (!present && fichierDonne.empty()) {
+    stock.Calculertotal(); // no stock yet: empty, as the window starts
+    return SortieSucces;
+  }
+  if (!present) {
+    contexte.erreurs << "Le fichier " << chemin.string() << " est introuvable\n";
+    return SortieDonnees;
+  }
+  Avertissements avertissements;
+  if (const Statut s = LireLeStock(stock, chemin, tarifs, avertissements); !s) {
+    contexte.erreurs << s.erreur().message << '\n';
+    return SortieDonnees;
+  }
+  for (const std::string& avertissement : avertissements) {
+    contexte.erreurs << avertissement << '\n';
+  }
+  stock.Calculertotal();
+  return SortieSucces;
+}
+
+namespace {
+
+// `stock`: the filled rows of the stock and its value, as the stock tab shows them.
+class CommandeStock final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande = programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
+    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+      ->type_name("FICHIER");
+    commande->add_flag("--json", json_, "Résultat en JSON");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    auto donnees = std::make_unique<Donnees>();
+    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
+      return statut;
+    }
+    auto stock = std::make_unique<StockTimbres>();
+    std::filesystem::path chemin;
+    if (const int statut =
+          ChargerStock(contexte, donnees->dossier, stock_, donnees->tarifs, *stock, chemin);
+        statut != SortieSucces) {
+      return statut;
+    }
+    afficher(*stock, contexte.sortie);
+    return SortieSucces;
+  }
+
+private:
+  void afficher(const StockTimbres& stock, std::ostream& sortie) const
+  {
+    if (json_) {
+      nlohmann::json lignes = nlohmann::json::array();
+      for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+        if (stock.ligneVide(r)) {
+          continue;
+        }
+        lignes.push_back({{"ligne", r},
+                          {"euros", stock.cellule(r, StockTimbres::ColonneEuros)},
+                          {"francs", stock.cellule(r, StockTimbres::ColonneFrancs)},
+                          {"qtte", stock.cellule(r, StockTimbres::ColonneQuantite)},
+                          {"vp", stock.cellule(r, StockTimbres::ColonnePermanente)}});
+      }
+      const nlohmann::json objet = {{"lignes", std::move(lignes)},
+                                    {"total_euros", stock.TotalEuros()},
+                                    {"total_francs", stock.TotalFrancs()}};
+      sortie << objet.dump() << '\n';
+      return;
+    }
+    sortie << "Ligne";
+    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+      sortie << '\t' << stock.cellule(0, c);
+    }
+    sortie << '\n';
+    for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+      if (stock.ligneVide(r)) {
+        continue;
+      }
+      sortie << r;
+      for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+        sortie << '\t' << stock.cellule(r, c);
+      }
+      sortie << '\n';
+    }
+    sortie << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()
+           << " F\n";
+  }
+
+  std::string stock_;
+  bool json_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeStock()
+{
+  return std::make_unique<CommandeStock>();
+}
+
+} // namespace oblitrix::cli
