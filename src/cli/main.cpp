@@ -29,7 +29,7 @@ std::vector<std::unique_ptr<Commande>> commandes()
 }
 
 // CLI11 words its refusals in English; the program speaks French.
-std::string messageFrancais(const CLI::ParseError& e)
+std::string messageFrancais(const CLI::ParseError& e, const CLI::App& programme)
 {
   const std::string texte = e.what();
   const std::size_t deuxPoints = texte.find(": ");
@@ -42,7 +42,15 @@ std::string messageFrancais(const CLI::ParseError& e)
     return "Valeur manquante pour l'option " + texte.substr(0, texte.find(':'));
   }
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
-    return "Indiquez une commande.";
+    std::string noms;
+    for (const CLI::App* sous : programme.get_subcommands({})) {
+      noms += (noms.empty() ? "" : ", ") + sous->get_name();
+    }
+    const std::vector<std::string> restes = programme.remaining();
+    if (!restes.empty()) {
+      return "Commande inconnue : " + restes.front() + " (commandes : " + noms + ").";
+    }
+    return "Indiquez une commande (" + noms + ").";
   }
   if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
       dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
@@ -102,7 +110,7 @@ int main(int argc, char** argv)
   } catch (const CLI::CallForVersion& e) {
     return programme.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << messageFrancais(e) << "\nAide : oblitrix-cli --help\n";
+    std::cerr << messageFrancais(e, programme) << "\nAide : oblitrix-cli --help\n";
     return SortieRefus;
   }
 
