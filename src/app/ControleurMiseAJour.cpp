@@ -131,7 +131,10 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
   ConfigurationMiseAJour configuration;
   configuration.adresse = AdresseConfiguree();
   configuration.dossierDonnees = dossierDonnees_;
-  configuration.executable = std::filesystem::path(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+  configuration.executable =
+    services_.executable.empty()
+      ? std::filesystem::path(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())
+      : services_.executable;
   configuration.versionAppli = etat_.VersionAppli.toStdString();
 
   Donnees donnees(fenetre_, dossierDonnees_);

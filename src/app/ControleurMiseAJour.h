@@ -26,6 +26,8 @@ public:
     std::unique_ptr<EtatConnexion> connexion;
     std::unique_ptr<VerificateurSignature> signature;
     std::unique_ptr<Processus> processus;
+    // The program file a new version is fetched beside; the running executable when empty.
+    std::filesystem::path executable;
   };
   static Services ServicesDuSysteme();
 

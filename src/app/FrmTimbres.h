@@ -64,6 +64,7 @@ public:
   QTimer* timer1() const { return timer1_; }
   StockTimbres& stock() { return *stock_; }
   Tarifs& tarifs() { return *tarifs_; }
+  Destinations& destinations() { return *destinations_; }
   Affranchissement& affranchissement() { return *affranchissement_; }
   Solveur& solveur() { return *solveur_; }
   const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }

@@ -1,6 +1,11 @@
 #include "app/Parametres.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+
+#include "update/MiseAJour.h"
+#include "update/plateforme/CoffreMotDePasse.h"
 
 #include <array>
 
@@ -9,13 +14,14 @@ namespace oblitrix {
 namespace {
 
 // The position defaults centre the window; the window computes them and passes them in.
-constexpr std::array<DefinitionReglage, 6> Table{{
+constexpr std::array<DefinitionReglage, 7> Table{{
     {Reglage::PositionHaut, "POSITION", "TOPTIMBRES", ""},
     {Reglage::PositionGauche, "POSITION", "LEFTTIMBRES", ""},
     {Reglage::BoutonsSonores, "GENERAL", "BOUTON", "1"},
     {Reglage::LancementAuto, "GENERAL", "LANCEMENT", "0"},
     {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
     {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
+    {Reglage::AdresseMaj, "MAJ", "ADRESSE", AdresseMajParDefaut.data()},
 }};
 
 QString chemin(const DefinitionReglage& d)
@@ -27,6 +33,12 @@ QSettings magasin()
 {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(Parametres::Application),
                    QString::fromLatin1(Parametres::Application));
+}
+
+// The password's key lives beside the settings file, in the same user's folder.
+QString cheminCleMotDePasse()
+{
+  return QFileInfo(magasin().fileName()).absoluteDir().filePath(QStringLiteral("motdepasse.cle"));
 }
 
 } // namespace
@@ -87,12 +99,12 @@ void Parametres::ecrireMotDePasse(const QString& motDePasse)
 
 QString Parametres::protegerMotDePasse(const QString& motDePasse)
 {
-  return motDePasse;
+  return CoffreMotDePasse(cheminCleMotDePasse()).Proteger(motDePasse);
 }
 
 QString Parametres::retrouverMotDePasse(const QString& formeProtegee)
 {
-  return formeProtegee;
+  return CoffreMotDePasse(cheminCleMotDePasse()).Retrouver(formeProtegee);
 }
 
 } // namespace oblitrix

@@ -13,6 +13,7 @@ enum class Reglage
   LancementAuto,
   Utilisateur,
   MotDePasse,
+  AdresseMaj,
 };
 
 struct DefinitionReglage

@@ -1,9 +1,11 @@
+#include "app/ControleurMiseAJour.h"
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Instance.h"
 #include "app/SignalArret.h"
 #include "tariffs/DossierDonnees.h"
+#include "update/plateforme/RelanceQt.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -16,7 +18,7 @@ int main(int argc, char* argv[])
 {
   QApplication application(argc, argv);
   if (oblitrix::EstModeRelance(QApplication::arguments())) {
-    return 0;
+    return oblitrix::ExecuterModeRelance(QApplication::applicationFilePath());
   }
   QApplication::setApplicationName(QStringLiteral("oblitrix"));
   oblitrix::PreparerApplication();
@@ -57,6 +59,7 @@ int main(int argc, char* argv[])
   if (fenetre == nullptr) {
     return 1;
   }
+  oblitrix::ControleurMiseAJour miseAJour(*fenetre, etat, *dossier);
   QObject::connect(&instance, &oblitrix::Instance::premierPlanDemande, fenetre.get(),
                    &oblitrix::FrmTimbres::premierPlan);
   oblitrix::SignalArret arret;

@@ -1,6 +1,9 @@
 #include "update/plateforme/RelanceQt.h"
 
+#include "tariffs/DossierDonnees.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -54,6 +57,15 @@ int ExecuterModeRelance(const QString& cheminExecutable, const QString& cheminVe
   const IssueRelance issue =
     ExecuterRelance(std::filesystem::path(QFile::encodeName(cheminExecutable).toStdString()), instance, processus);
   return issue.demarre ? 0 : 1;
+}
+
+int ExecuterModeRelance(const QString& cheminExecutable)
+{
+  // "/U" alone on the command line: the data folder is the one of a start without option.
+  const Resultat<std::filesystem::path> dossier = ResoudreDossierDonnees(EmplacementsDuProgramme(std::nullopt));
+  const QString verrou = dossier ? QDir(QFile::decodeName(dossier->c_str())).filePath(QStringLiteral(".oblitrix.lock"))
+                                 : QString();
+  return ExecuterModeRelance(cheminExecutable, verrou);
 }
 
 } // namespace oblitrix

@@ -37,4 +37,8 @@ private:
 // lock file. Returns the process's exit status.
 int ExecuterModeRelance(const QString& cheminExecutable, const QString& cheminVerrou);
 
+// The same for the program started with "/U": the lock is the one its normal start takes in the
+// data folder it would use.
+int ExecuterModeRelance(const QString& cheminExecutable);
+
 } // namespace oblitrix
