@@ -114,9 +114,15 @@ Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimabl
     imprimante.setDocName(titre);
   }
 
+  // A printer whose hardware margins exceed 5 % leaves less room: the report shrinks to fit
+  // its printable area rather than losing its right or bottom edge.
+  FormatPage format = FormatDeLImprimante(imprimante);
+  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
+  format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
+  format.hauteurPage = std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
+
   const Resultat<MiseEnPage> mise =
-    MiseEnPage::Calculer(tableau, titre.toStdString(), FormatDeLImprimante(imprimante), premiere,
-                         derniere);
+    MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
   if (!mise.ok()) {
     return mise.erreur();
   }
