@@ -58,20 +58,23 @@ public:
       ->type_name("N");
     commande->add_flag("--diminuer", diminuer_,
                        "Retire la première solution du stock et enregistre le fichier du stock");
-    CLI::Option* exhaustive =
-      commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
-    commande
-      ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
-      ->type_name("N")
-      ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
-                         RechercheExhaustive::MaxTimbresMaximum))
-      ->needs(exhaustive);
+    commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
+    optionMaxTimbres_ =
+      commande
+        ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
+        ->type_name("N")
+        ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
+                           RechercheExhaustive::MaxTimbresMaximum));
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
   }
 
   int Executer(Contexte& contexte) override
   {
+    if (optionMaxTimbres_ && *optionMaxTimbres_ && !exhaustive_) {
+      contexte.erreurs << "L'option --max-timbres ne vaut qu'avec --exhaustive.\n";
+      return SortieRefus;
+    }
     auto donnees = std::make_unique<Donnees>();
     if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
       return statut;
@@ -211,6 +214,7 @@ private:
   bool diminuer_ = false;
   bool exhaustive_ = false;
   int maxTimbres_ = RechercheExhaustive::MaxTimbresParDefaut;
+  CLI::Option* optionMaxTimbres_ = nullptr;
   bool json_ = false;
 };
 
