@@ -1,10 +1,9 @@
-#include <benchmark/benchmark.h>
-
-#include <string>
-
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "cli/Commande.h"
 
-#include <ostream>
-
 #include "tariffs/DossierDonnees.h"
+
+#include <ostream>
 
 namespace oblitrix::cli {
 
 int ChargerDonnees(const Contexte& contexte, Donnees& donnees)
 {
   const Resultat<std::filesystem::path> dossier =
-    ResoudreDossierDonnees(EmplacementsDuProgramme(contexte.donnees));
+      ResoudreDossierDonnees(EmplacementsDuProgramme(contexte.donnees));
   if (!dossier) {
     contexte.erreurs << dossier.erreur().message << '\n';
     return SortieDonnees;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tariffs/Destinations.h"
+#include "tariffs/Plateforme.h"
+#include "tariffs/Tarifs.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
 #include <string>
-
-#include "tariffs/Destinations.h"
-#include "tariffs/Plateforme.h"
-#include "tariffs/Tarifs.h"
 
 namespace CLI {
 class App;

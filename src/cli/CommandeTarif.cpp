@@ -1,13 +1,12 @@
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <ostream>
-
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
 
 namespace oblitrix::cli {
 
@@ -19,8 +18,7 @@ class CommandeTarif final : public Commande
 public:
   CLI::App* Declarer(CLI::App& programme) override
   {
-    CLI::App* commande =
-      programme.add_subcommand("tarif", "Calcule l'affranchissement d'un envoi");
+    CLI::App* commande = programme.add_subcommand("tarif", "Calcule l'affranchissement d'un envoi");
     options_.Declarer(*commande);
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
@@ -51,13 +49,13 @@ private:
     const std::string message = inconnu ? a.zone().Label15 : std::string();
     if (json_) {
       const nlohmann::json objet = {
-        {"prix", a.Prix()},
-        {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
-        {"poids_maximum", poidsMaximum},
-        {"message", message},
-        {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
-        {"colonne", a.ColonneCalculee()},
-        {"ligne", a.LigneCalculee()},
+          {"prix", a.Prix()},
+          {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
+          {"poids_maximum", poidsMaximum},
+          {"message", message},
+          {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
+          {"colonne", a.ColonneCalculee()},
+          {"ligne", a.LigneCalculee()},
       };
       sortie << objet.dump() << '\n';
       return;

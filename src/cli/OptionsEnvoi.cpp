@@ -1,7 +1,6 @@
 #include "cli/OptionsEnvoi.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -11,15 +10,14 @@ namespace oblitrix::cli {
 
 namespace {
 
-template <class Valeur>
-struct Nomme
+template <class Valeur> struct Nomme
 {
   std::string_view nom;
   Valeur valeur;
 };
 
-constexpr std::array<Nomme<Format>, 2> formats{{{"lettre", Format::Lettre},
-                                                {"colis", Format::Colis}}};
+constexpr std::array<Nomme<Format>, 2> formats{
+    {{"lettre", Format::Lettre}, {"colis", Format::Colis}}};
 constexpr std::array<Nomme<Pays>, 3> familles{{{"france", Pays::France},
                                                {"outre-mer", Pays::OutreMer},
                                                {"international", Pays::International}}};
@@ -44,8 +42,8 @@ std::optional<Valeur> chercher(const std::array<Nomme<Valeur>, N>& noms, std::st
 std::string valeurInconnue(std::string_view option, const std::string& valeur,
                            std::string_view attendues)
 {
-  return "Valeur « " + valeur + " » inconnue pour " + std::string(option) + " (valeurs : " +
-         std::string(attendues) + ").";
+  return "Valeur « " + valeur + " » inconnue pour " + std::string(option) +
+         " (valeurs : " + std::string(attendues) + ").";
 }
 
 std::string minuscules(std::string texte)
@@ -97,15 +95,14 @@ void OptionsEnvoi::Declarer(CLI::App& commande)
   optionDestination_ = ajouter(commande, "--destination", destination_,
                                "france, outre-mer ou international (france)", "FAMILLE");
   optionPays_ = ajouter(commande, "--pays", pays_,
-                        "un territoire ou un pays de Destinations.txt (choisit sa famille)",
-                        "NOM");
+                        "un territoire ou un pays de Destinations.txt (choisit sa famille)", "NOM");
   optionEnvoi_ = ajouter(commande, "--envoi", envoi_,
                          "rapide, economique, verte, livre ou suivie (rapide)", "ENVOI");
-  optionRecommande_ = ajouter(commande, "--recommande", recommande_,
-                              "envoi recommandé au niveau 1 à 5 (colis rapide hors international)",
-                              "NIVEAU");
-  optionPoids_ = ajouter(commande, "--poids", poids_, "le poids en grammes, tel que tapé (20)",
-                         "TEXTE");
+  optionRecommande_ =
+      ajouter(commande, "--recommande", recommande_,
+              "envoi recommandé au niveau 1 à 5 (colis rapide hors international)", "NIVEAU");
+  optionPoids_ =
+      ajouter(commande, "--poids", poids_, "le poids en grammes, tel que tapé (20)", "TEXTE");
 }
 
 std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
+
+#include <optional>
+#include <string>
 
 namespace CLI {
 class App;
 class Option;
-}
+} // namespace CLI
 
 namespace oblitrix::cli {
 

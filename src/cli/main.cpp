@@ -1,12 +1,11 @@
-#include <CLI/CLI.hpp>
+#include "Version.h"
+#include "cli/Commande.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Version.h"
-#include "cli/Commande.h"
 
 namespace oblitrix::cli {
 
@@ -81,14 +80,15 @@ int main(int argc, char** argv)
 {
   using namespace oblitrix::cli;
 
-  CLI::App programme("Oblitrix : affranchissement d'un envoi et choix des timbres.", "oblitrix-cli");
+  CLI::App programme("Oblitrix : affranchissement d'un envoi et choix des timbres.",
+                     "oblitrix-cli");
   franciser(programme);
   programme.set_help_flag("-h,--help", "Affiche cette aide");
   programme.set_version_flag("--version", "oblitrix-cli " + oblitrix::VersionAppli(),
                              "Affiche la version");
   std::string donnees;
   CLI::Option* optionDonnees =
-    programme.add_option("--donnees", donnees, "Le dossier des fichiers de données");
+      programme.add_option("--donnees", donnees, "Le dossier des fichiers de données");
   optionDonnees->type_name("DOSSIER");
   programme.require_subcommand(1);
 

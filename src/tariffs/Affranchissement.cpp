@@ -1,10 +1,10 @@
 #include "tariffs/Affranchissement.h"
 
+#include "tariffs/Nombres.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
-
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 
@@ -39,7 +39,7 @@ int colonneDuTitre(const TableauTarifs& t, const std::string& code)
 
 Affranchissement::Affranchissement(const Tarifs& tarifs, const Destinations& destinations,
                                    Plateforme& plateforme)
-  : tarifs_(tarifs), destinations_(destinations), plateforme_(plateforme)
+    : tarifs_(tarifs), destinations_(destinations), plateforme_(plateforme)
 {
 }
 
@@ -119,16 +119,41 @@ void Affranchissement::ClicImage(int numero)
     return;
   }
   switch (numero) {
-  case 3: plateforme_.SonBouton(); choisirPays(Pays::International); break;
-  case 4: plateforme_.SonBouton(); choisirPays(Pays::France); break;
-  case 5: plateforme_.SonBouton(); choisirFormat(Format::Colis); break;
-  case 6: plateforme_.SonBouton(); choisirFormat(Format::Lettre); break;
-  case 7: plateforme_.SonBouton(); choisirEnvoi(Envoi::Economique); break;
-  case 8: plateforme_.SonBouton(); choisirEnvoi(Envoi::Rapide); break;
+  case 3:
+    plateforme_.SonBouton();
+    choisirPays(Pays::International);
+    break;
+  case 4:
+    plateforme_.SonBouton();
+    choisirPays(Pays::France);
+    break;
+  case 5:
+    plateforme_.SonBouton();
+    choisirFormat(Format::Colis);
+    break;
+  case 6:
+    plateforme_.SonBouton();
+    choisirFormat(Format::Lettre);
+    break;
+  case 7:
+    plateforme_.SonBouton();
+    choisirEnvoi(Envoi::Economique);
+    break;
+  case 8:
+    plateforme_.SonBouton();
+    choisirEnvoi(Envoi::Rapide);
+    break;
   case 11:
-  case 12: plateforme_.SonBouton(); choisirEnvoi(Envoi::Option2); break;
-  case 13: plateforme_.SonBouton(); choisirEnvoi(Envoi::Suivie); break;
-  default: break;
+  case 12:
+    plateforme_.SonBouton();
+    choisirEnvoi(Envoi::Option2);
+    break;
+  case 13:
+    plateforme_.SonBouton();
+    choisirEnvoi(Envoi::Suivie);
+    break;
+  default:
+    break;
   }
 }
 
@@ -150,10 +175,13 @@ void Affranchissement::DestinationsRelues()
 bool Affranchissement::EnvoiPropose(Envoi envoi) const
 {
   switch (envoi) {
-  case Envoi::Option2: return option2Visible_;
-  case Envoi::Suivie: return suivie_;
+  case Envoi::Option2:
+    return option2Visible_;
+  case Envoi::Suivie:
+    return suivie_;
   case Envoi::Rapide:
-  case Envoi::Economique: break;
+  case Envoi::Economique:
+    break;
   }
   return true;
 }
@@ -161,10 +189,12 @@ bool Affranchissement::EnvoiPropose(Envoi envoi) const
 Destination Affranchissement::DestinationChoisie() const
 {
   switch (objet_.pays) {
-  case Pays::OutreMer: return Destinations::Choisie(destinations_.ComboDomTom, objet_.indexDomTom);
+  case Pays::OutreMer:
+    return Destinations::Choisie(destinations_.ComboDomTom, objet_.indexDomTom);
   case Pays::International:
     return Destinations::Choisie(destinations_.ComboInternational, objet_.indexInternational);
-  case Pays::France: break;
+  case Pays::France:
+    break;
   }
   return {};
 }
@@ -254,10 +284,14 @@ NomTableau Affranchissement::tableauDuService() const
 {
   const bool lettre = objet_.format == Format::Lettre;
   switch (objet_.envoi) {
-  case Envoi::Rapide: return lettre ? NomTableau::GrilleLettreR : NomTableau::GrilleColisR;
-  case Envoi::Economique: return lettre ? NomTableau::GrilleLettreE : NomTableau::GrilleColisE;
-  case Envoi::Option2: return image11_ ? NomTableau::GrilleLettreV : NomTableau::GrilleLettreE;
-  case Envoi::Suivie: break;
+  case Envoi::Rapide:
+    return lettre ? NomTableau::GrilleLettreR : NomTableau::GrilleColisR;
+  case Envoi::Economique:
+    return lettre ? NomTableau::GrilleLettreE : NomTableau::GrilleColisE;
+  case Envoi::Option2:
+    return image11_ ? NomTableau::GrilleLettreV : NomTableau::GrilleLettreE;
+  case Envoi::Suivie:
+    break;
   }
   return NomTableau::GrilleLettreR;
 }
@@ -299,7 +333,8 @@ int Affranchissement::colonneDuService() const
     }
     return colonne;
   }
-  case Pays::International: break;
+  case Pays::International:
+    break;
   }
   if (!lettre) {
     return colonneDeZone(d.CodeColis);
@@ -332,8 +367,8 @@ void Affranchissement::CalculerLeTarif()
   colonneCalculee_ = colonneDuService();
   ligneCalculee_ = 0;
   const std::string messageService = objet_.envoi == Envoi::Rapide
-                                       ? "Affranchissement rapide impossible"
-                                       : "Affranchissement économique impossible";
+                                         ? "Affranchissement rapide impossible"
+                                         : "Affranchissement économique impossible";
 
   const int derniere = t.lignes() - 1;
   // Column 0, a column the table does not have, or a table without brackets: no price.
@@ -365,7 +400,7 @@ void Affranchissement::CalculerLeTarif()
   if (p != 0.0) {
     prix_ = FormatDeuxDecimales(p);
     zone_.Libelsoluce[5].texte =
-      TexteDecimal(MemePrix(t, ligneCalculee_, colonneCalculee_, p)) + " grammes";
+        TexteDecimal(MemePrix(t, ligneCalculee_, colonneCalculee_, p)) + " grammes";
     zone_.GrilleResultatVisible = true;
     zone_.Label23Visible = true;
     zone_.CommandeResultatVisible = false;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <array>
-#include <functional>
-#include <string>
-#include <string_view>
-
 #include "tariffs/Destinations.h"
 #include "tariffs/ObjetPostal.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace oblitrix {
 
@@ -32,9 +32,9 @@ struct ZoneSolution
                                         {"", false},
                                         {"Poids maximum possible :", true},
                                         {"", true}}};
-  std::string Label15;               // seen when the detail grid is hidden
-  bool GrilleResultatVisible = false; // detail grid
-  bool Label23Visible = false;        // "Détail de la solution :"
+  std::string Label15;                  // seen when the detail grid is hidden
+  bool GrilleResultatVisible = false;   // detail grid
+  bool Label23Visible = false;          // "Détail de la solution :"
   bool CommandeResultatVisible = false; // "Diminuer le stock de cette solution"
   bool ImprimersolutionVisible = false;
 };
@@ -57,8 +57,7 @@ public:
   static constexpr std::string_view Inconnu = "Inconnu";
 
   // The tables are read, never changed; they must outlive the model.
-  Affranchissement(const Tarifs& tarifs, const Destinations& destinations,
-                   Plateforme& plateforme);
+  Affranchissement(const Tarifs& tarifs, const Destinations& destinations, Plateforme& plateforme);
 
   void BrancherSolveur(LienSolveur lien);
   // The automatic launch (BoolLancementAuto): the solver runs after every computation.
@@ -68,15 +67,15 @@ public:
   bool BoolAppelAutomatique() const { return BoolAppelAutomatique_; }
 
   // --- user events ---
-  void ClicFormat(Format format);           // OptionFormat
-  void ClicPays(Pays pays);                 // OptionPays
-  void ClicEnvoi(Envoi envoi);              // OptionEnvoi
-  void ClicRecommande(bool coche);          // CheckRecommande, with its new tick
-  void ClicNiveau(int index);               // ChoixR 0 to 4
-  void ChoisirDomTom(int index);            // an entry of ComboDomTom
-  void ChoisirInternational(int index);     // an entry of ComboInternational
-  void ChangerPoids(std::string texte);     // the text of Poids changed
-  void PoidsPerdFocus();                    // Poids left
+  void ClicFormat(Format format);       // OptionFormat
+  void ClicPays(Pays pays);             // OptionPays
+  void ClicEnvoi(Envoi envoi);          // OptionEnvoi
+  void ClicRecommande(bool coche);      // CheckRecommande, with its new tick
+  void ClicNiveau(int index);           // ChoixR 0 to 4
+  void ChoisirDomTom(int index);        // an entry of ComboDomTom
+  void ChoisirInternational(int index); // an entry of ComboInternational
+  void ChangerPoids(std::string texte); // the text of Poids changed
+  void PoidsPerdFocus();                // Poids left
   // A picture clicked: 3, 4, 5, 6, 7, 8, 11, 12 or 13 (Image3…); others do nothing.
   void ClicImage(int numero);
   // The launch command (Lancer pressed, or Enter): handed to the solver.

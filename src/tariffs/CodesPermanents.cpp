@@ -1,23 +1,23 @@
 #include "tariffs/CodesPermanents.h"
 
-#include <algorithm>
-
 #include "tariffs/Nombres.h"
+
+#include <algorithm>
 
 namespace oblitrix {
 
 namespace {
 
 constexpr std::array<CodePermanent, NombrePermanents> codes = {{
-  {"20EF", "20g economique"},
-  {"20VF", "20g vert"},
-  {"20PF", "20g prioritaire"},
-  {"20PE", "20g prioritaire Europe"},
-  {"20PM", "20g prioritaire Monde"},
-  {"50VF", "50g vert"},
-  {"50PF", "50g prioritaire"},
-  {"100PF", "100g prioritaire"},
-  {"250PF", "250g prioritaire"},
+    {"20EF", "20g economique"},
+    {"20VF", "20g vert"},
+    {"20PF", "20g prioritaire"},
+    {"20PE", "20g prioritaire Europe"},
+    {"20PM", "20g prioritaire Monde"},
+    {"50VF", "50g vert"},
+    {"50PF", "50g prioritaire"},
+    {"100PF", "100g prioritaire"},
+    {"250PF", "250g prioritaire"},
 }};
 
 } // namespace
@@ -59,7 +59,8 @@ double ValeurDuCode(std::string_view texte, const Tarifs& tarifs, Avertissements
     return 0.0;
   }
   const auto poids = EntierSature<std::int32_t>(ArrondiPair(ValeurNumerique(s)));
-  const std::string service = s[s.size() - 2] > '9' ? s.substr(s.size() - 2) : s.substr(s.size() - 1);
+  const std::string service =
+      s[s.size() - 2] > '9' ? s.substr(s.size() - 2) : s.substr(s.size() - 1);
   return ValeurPermanente(service, poids, tarifs, avertissements);
 }
 

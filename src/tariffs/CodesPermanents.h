@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+#include "tariffs/Tarifs.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "tariffs/Resultat.h"
-#include "tariffs/Tarifs.h"
 
 namespace oblitrix {
 

@@ -1,8 +1,8 @@
 #include "tariffs/Destinations.h"
 
-#include <string_view>
-
 #include "tariffs/FichierTexte.h"
+
+#include <string_view>
 
 namespace oblitrix {
 
@@ -96,10 +96,10 @@ Resultat<Avertissements> Destinations::LireLesDestinations(const std::filesystem
 
   Avertissements avertissements;
   if (ignorees > 0) {
-    avertissements.push_back(
-      "Le fichier " + chemin.string() + " contient " + std::to_string(ignorees) +
-      (ignorees == 1 ? " ligne ignorée" : " lignes ignorées") +
-      " (moins de trois champs séparés par des tabulations)");
+    avertissements.push_back("Le fichier " + chemin.string() + " contient " +
+                             std::to_string(ignorees) +
+                             (ignorees == 1 ? " ligne ignorée" : " lignes ignorées") +
+                             " (moins de trois champs séparés par des tabulations)");
   }
   return avertissements;
 }

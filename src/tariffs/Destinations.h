@@ -1,11 +1,11 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+#include "tariffs/TableauTarifs.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "tariffs/Resultat.h"
-#include "tariffs/TableauTarifs.h"
 
 namespace oblitrix {
 
@@ -30,7 +30,7 @@ class Destinations
 public:
   Destinations(); // GrilleDestinations 5 x 5 with its headings, lists empty
 
-  TableauTarifs GrilleDestinations; // row 0: "", "Colis", "Lettre", "Livres", "Suivie"
+  TableauTarifs GrilleDestinations;            // row 0: "", "Colis", "Lettre", "Livres", "Suivie"
   std::vector<Destination> ComboDomTom;        // Outre-Mer family
   std::vector<Destination> ComboInternational; // abroad
 

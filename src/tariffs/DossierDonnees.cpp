@@ -86,7 +86,7 @@ Resultat<fs::path> ResoudreDossierDonnees(const EmplacementsDonnees& e)
         fs::copy_file(modele / nom, dossier / nom, fs::copy_options::skip_existing, ec);
         if (ec) {
           return Erreur{"Impossible de copier " + (modele / nom).string() + " dans " +
-                          dossier.string() + " : " + ec.message(),
+                            dossier.string() + " : " + ec.message(),
                         "Application incomplète"};
         }
       }

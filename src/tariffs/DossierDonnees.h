@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -7,22 +9,20 @@
 #include <string_view>
 #include <vector>
 
-#include "tariffs/Resultat.h"
-
 namespace oblitrix {
 
 // The six data files the program reads from its data folder.
 inline constexpr std::array<std::string_view, 6> FichiersDonnees = {
-  "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
+    "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
 // Where the data folder may be, as found at start.
 struct EmplacementsDonnees
 {
-  std::optional<std::filesystem::path> option;      // --donnees DOSSIER
-  std::filesystem::path dossierExecutable;          // a portable install keeps its data here
-  std::vector<std::filesystem::path> modeles;       // installed copies of the shipped data
-  std::optional<std::string> xdgDataHome;           // $XDG_DATA_HOME
-  std::optional<std::string> home;                  // $HOME
+  std::optional<std::filesystem::path> option; // --donnees DOSSIER
+  std::filesystem::path dossierExecutable;     // a portable install keeps its data here
+  std::vector<std::filesystem::path> modeles;  // installed copies of the shipped data
+  std::optional<std::string> xdgDataHome;      // $XDG_DATA_HOME
+  std::optional<std::string> home;             // $HOME
 };
 
 // The locations of this process: the executable's folder (/proc/self/exe), the installed

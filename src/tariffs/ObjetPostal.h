@@ -4,23 +4,20 @@
 
 namespace oblitrix {
 
-enum class Format
-{
+enum class Format {
   Lettre = 0,
   Colis = 1,
 };
 
 // OptionPays 0, 1, 2.
-enum class Pays
-{
+enum class Pays {
   France = 0,
   OutreMer = 1,
   International = 2,
 };
 
 // OptionEnvoi 0 to 3; option 2 reads "Verte" or "Livre" after the rules.
-enum class Envoi
-{
+enum class Envoi {
   Rapide = 0,
   Economique = 1,
   Option2 = 2,
@@ -35,8 +32,8 @@ struct ObjetPostal
   int indexDomTom = -1;        // chosen entry of ComboDomTom, -1 for none
   int indexInternational = -1; // chosen entry of ComboInternational, -1 for none
   Envoi envoi = Envoi::Rapide;
-  bool recommande = false;     // CheckRecommande
-  int indexNiveau = 0;         // ChoixR index 0 to 4, level = index + 1
+  bool recommande = false; // CheckRecommande
+  int indexNiveau = 0;     // ChoixR index 0 to 4, level = index + 1
   std::string poids = "20";
 
   bool operator==(const ObjetPostal&) const = default;

@@ -43,7 +43,7 @@ void TableauTarifs::redimensionner(int lignes, int colonnes)
   for (int l = 0; l < lignesGardees; ++l) {
     for (int c = 0; c < colonnesGardees; ++c) {
       nouvelles[static_cast<std::size_t>(l) * colonnes + c] =
-        std::move(cellules_[static_cast<std::size_t>(l) * colonnes_ + c]);
+          std::move(cellules_[static_cast<std::size_t>(l) * colonnes_ + c]);
     }
   }
   cellules_ = std::move(nouvelles);

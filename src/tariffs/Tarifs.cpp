@@ -1,12 +1,12 @@
 #include "tariffs/Tarifs.h"
 
-#include <array>
-#include <string>
-#include <vector>
-
 #include "tariffs/Destinations.h"
 #include "tariffs/FichierTexte.h"
 #include "tariffs/Nombres.h"
+
+#include <array>
+#include <string>
+#include <vector>
 
 namespace oblitrix {
 
@@ -20,11 +20,11 @@ struct Description
 };
 
 constexpr std::array<Description, 5> descriptions = {{
-  {NomTableau::GrilleLettreR, "GrilleLettreR", "lrapide"},
-  {NomTableau::GrilleLettreE, "GrilleLettreE", "leco"},
-  {NomTableau::GrilleLettreV, "GrilleLettreV", "lverte"},
-  {NomTableau::GrilleColisR, "GrilleColisR", "crapide"},
-  {NomTableau::GrilleColisE, "GrilleColisE", "ceco"},
+    {NomTableau::GrilleLettreR, "GrilleLettreR", "lrapide"},
+    {NomTableau::GrilleLettreE, "GrilleLettreE", "leco"},
+    {NomTableau::GrilleLettreV, "GrilleLettreV", "lverte"},
+    {NomTableau::GrilleColisR, "GrilleColisR", "crapide"},
+    {NomTableau::GrilleColisE, "GrilleColisE", "ceco"},
 }};
 
 std::string_view sansEspaces(std::string_view texte)
@@ -73,8 +73,8 @@ std::optional<NomTableau> TableauDuNom(std::string_view nom)
 }
 
 Tarifs::Tarifs()
-  : GrilleLettreR(5, 8), GrilleLettreE(5, 8), GrilleLettreV(5, 6), GrilleColisR(5, 6),
-    GrilleColisE(5, 6)
+    : GrilleLettreR(5, 8), GrilleLettreE(5, 8), GrilleLettreV(5, 6), GrilleColisR(5, 6),
+      GrilleColisE(5, 6)
 {
   for (std::size_t i = 0; i < ChoixR.size(); ++i) {
     ChoixR[i].libelle = "R" + std::to_string(i + 1);
@@ -84,11 +84,16 @@ Tarifs::Tarifs()
 TableauTarifs& Tarifs::tableau(NomTableau nom)
 {
   switch (nom) {
-  case NomTableau::GrilleLettreR: return GrilleLettreR;
-  case NomTableau::GrilleLettreE: return GrilleLettreE;
-  case NomTableau::GrilleLettreV: return GrilleLettreV;
-  case NomTableau::GrilleColisR: return GrilleColisR;
-  case NomTableau::GrilleColisE: break;
+  case NomTableau::GrilleLettreR:
+    return GrilleLettreR;
+  case NomTableau::GrilleLettreE:
+    return GrilleLettreE;
+  case NomTableau::GrilleLettreV:
+    return GrilleLettreV;
+  case NomTableau::GrilleColisR:
+    return GrilleColisR;
+  case NomTableau::GrilleColisE:
+    break;
   }
   return GrilleColisE;
 }
@@ -154,8 +159,8 @@ void Tarifs::RemplirChoixR()
       ChoixR[i].infobulle.clear();
     } else {
       ChoixR[i].libelle = titre.substr(0, p);
-      ChoixR[i].infobulle = p + 1 < titre.size() ? titre.substr(p + 1, titre.size() - p - 2)
-                                                 : std::string();
+      ChoixR[i].infobulle =
+          p + 1 < titre.size() ? titre.substr(p + 1, titre.size() - p - 2) : std::string();
     }
     ChoixR[i].visible = true;
     ++i;
@@ -197,9 +202,9 @@ Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& 
 Statut Tarifs::SauverLesTarifs(const std::filesystem::path& dossier,
                                const TableauTarifs& GrilleDestinations) const
 {
-  for (NomTableau nom : {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE,
-                         NomTableau::GrilleColisR, NomTableau::GrilleColisE,
-                         NomTableau::GrilleLettreV}) {
+  for (NomTableau nom :
+       {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE, NomTableau::GrilleColisR,
+        NomTableau::GrilleColisE, NomTableau::GrilleLettreV}) {
     const std::filesystem::path chemin = dossier / (std::string(FichierDuTableau(nom)) + ".txt");
     if (Statut s = SauverTableautarifs(tableau(nom), chemin, Datetarif); !s) {
       return s;

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+#include "tariffs/TableauTarifs.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "tariffs/Resultat.h"
-#include "tariffs/TableauTarifs.h"
-
 namespace oblitrix {
 
 // The five tariff tables, by the names the computation and the editor use for them.
-enum class NomTableau
-{
+enum class NomTableau {
   GrilleLettreR,
   GrilleLettreE,
   GrilleLettreV,

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <string>
-#include <vector>
-
 #include "ExecutionCli.h"
 #include "support/DossierTemporaire.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace oblitrix {
 namespace {
@@ -40,31 +39,40 @@ TEST_P(TarifSurLesDonneesLivrees, AfficheLePrix)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Cas, TarifSurLesDonneesLivrees,
-  ::testing::Values(
-    CasTarif{"LettreRapideDeVingtGrammes", {"tarif"},
-             "Prix : 3,47\nPoids maximum possible : 20 grammes\n"},
-    CasTarif{"PoidsEtVerte", {"tarif", "--poids", "250", "--envoi", "verte"},
-             "Prix : 5,24\nPoids maximum possible : 250 grammes\n"},
-    CasTarif{"EconomiqueRetiree", {"tarif", "--envoi", "economique"},
-             "Prix : Inconnu\nAffranchissement économique impossible\n"},
-    CasTarif{"TropLourd", {"tarif", "--poids", "2001"},
-             "Prix : Inconnu\nAffranchissement rapide impossible\n"},
-    CasTarif{"SuivieInternationale", {"tarif", "--pays", "Japon", "--envoi", "suivie"},
-             "Prix : 5,05\nPoids maximum possible : 20 grammes\n"},
-    // The country comes after the family, as the list is clicked after the option.
-    CasTarif{"PaysApresLaFamille", {"tarif", "--pays", "Japon", "--destination", "france"},
-             "Prix : 2,25\nPoids maximum possible : 20 grammes\n"},
-    CasTarif{"VerteALEtrangerEstLivre", {"tarif", "--pays", "Japon", "--envoi", "verte"},
-             "Prix : Inconnu\nAffranchissement économique impossible\n"},
-    CasTarif{"ColisRecommandeOutreMer",
-             {"tarif", "--format", "colis", "--pays", "Guadeloupe", "--recommande", "2"},
-             "Prix : 16,42\nPoids maximum possible : 500 grammes\n"},
-    CasTarif{"NomDePaysSansLaCasse", {"tarif", "--pays", "japon", "--format", "colis"},
-             "Prix : 35,19\nPoids maximum possible : 500 grammes\n"},
-    CasTarif{"DonneesApresLaCommande", {"tarif", "--poids", "100"},
-             "Prix : 4,57\nPoids maximum possible : 100 grammes\n"}),
-  [](const ::testing::TestParamInfo<CasTarif>& info) { return std::string(info.param.nom); });
+    Cas, TarifSurLesDonneesLivrees,
+    ::testing::Values(
+        CasTarif{"LettreRapideDeVingtGrammes",
+                 {"tarif"},
+                 "Prix : 3,47\nPoids maximum possible : 20 grammes\n"},
+        CasTarif{"PoidsEtVerte",
+                 {"tarif", "--poids", "250", "--envoi", "verte"},
+                 "Prix : 5,24\nPoids maximum possible : 250 grammes\n"},
+        CasTarif{"EconomiqueRetiree",
+                 {"tarif", "--envoi", "economique"},
+                 "Prix : Inconnu\nAffranchissement économique impossible\n"},
+        CasTarif{"TropLourd",
+                 {"tarif", "--poids", "2001"},
+                 "Prix : Inconnu\nAffranchissement rapide impossible\n"},
+        CasTarif{"SuivieInternationale",
+                 {"tarif", "--pays", "Japon", "--envoi", "suivie"},
+                 "Prix : 5,05\nPoids maximum possible : 20 grammes\n"},
+        // The country comes after the family, as the list is clicked after the option.
+        CasTarif{"PaysApresLaFamille",
+                 {"tarif", "--pays", "Japon", "--destination", "france"},
+                 "Prix : 2,25\nPoids maximum possible : 20 grammes\n"},
+        CasTarif{"VerteALEtrangerEstLivre",
+                 {"tarif", "--pays", "Japon", "--envoi", "verte"},
+                 "Prix : Inconnu\nAffranchissement économique impossible\n"},
+        CasTarif{"ColisRecommandeOutreMer",
+                 {"tarif", "--format", "colis", "--pays", "Guadeloupe", "--recommande", "2"},
+                 "Prix : 16,42\nPoids maximum possible : 500 grammes\n"},
+        CasTarif{"NomDePaysSansLaCasse",
+                 {"tarif", "--pays", "japon", "--format", "colis"},
+                 "Prix : 35,19\nPoids maximum possible : 500 grammes\n"},
+        CasTarif{"DonneesApresLaCommande",
+                 {"tarif", "--poids", "100"},
+                 "Prix : 4,57\nPoids maximum possible : 100 grammes\n"}),
+    [](const ::testing::TestParamInfo<CasTarif>& info) { return std::string(info.param.nom); });
 
 struct CasRefus
 {
@@ -86,40 +94,50 @@ TEST_P(TarifRefuse, SortAvecLeStatutDeuxEtUnMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Cas, TarifRefuse,
-  ::testing::Values(
-    CasRefus{"VertePourUnColis", {"tarif", "--format", "colis", "--envoi", "verte"},
-             "L'envoi « verte » n'est pas proposé pour un colis."},
-    CasRefus{"LivrePourUnColis", {"tarif", "--format", "colis", "--envoi", "livre"},
-             "n'est pas proposé pour un colis"},
-    CasRefus{"SuiviePourUnColis", {"tarif", "--format", "colis", "--envoi", "suivie"},
-             "n'est pas proposé pour un colis"},
-    CasRefus{"RecommandePourUneLettre", {"tarif", "--recommande", "1"},
-             "Le recommandé n'est proposé que pour un colis"},
-    CasRefus{"RecommandeALEtranger",
-             {"tarif", "--format", "colis", "--destination", "international", "--recommande",
-              "1"},
-             "Le recommandé n'est proposé que pour un colis"},
-    CasRefus{"RecommandeEconomique",
-             {"tarif", "--format", "colis", "--envoi", "economique", "--recommande", "1"},
-             "Le recommandé n'est proposé que pour un colis"},
-    CasRefus{"NiveauCache", {"tarif", "--format", "colis", "--recommande", "3"},
-             "Le niveau de recommandé 3 n'est pas proposé"},
-    CasRefus{"NiveauHorsBornes", {"tarif", "--format", "colis", "--recommande", "6"},
-             "Valeur « 6 » inconnue pour --recommande"},
-    CasRefus{"PaysInconnu", {"tarif", "--pays", "Atlantide"},
-             "Le pays « Atlantide » n'est pas dans la liste des destinations"},
-    CasRefus{"FormatInconnu", {"tarif", "--format", "carton"},
-             "Valeur « carton » inconnue pour --format"},
-    CasRefus{"FamilleInconnue", {"tarif", "--destination", "mars"},
-             "Valeur « mars » inconnue pour --destination"},
-    CasRefus{"EnvoiInconnu", {"tarif", "--envoi", "express"},
-             "Valeur « express » inconnue pour --envoi"},
-    CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Argument inattendu : --bidule"},
-    CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
-    CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
-    CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
-  [](const ::testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
+    Cas, TarifRefuse,
+    ::testing::Values(
+        CasRefus{"VertePourUnColis",
+                 {"tarif", "--format", "colis", "--envoi", "verte"},
+                 "L'envoi « verte » n'est pas proposé pour un colis."},
+        CasRefus{"LivrePourUnColis",
+                 {"tarif", "--format", "colis", "--envoi", "livre"},
+                 "n'est pas proposé pour un colis"},
+        CasRefus{"SuiviePourUnColis",
+                 {"tarif", "--format", "colis", "--envoi", "suivie"},
+                 "n'est pas proposé pour un colis"},
+        CasRefus{"RecommandePourUneLettre",
+                 {"tarif", "--recommande", "1"},
+                 "Le recommandé n'est proposé que pour un colis"},
+        CasRefus{
+            "RecommandeALEtranger",
+            {"tarif", "--format", "colis", "--destination", "international", "--recommande", "1"},
+            "Le recommandé n'est proposé que pour un colis"},
+        CasRefus{"RecommandeEconomique",
+                 {"tarif", "--format", "colis", "--envoi", "economique", "--recommande", "1"},
+                 "Le recommandé n'est proposé que pour un colis"},
+        CasRefus{"NiveauCache",
+                 {"tarif", "--format", "colis", "--recommande", "3"},
+                 "Le niveau de recommandé 3 n'est pas proposé"},
+        CasRefus{"NiveauHorsBornes",
+                 {"tarif", "--format", "colis", "--recommande", "6"},
+                 "Valeur « 6 » inconnue pour --recommande"},
+        CasRefus{"PaysInconnu",
+                 {"tarif", "--pays", "Atlantide"},
+                 "Le pays « Atlantide » n'est pas dans la liste des destinations"},
+        CasRefus{"FormatInconnu",
+                 {"tarif", "--format", "carton"},
+                 "Valeur « carton » inconnue pour --format"},
+        CasRefus{"FamilleInconnue",
+                 {"tarif", "--destination", "mars"},
+                 "Valeur « mars » inconnue pour --destination"},
+        CasRefus{"EnvoiInconnu",
+                 {"tarif", "--envoi", "express"},
+                 "Valeur « express » inconnue pour --envoi"},
+        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Argument inattendu : --bidule"},
+        CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
+        CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
+        CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
+    [](const ::testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
 
 TEST(TarifJson, DonneLeCalculEntier)
 {
@@ -128,20 +146,38 @@ TEST(TarifJson, DonneLeCalculEntier)
     std::vector<std::string> arguments;
     nlohmann::json attendu;
   } cas[] = {
-    {{"tarif", "--json"},
-     {{"prix", "3,47"}, {"montant", 3.47}, {"poids_maximum", "20 grammes"}, {"message", ""},
-      {"tableau", "GrilleLettreR"}, {"colonne", 1}, {"ligne", 1}}},
-    {{"tarif", "--json", "--format", "colis", "--recommande", "2"},
-     {{"prix", "9,89"}, {"montant", 9.89}, {"poids_maximum", "250 grammes"}, {"message", ""},
-      {"tableau", "GrilleColisR"}, {"colonne", 8}, {"ligne", 1}}},
-    {{"tarif", "--json", "--poids", "5000"},
-     {{"prix", "Inconnu"}, {"montant", 0}, {"poids_maximum", ""},
-      {"message", "Affranchissement rapide impossible"}, {"tableau", "GrilleLettreR"},
-      {"colonne", 1}, {"ligne", 0}}},
-    {{"tarif", "--json", "--destination", "international", "--envoi", "suivie"},
-     {{"prix", "Inconnu"}, {"montant", 0}, {"poids_maximum", ""},
-      {"message", "Affranchissement impossible"}, {"tableau", "GrilleLettreR"}, {"colonne", 0},
-      {"ligne", 0}}},
+      {{"tarif", "--json"},
+       {{"prix", "3,47"},
+        {"montant", 3.47},
+        {"poids_maximum", "20 grammes"},
+        {"message", ""},
+        {"tableau", "GrilleLettreR"},
+        {"colonne", 1},
+        {"ligne", 1}}},
+      {{"tarif", "--json", "--format", "colis", "--recommande", "2"},
+       {{"prix", "9,89"},
+        {"montant", 9.89},
+        {"poids_maximum", "250 grammes"},
+        {"message", ""},
+        {"tableau", "GrilleColisR"},
+        {"colonne", 8},
+        {"ligne", 1}}},
+      {{"tarif", "--json", "--poids", "5000"},
+       {{"prix", "Inconnu"},
+        {"montant", 0},
+        {"poids_maximum", ""},
+        {"message", "Affranchissement rapide impossible"},
+        {"tableau", "GrilleLettreR"},
+        {"colonne", 1},
+        {"ligne", 0}}},
+      {{"tarif", "--json", "--destination", "international", "--envoi", "suivie"},
+       {{"prix", "Inconnu"},
+        {"montant", 0},
+        {"poids_maximum", ""},
+        {"message", "Affranchissement impossible"},
+        {"tableau", "GrilleLettreR"},
+        {"colonne", 0},
+        {"ligne", 0}}},
   };
   for (const auto& c : cas) {
     const ExecutionCli r = executerCli(surLesDonneesLivrees(c.arguments));

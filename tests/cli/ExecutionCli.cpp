@@ -1,11 +1,10 @@
 #include "ExecutionCli.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "support/DossierTemporaire.h"
 
 #include <fcntl.h>
-
-#include "support/DossierTemporaire.h"
+#include <spawn.h>
+#include <sys/wait.h>
 
 extern char** environ;
 

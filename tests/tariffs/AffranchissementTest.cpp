@@ -1,11 +1,10 @@
 #include "tariffs/Affranchissement.h"
 
-#include <gtest/gtest.h>
+#include "tariffs/Nombres.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 namespace {
@@ -141,10 +140,9 @@ TEST_P(CalculerLeTarifCas, ChoisitTableauColonneLigneEtAffiche)
   EXPECT_FALSE(z.ImprimersolutionVisible);
   if (cas.message == nullptr) {
     EXPECT_EQ(a.Prix(), FormatDeuxDecimales(prixDe(cas.tableau, cas.colonne, cas.ligne)));
-    const std::vector<int>& limites = static_cast<int>(cas.tableau) == 3 ||
-                                          static_cast<int>(cas.tableau) == 4
-                                        ? limitesColis
-                                        : limitesLettres;
+    const std::vector<int>& limites =
+        static_cast<int>(cas.tableau) == 3 || static_cast<int>(cas.tableau) == 4 ? limitesColis
+                                                                                 : limitesLettres;
     EXPECT_EQ(z.Libelsoluce[5].texte,
               std::to_string(limites[static_cast<std::size_t>(cas.ligne) - 1]) + " grammes");
     EXPECT_TRUE(z.GrilleResultatVisible);
@@ -177,71 +175,71 @@ constexpr const char* rapideImpossible = "Affranchissement rapide impossible";
 constexpr const char* ecoImpossible = "Affranchissement économique impossible";
 
 INSTANTIATE_TEST_SUITE_P(
-  Cas, CalculerLeTarifCas,
-  ::testing::Values(
-    // brackets
-    CasPrix{"France20", L, F, -1, R, false, 0, "20", LR, 1, 1, nullptr},
-    CasPrix{"France20Virgule5", L, F, -1, R, false, 0, "20,5", LR, 1, 2, nullptr},
-    CasPrix{"France20Point3", L, F, -1, R, false, 0, "20.3", LR, 1, 2, nullptr},
-    CasPrix{"France50", L, F, -1, R, false, 0, "50", LR, 1, 2, nullptr},
-    CasPrix{"France100", L, F, -1, R, false, 0, "100", LR, 1, 3, nullptr},
-    CasPrix{"France101", L, F, -1, R, false, 0, "101", LR, 1, 0, rapideImpossible},
-    CasPrix{"PoidsZero", L, F, -1, R, false, 0, "0", LR, 1, 1, nullptr},
-    CasPrix{"PoidsVide", L, F, -1, R, false, 0, "", LR, 1, 1, nullptr},
-    CasPrix{"PoidsEnLettres", L, F, -1, R, false, 0, "abc", LR, 1, 1, nullptr},
-    CasPrix{"PoidsNegatif", L, F, -1, R, false, 0, "-5", LR, 1, 1, nullptr},
-    CasPrix{"PoidsAvecUnite", L, F, -1, R, false, 0, "60 g", LR, 1, 3, nullptr},
-    // tables and France columns
-    CasPrix{"FranceEconomique", L, F, -1, E, false, 0, "50", LE, 1, 2, nullptr},
-    CasPrix{"FranceEconomiquePrixNul", L, F, -1, E, false, 0, "20", LE, 1, 1, ecoImpossible},
-    CasPrix{"FranceEconomiqueTropLourd", L, F, -1, E, false, 0, "500", LE, 1, 0, ecoImpossible},
-    CasPrix{"FranceVerte", L, F, -1, O2, false, 0, "20", LV, 1, 1, nullptr},
-    CasPrix{"FranceVerteTropLourd", L, F, -1, O2, false, 0, "101", LV, 1, 0, ecoImpossible},
-    CasPrix{"FranceSuivie", L, F, -1, S, false, 0, "20", LR, 6, 1, nullptr},
-    CasPrix{"FranceColis", C, F, -1, R, false, 0, "300", CR, 1, 2, nullptr},
-    CasPrix{"FranceColisEconomique", C, F, -1, E, false, 0, "20", CE, 1, 1, nullptr},
-    CasPrix{"FranceColisTropLourd", C, F, -1, R, false, 0, "1001", CR, 1, 0, rapideImpossible},
-    CasPrix{"FranceColisR1", C, F, -1, R, true, 0, "20", CR, 7, 1, nullptr},
-    CasPrix{"FranceColisR3", C, F, -1, R, true, 2, "20", CR, 8, 1, nullptr},
-    CasPrix{"FranceColisR2SansTitre", C, F, -1, R, true, 1, "20", CR, 1, 1, nullptr},
-    CasPrix{"FranceColisNiveauSansCoche", C, F, -1, R, false, 2, "20", CR, 1, 1, nullptr},
-    CasPrix{"FranceColisEcoCocheSansCadre", C, F, -1, E, true, 0, "20", CE, 1, 1, nullptr},
-    // Outre-Mer
-    CasPrix{"OmLettreZone1", L, OM, 0, R, false, 0, "20", LR, 4, 1, nullptr},
-    CasPrix{"OmLettreZone2", L, OM, 1, R, false, 0, "20", LR, 5, 1, nullptr},
-    CasPrix{"OmVerteZone2", L, OM, 1, O2, false, 0, "20", LV, 5, 1, nullptr},
-    CasPrix{"OmEconomiqueZone1", L, OM, 0, E, false, 0, "50", LE, 4, 2, nullptr},
-    CasPrix{"OmSuivieLso", L, OM, 0, S, false, 0, "20", LR, 9, 1, nullptr},
-    CasPrix{"OmSuivieSansCode", L, OM, 1, S, false, 0, "20", LR, 0, 0, impossible},
-    CasPrix{"OmColisZone1", C, OM, 0, R, false, 0, "20", CR, 5, 1, nullptr},
-    CasPrix{"OmColisZone2", C, OM, 1, R, false, 0, "20", CR, 6, 1, nullptr},
-    CasPrix{"OmColisZone2Niveau2", C, OM, 1, R, true, 1, "20", CR, 10, 1, nullptr},
-    CasPrix{"OmColisZone1Niveau1", C, OM, 0, R, true, 0, "20", CR, 9, 1, nullptr},
-    CasPrix{"OmColisZone1NiveauSansTitre", C, OM, 0, R, true, 2, "20", CR, 5, 1, nullptr},
-    CasPrix{"OmColisEconomique", C, OM, 1, E, false, 0, "20", CE, 6, 1, nullptr},
-    CasPrix{"OmSansTerritoireLettre", L, OM, -1, R, false, 0, "20", LR, 4, 1, nullptr},
-    CasPrix{"OmSansTerritoireColis", C, OM, -1, R, false, 0, "20", CR, 5, 1, nullptr},
-    CasPrix{"OmSansTerritoireSuivie", L, OM, -1, S, false, 0, "20", LR, 0, 0, impossible},
-    // International
-    CasPrix{"IntlLettreZoneA", L, I, 0, R, false, 0, "20", LR, 2, 1, nullptr},
-    CasPrix{"IntlLettreZoneB", L, I, 1, R, false, 0, "20", LR, 3, 1, nullptr},
-    CasPrix{"IntlEconomiqueZoneB", L, I, 1, E, false, 0, "20", LE, 3, 1, nullptr},
-    CasPrix{"IntlLivresLb2", L, I, 1, O2, false, 0, "20", LE, 7, 1, nullptr},
-    CasPrix{"IntlLivresAutreCode", L, I, 0, O2, false, 0, "20", LE, 6, 1, nullptr},
-    CasPrix{"IntlSuivieLs", L, I, 2, S, false, 0, "20", LR, 6, 1, nullptr},
-    CasPrix{"IntlSuivieLsa", L, I, 0, S, false, 0, "20", LR, 7, 1, nullptr},
-    CasPrix{"IntlSuivieLsb", L, I, 1, S, false, 0, "20", LR, 8, 1, nullptr},
-    CasPrix{"IntlSuivieSansCode", L, I, 3, S, false, 0, "20", LR, 0, 0, impossible},
-    CasPrix{"IntlColisZoneC", C, I, 1, R, false, 0, "20", CR, 4, 1, nullptr},
-    CasPrix{"IntlColisCodeVide", C, I, 2, R, false, 0, "20", CR, 2, 1, nullptr},
-    CasPrix{"IntlLettreCodeVide", L, I, 2, R, false, 0, "20", LR, 2, 1, nullptr},
-    CasPrix{"IntlColisCocheSansCadre", C, I, 0, R, true, 0, "20", CR, 2, 1, nullptr},
-    CasPrix{"IntlZoneHorsDuTableau", L, I, 3, R, false, 0, "20", LR, 27, 0, impossible},
-    CasPrix{"IntlSansPaysLettre", L, I, -1, R, false, 0, "20", LR, 2, 1, nullptr},
-    CasPrix{"IntlSansPaysColis", C, I, -1, R, false, 0, "20", CR, 2, 1, nullptr},
-    CasPrix{"IntlSansPaysLivres", L, I, -1, O2, false, 0, "20", LE, 6, 1, nullptr},
-    CasPrix{"IntlSansPaysSuivie", L, I, -1, S, false, 0, "20", LR, 0, 0, impossible}),
-  [](const ::testing::TestParamInfo<CasPrix>& info) { return std::string(info.param.nom); });
+    Cas, CalculerLeTarifCas,
+    ::testing::Values(
+        // brackets
+        CasPrix{"France20", L, F, -1, R, false, 0, "20", LR, 1, 1, nullptr},
+        CasPrix{"France20Virgule5", L, F, -1, R, false, 0, "20,5", LR, 1, 2, nullptr},
+        CasPrix{"France20Point3", L, F, -1, R, false, 0, "20.3", LR, 1, 2, nullptr},
+        CasPrix{"France50", L, F, -1, R, false, 0, "50", LR, 1, 2, nullptr},
+        CasPrix{"France100", L, F, -1, R, false, 0, "100", LR, 1, 3, nullptr},
+        CasPrix{"France101", L, F, -1, R, false, 0, "101", LR, 1, 0, rapideImpossible},
+        CasPrix{"PoidsZero", L, F, -1, R, false, 0, "0", LR, 1, 1, nullptr},
+        CasPrix{"PoidsVide", L, F, -1, R, false, 0, "", LR, 1, 1, nullptr},
+        CasPrix{"PoidsEnLettres", L, F, -1, R, false, 0, "abc", LR, 1, 1, nullptr},
+        CasPrix{"PoidsNegatif", L, F, -1, R, false, 0, "-5", LR, 1, 1, nullptr},
+        CasPrix{"PoidsAvecUnite", L, F, -1, R, false, 0, "60 g", LR, 1, 3, nullptr},
+        // tables and France columns
+        CasPrix{"FranceEconomique", L, F, -1, E, false, 0, "50", LE, 1, 2, nullptr},
+        CasPrix{"FranceEconomiquePrixNul", L, F, -1, E, false, 0, "20", LE, 1, 1, ecoImpossible},
+        CasPrix{"FranceEconomiqueTropLourd", L, F, -1, E, false, 0, "500", LE, 1, 0, ecoImpossible},
+        CasPrix{"FranceVerte", L, F, -1, O2, false, 0, "20", LV, 1, 1, nullptr},
+        CasPrix{"FranceVerteTropLourd", L, F, -1, O2, false, 0, "101", LV, 1, 0, ecoImpossible},
+        CasPrix{"FranceSuivie", L, F, -1, S, false, 0, "20", LR, 6, 1, nullptr},
+        CasPrix{"FranceColis", C, F, -1, R, false, 0, "300", CR, 1, 2, nullptr},
+        CasPrix{"FranceColisEconomique", C, F, -1, E, false, 0, "20", CE, 1, 1, nullptr},
+        CasPrix{"FranceColisTropLourd", C, F, -1, R, false, 0, "1001", CR, 1, 0, rapideImpossible},
+        CasPrix{"FranceColisR1", C, F, -1, R, true, 0, "20", CR, 7, 1, nullptr},
+        CasPrix{"FranceColisR3", C, F, -1, R, true, 2, "20", CR, 8, 1, nullptr},
+        CasPrix{"FranceColisR2SansTitre", C, F, -1, R, true, 1, "20", CR, 1, 1, nullptr},
+        CasPrix{"FranceColisNiveauSansCoche", C, F, -1, R, false, 2, "20", CR, 1, 1, nullptr},
+        CasPrix{"FranceColisEcoCocheSansCadre", C, F, -1, E, true, 0, "20", CE, 1, 1, nullptr},
+        // Outre-Mer
+        CasPrix{"OmLettreZone1", L, OM, 0, R, false, 0, "20", LR, 4, 1, nullptr},
+        CasPrix{"OmLettreZone2", L, OM, 1, R, false, 0, "20", LR, 5, 1, nullptr},
+        CasPrix{"OmVerteZone2", L, OM, 1, O2, false, 0, "20", LV, 5, 1, nullptr},
+        CasPrix{"OmEconomiqueZone1", L, OM, 0, E, false, 0, "50", LE, 4, 2, nullptr},
+        CasPrix{"OmSuivieLso", L, OM, 0, S, false, 0, "20", LR, 9, 1, nullptr},
+        CasPrix{"OmSuivieSansCode", L, OM, 1, S, false, 0, "20", LR, 0, 0, impossible},
+        CasPrix{"OmColisZone1", C, OM, 0, R, false, 0, "20", CR, 5, 1, nullptr},
+        CasPrix{"OmColisZone2", C, OM, 1, R, false, 0, "20", CR, 6, 1, nullptr},
+        CasPrix{"OmColisZone2Niveau2", C, OM, 1, R, true, 1, "20", CR, 10, 1, nullptr},
+        CasPrix{"OmColisZone1Niveau1", C, OM, 0, R, true, 0, "20", CR, 9, 1, nullptr},
+        CasPrix{"OmColisZone1NiveauSansTitre", C, OM, 0, R, true, 2, "20", CR, 5, 1, nullptr},
+        CasPrix{"OmColisEconomique", C, OM, 1, E, false, 0, "20", CE, 6, 1, nullptr},
+        CasPrix{"OmSansTerritoireLettre", L, OM, -1, R, false, 0, "20", LR, 4, 1, nullptr},
+        CasPrix{"OmSansTerritoireColis", C, OM, -1, R, false, 0, "20", CR, 5, 1, nullptr},
+        CasPrix{"OmSansTerritoireSuivie", L, OM, -1, S, false, 0, "20", LR, 0, 0, impossible},
+        // International
+        CasPrix{"IntlLettreZoneA", L, I, 0, R, false, 0, "20", LR, 2, 1, nullptr},
+        CasPrix{"IntlLettreZoneB", L, I, 1, R, false, 0, "20", LR, 3, 1, nullptr},
+        CasPrix{"IntlEconomiqueZoneB", L, I, 1, E, false, 0, "20", LE, 3, 1, nullptr},
+        CasPrix{"IntlLivresLb2", L, I, 1, O2, false, 0, "20", LE, 7, 1, nullptr},
+        CasPrix{"IntlLivresAutreCode", L, I, 0, O2, false, 0, "20", LE, 6, 1, nullptr},
+        CasPrix{"IntlSuivieLs", L, I, 2, S, false, 0, "20", LR, 6, 1, nullptr},
+        CasPrix{"IntlSuivieLsa", L, I, 0, S, false, 0, "20", LR, 7, 1, nullptr},
+        CasPrix{"IntlSuivieLsb", L, I, 1, S, false, 0, "20", LR, 8, 1, nullptr},
+        CasPrix{"IntlSuivieSansCode", L, I, 3, S, false, 0, "20", LR, 0, 0, impossible},
+        CasPrix{"IntlColisZoneC", C, I, 1, R, false, 0, "20", CR, 4, 1, nullptr},
+        CasPrix{"IntlColisCodeVide", C, I, 2, R, false, 0, "20", CR, 2, 1, nullptr},
+        CasPrix{"IntlLettreCodeVide", L, I, 2, R, false, 0, "20", LR, 2, 1, nullptr},
+        CasPrix{"IntlColisCocheSansCadre", C, I, 0, R, true, 0, "20", CR, 2, 1, nullptr},
+        CasPrix{"IntlZoneHorsDuTableau", L, I, 3, R, false, 0, "20", LR, 27, 0, impossible},
+        CasPrix{"IntlSansPaysLettre", L, I, -1, R, false, 0, "20", LR, 2, 1, nullptr},
+        CasPrix{"IntlSansPaysColis", C, I, -1, R, false, 0, "20", CR, 2, 1, nullptr},
+        CasPrix{"IntlSansPaysLivres", L, I, -1, O2, false, 0, "20", LE, 6, 1, nullptr},
+        CasPrix{"IntlSansPaysSuivie", L, I, -1, S, false, 0, "20", LR, 0, 0, impossible}),
+    [](const ::testing::TestParamInfo<CasPrix>& info) { return std::string(info.param.nom); });
 
 TEST_F(AffranchissementTest, LimitesDecimalesArrondiesAuPair)
 {
@@ -294,15 +292,14 @@ TEST(MemePrix, PoidsLePlusLourdAuMemePrix)
     double p;
     double attendu;
   } cas[] = {
-    {3, 1, 5, 60}, {4, 1, 5, 60}, {6, 1, 5, 60}, // the run stops before the last row's price
-    {7, 1, 6, 70},                               // a run of one on the last row
-    {5, 2, 7, 70},                               // the run reaches the last row
-    {1, 1, 1, 10},
-    {3, 1, 9, 20}, // a price other than the row's: the row before
+      {3, 1, 5, 60}, {4, 1, 5, 60}, {6, 1, 5, 60}, // the run stops before the last row's price
+      {7, 1, 6, 70},                               // a run of one on the last row
+      {5, 2, 7, 70},                               // the run reaches the last row
+      {1, 1, 1, 10}, {3, 1, 9, 20},                // a price other than the row's: the row before
   };
   for (const auto& c : cas) {
     EXPECT_EQ(Affranchissement::MemePrix(t, c.nol, c.noc, c.p), c.attendu)
-      << c.nol << " " << c.noc << " " << c.p;
+        << c.nol << " " << c.noc << " " << c.p;
   }
 }
 

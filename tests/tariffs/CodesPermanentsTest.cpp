@@ -1,8 +1,8 @@
 #include "tariffs/CodesPermanents.h"
 
-#include <gtest/gtest.h>
-
 #include "tariffs/Nombres.h"
+
+#include <gtest/gtest.h>
 
 namespace oblitrix {
 namespace {
@@ -108,7 +108,8 @@ TEST(CodesPermanents, ListeDeDixEntreesVideDAbord)
   ASSERT_EQ(liste.size(), 10u);
   EXPECT_EQ(liste[0], "");
   for (int i = 0; i < NombrePermanents; ++i) {
-    EXPECT_EQ(liste[static_cast<std::size_t>(i) + 1], CodesPermanents()[static_cast<std::size_t>(i)].libelle);
+    EXPECT_EQ(liste[static_cast<std::size_t>(i) + 1],
+              CodesPermanents()[static_cast<std::size_t>(i)].libelle);
     EXPECT_EQ(CodeDuLibelle(liste[static_cast<std::size_t>(i) + 1]),
               CodesPermanents()[static_cast<std::size_t>(i)].code);
   }

@@ -1,10 +1,10 @@
 #include "tariffs/Destinations.h"
 
-#include <gtest/gtest.h>
-
 #include "support/DossierTemporaire.h"
 #include "tariffs/FichierTexte.h"
 #include "tariffs/Tarifs.h"
+
+#include <gtest/gtest.h>
 
 namespace oblitrix {
 namespace {
@@ -55,26 +55,50 @@ TEST_P(LigneDeDestination, DonneSaFamilleSesCodesEtSaRangee)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Cas, LigneDeDestination,
-  ::testing::Values(
-    CasLigne{"TroisChampsOutreMer", "Réunion\tOM1\tOM2", true,
-             {"Réunion", "OM1", "OM2", "", ""}, {"Réunion", "OM1", "OM2", "", ""}},
-    CasLigne{"QuatreChamps", "Japon\tC\tB\tLB2", false, {"Japon", "C", "B", "LB2", ""},
-             {"Japon", "C", "B", "LB2", ""}},
-    CasLigne{"CinqChamps", "Tahiti\tOM2\tOM2\t\tLSO", true, {"Tahiti", "OM2", "OM2", "", "LSO"},
-             {"Tahiti", "OM2", "OM2", "", "LSO"}},
-    CasLigne{"Om1EnMinusculesEstEtranger", "Ailleurs\tom1\tA", false,
-             {"Ailleurs", "om1", "A", "", ""}, {"Ailleurs", "om1", "A", "", ""}},
-    CasLigne{"LsoAvecUneLettreEstEtranger", "Pays\tB\tA\t\tLSO", false,
-             {"Pays", "B", "A", "", "LSO"}, {"Pays", "B", "A", "", "LSO"}},
-    CasLigne{"CodeColisVideEstEtranger", "Nulle part\t\t", false, {"Nulle part", "", "", "", ""},
-             {"Nulle part", "", "", "", ""}},
-    CasLigne{"ChampsPrisSansRetirerLesBlancs", " Inde \t C\tA \t\t LSB", false,
-             {" Inde ", " C", "A ", "", " LSB"}, {" Inde ", " C", "A ", "", " LSB"}},
-    CasLigne{"TabulationsApresLeCinquiemeChamp", "X\tA\tA\t\tLSA\tplus\tencore", false,
-             {"X", "A", "A", "", "LSA\tplus\tencore"}, {"X", "A", "A", "", "LSA"}}),
-  [](const ::testing::TestParamInfo<CasLigne>& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, LigneDeDestination,
+                         ::testing::Values(CasLigne{"TroisChampsOutreMer",
+                                                    "Réunion\tOM1\tOM2",
+                                                    true,
+                                                    {"Réunion", "OM1", "OM2", "", ""},
+                                                    {"Réunion", "OM1", "OM2", "", ""}},
+                                           CasLigne{"QuatreChamps",
+                                                    "Japon\tC\tB\tLB2",
+                                                    false,
+                                                    {"Japon", "C", "B", "LB2", ""},
+                                                    {"Japon", "C", "B", "LB2", ""}},
+                                           CasLigne{"CinqChamps",
+                                                    "Tahiti\tOM2\tOM2\t\tLSO",
+                                                    true,
+                                                    {"Tahiti", "OM2", "OM2", "", "LSO"},
+                                                    {"Tahiti", "OM2", "OM2", "", "LSO"}},
+                                           CasLigne{"Om1EnMinusculesEstEtranger",
+                                                    "Ailleurs\tom1\tA",
+                                                    false,
+                                                    {"Ailleurs", "om1", "A", "", ""},
+                                                    {"Ailleurs", "om1", "A", "", ""}},
+                                           CasLigne{"LsoAvecUneLettreEstEtranger",
+                                                    "Pays\tB\tA\t\tLSO",
+                                                    false,
+                                                    {"Pays", "B", "A", "", "LSO"},
+                                                    {"Pays", "B", "A", "", "LSO"}},
+                                           CasLigne{"CodeColisVideEstEtranger",
+                                                    "Nulle part\t\t",
+                                                    false,
+                                                    {"Nulle part", "", "", "", ""},
+                                                    {"Nulle part", "", "", "", ""}},
+                                           CasLigne{"ChampsPrisSansRetirerLesBlancs",
+                                                    " Inde \t C\tA \t\t LSB",
+                                                    false,
+                                                    {" Inde ", " C", "A ", "", " LSB"},
+                                                    {" Inde ", " C", "A ", "", " LSB"}},
+                                           CasLigne{"TabulationsApresLeCinquiemeChamp",
+                                                    "X\tA\tA\t\tLSA\tplus\tencore",
+                                                    false,
+                                                    {"X", "A", "A", "", "LSA\tplus\tencore"},
+                                                    {"X", "A", "A", "", "LSA"}}),
+                         [](const ::testing::TestParamInfo<CasLigne>& info) {
+                           return std::string(info.param.nom);
+                         });
 
 TEST(LireLesDestinations, OrdreDuFichierDoublonsEtLignesVides)
 {

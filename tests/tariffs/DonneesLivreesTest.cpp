@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
@@ -7,11 +5,13 @@
 #include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
+#include <gtest/gtest.h>
+
 namespace oblitrix {
 namespace {
 
-using test::DossierTemporaire;
 using test::dossierDonneesLivrees;
+using test::DossierTemporaire;
 using test::lireFichier;
 
 class DonneesLivrees : public ::testing::Test

@@ -1,10 +1,9 @@
 #include "tariffs/DossierDonnees.h"
 
-#include <gtest/gtest.h>
+#include "support/DossierTemporaire.h"
 
 #include <fstream>
-
-#include "support/DossierTemporaire.h"
+#include <gtest/gtest.h>
 
 namespace oblitrix {
 namespace {

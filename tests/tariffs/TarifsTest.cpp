@@ -1,16 +1,15 @@
 #include "tariffs/Tarifs.h"
 
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "support/DossierTemporaire.h"
+#include "tariffs/Destinations.h"
+#include "tariffs/FichierTexte.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
-
-#include "support/DossierTemporaire.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Destinations.h"
 
 namespace oblitrix {
 namespace {
@@ -28,8 +27,8 @@ struct Cellule
 struct CasLecture
 {
   const char* nom;
-  std::string texte;            // the file, written to disk in Windows-1252
-  int lignesInitiales;          // size of the table before reading
+  std::string texte;   // the file, written to disk in Windows-1252
+  int lignesInitiales; // size of the table before reading
   int colonnesInitiales;
   int lignesAttendues;
   int colonnesAttendues;
@@ -52,33 +51,69 @@ TEST_P(LectureDuTableau, RangeLesCellulesCommeLeFichierLesDonne)
   EXPECT_EQ(tableau.colonnes(), cas.colonnesAttendues);
   for (const Cellule& c : cas.cellules) {
     EXPECT_EQ(tableau.cellule(c.ligne, c.colonne), c.texte)
-      << "cellule (" << c.ligne << ", " << c.colonne << ")";
+        << "cellule (" << c.ligne << ", " << c.colonne << ")";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Cas, LectureDuTableau,
-  ::testing::Values(
-    CasLecture{"TabulationFinaleAjouteUneCelluleVide",
-               "date\r\nPoids\tFrance\r\n20\t1,5\t\r\n", 1, 1, 2, 3,
-               {{1, 1, "1,50"}, {1, 2, "0,00"}, {0, 2, ""}}},
-    CasLecture{"LigneCourteLaisseSesCellulesVides",
-               "date\r\nPoids\tA\tB\r\n20\t1\r\n50\t2\t3\r\n", 1, 1, 3, 3,
-               {{1, 2, ""}, {2, 2, "3,00"}}},
-    CasLecture{"LignesBlanchesIgnorees", "date\r\n\r\nPoids\tA\r\n\r\n\r\n20\t1\r\n\r\n", 1, 1, 2,
-               2, {{0, 1, "A"}, {1, 0, "20"}, {1, 1, "1,00"}}},
-    CasLecture{"EspacesRetiresMaisPasLesAutresCaracteres",
-               "date\r\n  Zone A  \tB\r\n 20 \t 12,5 \r\n", 1, 1, 2, 2,
-               {{0, 0, "Zone A"}, {1, 0, "20"}, {1, 1, "12,50"}}},
-    CasLecture{"PrixArrondisADeuxDecimales", "date\r\nP\ta\tb\tc\td\r\n20\t1.2\t1,234\t1,235\tabc\r\n",
-               1, 1, 2, 5, {{1, 1, "1,20"}, {1, 2, "1,23"}, {1, 3, "1,24"}, {1, 4, "0,00"}}},
-    CasLecture{"TitresEtPoidsGardesTelsQuels", "date\r\n1,5\tR1 (16 €)\r\n20,5\t2\r\n", 1, 1, 2,
-               2, {{0, 0, "1,5"}, {0, 1, "R1 (16 €)"}, {1, 0, "20,5"}}},
-    CasLecture{"FinsDeLigneLfEtDerniereLigneSansFin", "date\nP\tA\n20\t1\n50\t2", 1, 1, 3, 2,
-               {{2, 0, "50"}, {2, 1, "2,00"}}},
-    CasLecture{"TableauPlusGrandQueLeFichierGardeSaTaille", "date\r\nP\tA\r\n20\t1\r\n", 5, 8, 5,
-               8, {{1, 1, "1,00"}, {4, 7, ""}}}),
-  [](const ::testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+    Cas, LectureDuTableau,
+    ::testing::Values(CasLecture{"TabulationFinaleAjouteUneCelluleVide",
+                                 "date\r\nPoids\tFrance\r\n20\t1,5\t\r\n",
+                                 1,
+                                 1,
+                                 2,
+                                 3,
+                                 {{1, 1, "1,50"}, {1, 2, "0,00"}, {0, 2, ""}}},
+                      CasLecture{"LigneCourteLaisseSesCellulesVides",
+                                 "date\r\nPoids\tA\tB\r\n20\t1\r\n50\t2\t3\r\n",
+                                 1,
+                                 1,
+                                 3,
+                                 3,
+                                 {{1, 2, ""}, {2, 2, "3,00"}}},
+                      CasLecture{"LignesBlanchesIgnorees",
+                                 "date\r\n\r\nPoids\tA\r\n\r\n\r\n20\t1\r\n\r\n",
+                                 1,
+                                 1,
+                                 2,
+                                 2,
+                                 {{0, 1, "A"}, {1, 0, "20"}, {1, 1, "1,00"}}},
+                      CasLecture{"EspacesRetiresMaisPasLesAutresCaracteres",
+                                 "date\r\n  Zone A  \tB\r\n 20 \t 12,5 \r\n",
+                                 1,
+                                 1,
+                                 2,
+                                 2,
+                                 {{0, 0, "Zone A"}, {1, 0, "20"}, {1, 1, "12,50"}}},
+                      CasLecture{"PrixArrondisADeuxDecimales",
+                                 "date\r\nP\ta\tb\tc\td\r\n20\t1.2\t1,234\t1,235\tabc\r\n",
+                                 1,
+                                 1,
+                                 2,
+                                 5,
+                                 {{1, 1, "1,20"}, {1, 2, "1,23"}, {1, 3, "1,24"}, {1, 4, "0,00"}}},
+                      CasLecture{"TitresEtPoidsGardesTelsQuels",
+                                 "date\r\n1,5\tR1 (16 €)\r\n20,5\t2\r\n",
+                                 1,
+                                 1,
+                                 2,
+                                 2,
+                                 {{0, 0, "1,5"}, {0, 1, "R1 (16 €)"}, {1, 0, "20,5"}}},
+                      CasLecture{"FinsDeLigneLfEtDerniereLigneSansFin",
+                                 "date\nP\tA\n20\t1\n50\t2",
+                                 1,
+                                 1,
+                                 3,
+                                 2,
+                                 {{2, 0, "50"}, {2, 1, "2,00"}}},
+                      CasLecture{"TableauPlusGrandQueLeFichierGardeSaTaille",
+                                 "date\r\nP\tA\r\n20\t1\r\n",
+                                 5,
+                                 8,
+                                 5,
+                                 8,
+                                 {{1, 1, "1,00"}, {4, 7, ""}}}),
+    [](const ::testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
 
 TEST(Lireletableau, UneNouvelleLectureNeReduitJamaisLeTableau)
 {
@@ -195,35 +230,43 @@ TEST_P(ChoixDesNiveaux, ViennentDesTitresRDuTableauDesColis)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Cas, ChoixDesNiveaux,
-  ::testing::Values(
-    CasChoix{"QuatreTitresCachentLeCinquieme",
-             "P\tF\tR1 (16 €)\tOM11\tR2(153 €)\tR3 (458 €)\tR4 (1000 €)",
-             {{{"R1 ", "16 €", true},
-               {"R2", "153 €", true},
-               {"R3 ", "458 €", true},
-               {"R4 ", "1000 €", true},
-               {"R5", "", false}}}},
-    CasChoix{"AucunTitreCacheTout",
-             "P\tF\tA",
-             {{{"R1", "", false}, {"R2", "", false}, {"R3", "", false}, {"R4", "", false},
-               {"R5", "", false}}}},
-    CasChoix{"TitreSansParentheseDonneToutLeTitre",
-             "P\tRecommandé",
-             {{{"Recommandé", "", true}, {"R2", "", false}, {"R3", "", false}, {"R4", "", false},
-               {"R5", "", false}}}},
-    CasChoix{"AuDelaDuCinquiemeIgnore",
-             "P\tR1 (a)\tR2 (b)\tR3 (c)\tR4 (d)\tR5 (e)\tR6 (f)",
-             {{{"R1 ", "a", true},
-               {"R2 ", "b", true},
-               {"R3 ", "c", true},
-               {"R4 ", "d", true},
-               {"R5 ", "e", true}}}},
-    CasChoix{"TitreEnColonneZeroNeComptePas",
-             "R9 (z)\tF\tR1 (a)",
-             {{{"R1 ", "a", true}, {"R2", "", false}, {"R3", "", false}, {"R4", "", false},
-               {"R5", "", false}}}}),
-  [](const ::testing::TestParamInfo<CasChoix>& info) { return std::string(info.param.nom); });
+    Cas, ChoixDesNiveaux,
+    ::testing::Values(CasChoix{"QuatreTitresCachentLeCinquieme",
+                               "P\tF\tR1 (16 €)\tOM11\tR2(153 €)\tR3 (458 €)\tR4 (1000 €)",
+                               {{{"R1 ", "16 €", true},
+                                 {"R2", "153 €", true},
+                                 {"R3 ", "458 €", true},
+                                 {"R4 ", "1000 €", true},
+                                 {"R5", "", false}}}},
+                      CasChoix{"AucunTitreCacheTout",
+                               "P\tF\tA",
+                               {{{"R1", "", false},
+                                 {"R2", "", false},
+                                 {"R3", "", false},
+                                 {"R4", "", false},
+                                 {"R5", "", false}}}},
+                      CasChoix{"TitreSansParentheseDonneToutLeTitre",
+                               "P\tRecommandé",
+                               {{{"Recommandé", "", true},
+                                 {"R2", "", false},
+                                 {"R3", "", false},
+                                 {"R4", "", false},
+                                 {"R5", "", false}}}},
+                      CasChoix{"AuDelaDuCinquiemeIgnore",
+                               "P\tR1 (a)\tR2 (b)\tR3 (c)\tR4 (d)\tR5 (e)\tR6 (f)",
+                               {{{"R1 ", "a", true},
+                                 {"R2 ", "b", true},
+                                 {"R3 ", "c", true},
+                                 {"R4 ", "d", true},
+                                 {"R5 ", "e", true}}}},
+                      CasChoix{"TitreEnColonneZeroNeComptePas",
+                               "R9 (z)\tF\tR1 (a)",
+                               {{{"R1 ", "a", true},
+                                 {"R2", "", false},
+                                 {"R3", "", false},
+                                 {"R4", "", false},
+                                 {"R5", "", false}}}}),
+    [](const ::testing::TestParamInfo<CasChoix>& info) { return std::string(info.param.nom); });
 
 TEST(SauverLesTarifs, RelireDonneLesMemesTableaux)
 {
@@ -243,9 +286,9 @@ TEST(SauverLesTarifs, RelireDonneLesMemesTableaux)
   Destinations destinationsRelues;
   ASSERT_TRUE(relus.Lirelestarifs(cible.chemin()));
   ASSERT_TRUE(destinationsRelues.LireLesDestinations(cible.chemin()));
-  for (NomTableau nom : {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE,
-                         NomTableau::GrilleLettreV, NomTableau::GrilleColisR,
-                         NomTableau::GrilleColisE}) {
+  for (NomTableau nom :
+       {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE, NomTableau::GrilleLettreV,
+        NomTableau::GrilleColisR, NomTableau::GrilleColisE}) {
     EXPECT_EQ(relus.tableau(nom), tarifs.tableau(nom)) << NomDuTableau(nom);
     const std::string octets = lireFichier(cible / (std::string(FichierDuTableau(nom)) + ".txt"));
     EXPECT_EQ(octets.rfind("Tarifs modifi\xE9s \xE0 la main\r\n", 0), 0u) << NomDuTableau(nom);
@@ -329,9 +372,9 @@ TEST(SauverLesTarifs, FichierImpossibleARemplacerArreteEtLeNomme)
 
 TEST(TableauDuNom, ConnaitLesCinqNoms)
 {
-  for (NomTableau nom : {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE,
-                         NomTableau::GrilleLettreV, NomTableau::GrilleColisR,
-                         NomTableau::GrilleColisE}) {
+  for (NomTableau nom :
+       {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE, NomTableau::GrilleLettreV,
+        NomTableau::GrilleColisR, NomTableau::GrilleColisE}) {
     EXPECT_EQ(TableauDuNom(NomDuTableau(nom)), nom);
   }
   EXPECT_FALSE(TableauDuNom("GrilleDestinations"));
