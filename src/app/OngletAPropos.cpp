@@ -1,4 +1,4 @@
-#include "OngletAPropos.h"
+#include "app/OngletAPropos.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "CurseurPresser.h"
-#include "PlacementTwips.h"
+#include "app/CurseurPresser.h"
+#include "app/PlacementTwips.h"
 
 namespace oblitrix {
 

@@ -1,4 +1,4 @@
-#include "OngletStock.h"
+#include "app/OngletStock.h"
 
 #include <optional>
 
@@ -12,9 +12,9 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "BoiteMessage.h"
-#include "CurseurPresser.h"
-#include "PlacementTwips.h"
+#include "app/BoiteMessage.h"
+#include "app/CurseurPresser.h"
+#include "app/PlacementTwips.h"
 #include "stock/EditeurStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"

@@ -1,4 +1,4 @@
-#include "OngletTarifs.h"
+#include "app/OngletTarifs.h"
 
 #include <array>
 
@@ -14,9 +14,9 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "BoiteMessage.h"
-#include "CurseurPresser.h"
-#include "PlacementTwips.h"
+#include "app/BoiteMessage.h"
+#include "app/CurseurPresser.h"
+#include "app/PlacementTwips.h"
 #include "editor/EditeurTarifs.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"

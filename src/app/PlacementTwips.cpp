@@ -1,4 +1,4 @@
-#include "PlacementTwips.h"
+#include "app/PlacementTwips.h"
 
 #include <QEvent>
 #include <QTabWidget>

@@ -22,6 +22,9 @@ public:
   void SetUp() override
   {
     if (QApplication::instance() == nullptr) {
+      if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+      }
       static int argc = 1;
       static char nom[] = "oblitrix-test";
       static char* argv[] = {nom, nullptr};

@@ -7,7 +7,7 @@
 
 #include "support/DossierTemporaire.h"
 #include "EnvironnementOnglets.h"
-#include "OngletStock.h"
+#include "app/OngletStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
 #include "tariffs/Nombres.h"
