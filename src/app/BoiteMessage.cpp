@@ -18,6 +18,12 @@ QList<BoiteMessage::Trace>& journal()
   return liste;
 }
 
+bool& sansAffichage()
+{
+  static bool valeur = false;
+  return valeur;
+}
+
 } // namespace
 
 QMessageBox::StandardButton BoiteMessage::afficher(QWidget* parent, QMessageBox::Icon icone,
@@ -28,6 +34,12 @@ QMessageBox::StandardButton BoiteMessage::afficher(QWidget* parent, QMessageBox:
   journal().append({icone, titre, texte});
   if (!reponses().isEmpty()) {
     return reponses().dequeue();
+  }
+  if (sansAffichage()) {
+    if (boutonParDefaut != QMessageBox::NoButton) {
+      return boutonParDefaut;
+    }
+    return boutons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
   }
   QMessageBox boite(icone, titre, texte, boutons, parent);
   if (boutonParDefaut != QMessageBox::NoButton) {
@@ -53,6 +65,11 @@ int BoiteMessage::reponsesEnAttente()
 const QList<BoiteMessage::Trace>& BoiteMessage::traces()
 {
   return journal();
+}
+
+void BoiteMessage::setSansAffichage(bool valeur)
+{
+  sansAffichage() = valeur;
 }
 
 void BoiteMessage::oublier()

@@ -31,6 +31,8 @@ public:
 
   // The boxes asked for since the last reset, answered in advance or not.
   static const QList<Trace>& traces();
+  // Tests: a box with no answer prepared is not shown and gives its default button.
+  static void setSansAffichage(bool sansAffichage);
   static void oublier();
 };
 

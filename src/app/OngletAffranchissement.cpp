@@ -122,7 +122,8 @@ void OngletAffranchissement::construireDestination()
   for (int i = 0; i < 3; ++i) {
     auto* option = new QRadioButton(legendes[i], frameDestination_);
     option->setObjectName(QStringLiteral("OptionPays%1").arg(i));
-    option->setGeometry(12, hauts[i], 200, 20);
+    option->move(12, hauts[i]);
+    option->adjustSize();
     option->setCursor(Qt::UpArrowCursor);
     groupePays_->addButton(option, i);
     optionPays_[i] = option;
@@ -176,7 +177,8 @@ void OngletAffranchissement::construireFormat()
   for (int i = 0; i < 2; ++i) {
     auto* option = new QRadioButton(legendes[i], frameFormat_);
     option->setObjectName(QStringLiteral("OptionFormat%1").arg(i));
-    option->setGeometry(12, 24 + i * 76, 110, 20);
+    option->move(12, 24 + i * 76);
+    option->adjustSize();
     option->setCursor(Qt::UpArrowCursor);
     groupeFormat_->addButton(option, i);
     optionFormat_[i] = option;
@@ -202,7 +204,8 @@ void OngletAffranchissement::construireEnvoi()
   for (int i = 0; i < 4; ++i) {
     auto* option = new QRadioButton(legendes[i], frameEnvoi_);
     option->setObjectName(QStringLiteral("OptionEnvoi%1").arg(i));
-    option->setGeometry(12, 28 + i * 36, 110, 20);
+    option->move(12, 28 + i * 36);
+    option->adjustSize();
     option->setCursor(Qt::UpArrowCursor);
     groupeEnvoi_->addButton(option, i);
     optionEnvoi_[i] = option;
@@ -232,7 +235,8 @@ void OngletAffranchissement::construireRecommande()
 
   checkRecommande_ = new QCheckBox(QStringLiteral("Recommandé"), frameRecommande_);
   checkRecommande_->setObjectName(QStringLiteral("CheckRecommande"));
-  checkRecommande_->setGeometry(4, 1, 100, 18);
+  checkRecommande_->move(4, 0);
+  checkRecommande_->adjustSize();
   checkRecommande_->setCursor(Qt::UpArrowCursor);
   connect(checkRecommande_, &QCheckBox::clicked, this, [this](bool coche) {
     evenement([this, coche] { affranchissement_.ClicRecommande(coche); });
@@ -242,7 +246,8 @@ void OngletAffranchissement::construireRecommande()
   for (int i = 0; i < 5; ++i) {
     auto* choix = new QRadioButton(QStringLiteral("R%1").arg(i + 1), frameRecommande_);
     choix->setObjectName(QStringLiteral("ChoixR%1").arg(i));
-    choix->setGeometry(110 + i * 39, 1, 38, 18);
+    choix->move(110 + i * 39, 0);
+    choix->adjustSize();
     choix->setCursor(Qt::UpArrowCursor);
     groupeNiveau_->addButton(choix, i);
     choixR_[i] = choix;
@@ -452,6 +457,7 @@ void OngletAffranchissement::rafraichir()
   }
 
   optionEnvoi_[2]->setText(texte(affranchissement_.LegendeOption2()));
+  optionEnvoi_[2]->adjustSize();
   optionEnvoi_[2]->setVisible(affranchissement_.Option2Visible());
   image11_->setVisible(affranchissement_.Image11Visible());
   image12_->setVisible(affranchissement_.Image12Visible());
@@ -463,6 +469,7 @@ void OngletAffranchissement::rafraichir()
   const auto& niveaux = affranchissement_.ChoixR();
   for (int i = 0; i < 5; ++i) {
     choixR_[i]->setText(texte(niveaux[i].libelle));
+    choixR_[i]->adjustSize();
     choixR_[i]->setToolTip(texte(niveaux[i].infobulle));
     choixR_[i]->setVisible(niveaux[i].visible);
   }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "app/BoiteMessage.h"
+#include "app/Demarrage.h"
+
+// Failures show the texts themselves.
+inline void PrintTo(const QString& texte, std::ostream* flux)
+{
+  *flux << '"' << texte.toStdString() << '"';
+}
+
+namespace oblitrix::test {
+
+// One application for the whole test program, without a display and with its settings in a
+// folder of its own, made before the first test.
+class ApplicationTest : public ::testing::Environment
+{
+public:
+  void SetUp() override
+  {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    qputenv("XDG_CONFIG_HOME", configuration_.path().toUtf8());
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char nom[] = "oblitrix-test";
+      static char* argv[] = {nom, nullptr};
+      new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    PreparerApplication();
+    BoiteMessage::setSansAffichage(true);
+  }
+
+private:
+  QTemporaryDir configuration_;
+};
+
+inline ::testing::Environment* const applicationTest = ::testing::AddGlobalTestEnvironment(new ApplicationTest);
+
+} // namespace oblitrix::test

@@ -1,0 +1,523 @@
+#include "ApplicationTest.h"
+
+#include "app/BoiteMessage.h"
+#include "app/Chrome.h"
+#include "app/Demarrage.h"
+#include "app/EtatApplication.h"
+#include "app/FrmTimbres.h"
+#include "app/Parametres.h"
+#include "app/SonClic.h"
+#include "solver/Solveur.h"
+#include "stock/StockTimbres.h"
+#include "support/DossierTemporaire.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Nombres.h"
+#include "tariffs/Tarifs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+
+namespace oblitrix {
+namespace {
+
+// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
+constexpr const char* StockExemple = "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
+
+class FenetreTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    donnees.copierDonneesLivrees();
+    donnees.ecrire("timbres.txt", StockExemple);
+    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
+    BoiteMessage::oublier();
+    Chrome::remplacerOuvreur([this](const QUrl& adresse) { ouverts.append(adresse); });
+  }
+
+  void TearDown() override
+  {
+    if (fenetre != nullptr && !fenetre->fermee()) {
+      fenetre->close();
+    }
+    fenetre.reset();
+    BoiteMessage::oublier();
+  }
+
+  void demarrer()
+  {
+    fenetre = Main(etat, donnees.chemin());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+  }
+
+  template <class T>
+  T* controle(const char* nom) const
+  {
+    T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
+    EXPECT_NE(trouve, nullptr) << nom;
+    return trouve;
+  }
+
+  void cliquer(const char* nom) { QTest::mouseClick(controle<QWidget>(nom), Qt::LeftButton); }
+
+  QString prix() const { return controle<QLineEdit>("Prix")->text(); }
+  QTableWidget* soluces() const { return controle<QTableWidget>("GrilleSoluces"); }
+  QTableWidget* detail() const { return controle<QTableWidget>("GrilleRésultat"); }
+
+  void cliquerEntete(QTableWidget* grille, int colonne)
+  {
+    QHeaderView* entete = grille->horizontalHeader();
+    const QPoint centre(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2,
+                        entete->height() / 2);
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
+  }
+
+  // The price the shipped letter table gives for a weight to metropolitan France.
+  QString prixLettreFrance(double grammes) const
+  {
+    const TableauTarifs& t = fenetre->tarifs().GrilleLettreR;
+    for (int ligne = 1; ligne < t.lignes(); ++ligne) {
+      if (ValeurNumerique(t.cellule(ligne, 0)) >= grammes) {
+        return QString::fromStdString(FormatDeuxDecimales(ValeurNumerique(t.cellule(ligne, 1))));
+      }
+    }
+    return {};
+  }
+
+  test::DossierTemporaire donnees;
+  test::DossierTemporaire reglages;
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre;
+  QList<QUrl> ouverts;
+};
+
+TEST_F(FenetreTest, FirstStartIsCentredOnThePostageTabWithTheLetterPriced)
+{
+  demarrer();
+  const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_NEAR(fenetre->x(), (ecran.width() - 634) / 2, 1);
+  EXPECT_NEAR(fenetre->y(), (ecran.height() - 497) / 2, 1);
+  EXPECT_EQ(fenetre->size(), QSize(634, 497));
+  EXPECT_EQ(fenetre->onglets()->currentIndex(), 0);
+  EXPECT_EQ(controle<QLabel>("Labeltitre1")->text(), "Calcul d'oblitrix");
+
+  EXPECT_TRUE(controle<QRadioButton>("OptionFormat0")->isChecked());
+  EXPECT_TRUE(controle<QRadioButton>("OptionPays0")->isChecked());
+  EXPECT_TRUE(controle<QRadioButton>("OptionEnvoi0")->isChecked());
+  EXPECT_EQ(controle<QLineEdit>("Poids")->text(), "20");
+  EXPECT_FALSE(prixLettreFrance(20).isEmpty());
+  EXPECT_EQ(prix(), prixLettreFrance(20));
+  EXPECT_EQ(controle<QLabel>("Libelsoluce4")->text(), "Poids maximum possible :");
+  EXPECT_FALSE(controle<QLabel>("Libelsoluce5")->text().isEmpty());
+
+  EXPECT_TRUE(controle<QPushButton>("Lancer")->isVisible());
+  EXPECT_FALSE(controle<QWidget>("FrameRecommande")->isVisible());
+  EXPECT_EQ(controle<QRadioButton>("OptionEnvoi2")->text(), "Verte");
+  EXPECT_FALSE(controle<QPushButton>("RechercherNouvelleVersion")->isEnabled());
+  EXPECT_TRUE(controle<QCheckBox>("CheckBoutonSonore")->isChecked());
+  EXPECT_FALSE(controle<QCheckBox>("CheckLancement")->isChecked());
+  EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "0");
+  EXPECT_FALSE(fenetre->timer1()->isActive());
+
+  const QStringList onglets{"  Affranchissement", "  Stock de Timbres", "  Tarifs", "Mise à jour/A propos de..."};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(fenetre->onglets()->tabText(i), onglets[i]);
+  }
+  EXPECT_FALSE(fenetre->onglets()->tabIcon(0).isNull());
+  EXPECT_EQ(controle<QTableWidget>("GrilleRésultat")->horizontalHeaderItem(3)->text(), "V.P.");
+  EXPECT_EQ(controle<QTableWidget>("GrilleSoluces")->horizontalHeaderItem(2)->text(), "Catégories");
+}
+
+TEST_F(FenetreTest, StoredPositionsAreRestoredAndFarOffOnesBroughtBack)
+{
+  struct Cas
+  {
+    const char* gauche;
+    const char* haut;
+    QPoint attendu;
+  };
+  const QRect ecran = QGuiApplication::primaryScreen()->geometry();
+  const QPoint centre((ecran.width() - 634) / 2, (ecran.height() - 497) / 2);
+  const Cas cas[] = {
+      {"1500", "3000", {100, 200}},
+      {"-5001", "-9000", {0, 0}},
+      {"0", "-5000", {0, -333}},
+      {"quinze", "", {centre.x(), centre.y()}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.gauche);
+    Parametres::ecrire(Reglage::PositionGauche, QString::fromLatin1(c.gauche));
+    Parametres::ecrire(Reglage::PositionHaut, QString::fromLatin1(c.haut));
+    demarrer();
+    EXPECT_NEAR(fenetre->x(), c.attendu.x(), 1);
+    EXPECT_NEAR(fenetre->y(), c.attendu.y(), 1);
+    fenetre->close();
+    fenetre.reset();
+  }
+}
+
+TEST_F(FenetreTest, ClosingSavesTheStockAndThePosition)
+{
+  demarrer();
+  fenetre->move(150, 80);
+  fenetre->stock().definirLigne(4, {"2,00", "", "3", ""});
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_FALSE(fenetre->isVisible());
+  const std::string ecrit = test::lireFichier(donnees / "timbres.txt");
+  EXPECT_NE(ecrit.find("2.00\r\n\r\n3\r\n"), std::string::npos) << ecrit;
+  EXPECT_EQ(Parametres::lire(Reglage::PositionGauche), "2250");
+  EXPECT_EQ(Parametres::lire(Reglage::PositionHaut), "1200");
+  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+}
+
+TEST_F(FenetreTest, AStockThatCannotBeWrittenIsNeitherLostNorClosedOver)
+{
+  demarrer();
+  fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
+  // A folder where the file should be: every write fails.
+  std::filesystem::remove(donnees / "timbres.txt");
+  std::filesystem::create_directory(donnees / "timbres.txt");
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::Retry);
+  BoiteMessage::definirProchaineReponse(QMessageBox::Cancel);
+  fenetre->close();
+  ASSERT_EQ(BoiteMessage::traces().size(), 2);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith("Le stock de timbres n'a pas pu être enregistré"));
+  EXPECT_FALSE(fenetre->fermee());
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_EQ(Parametres::lire(Reglage::PositionGauche), "");
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "7");
+
+  // Once the place is free again, the next close writes the stock.
+  std::filesystem::remove(donnees / "timbres.txt");
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
+}
+
+TEST_F(FenetreTest, GivingUpTheStockClosesWithoutWritingIt)
+{
+  demarrer();
+  std::filesystem::remove(donnees / "timbres.txt");
+  std::filesystem::create_directory(donnees / "timbres.txt");
+  BoiteMessage::definirProchaineReponse(QMessageBox::Ignore);
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_TRUE(std::filesystem::is_directory(donnees / "timbres.txt"));
+  EXPECT_FALSE(Parametres::lire(Reglage::PositionGauche).isEmpty());
+}
+
+TEST_F(FenetreTest, ColisWhileVerteFallsBackToRapideWithRegistration)
+{
+  demarrer();
+  cliquer("OptionEnvoi2");
+  ASSERT_TRUE(controle<QRadioButton>("OptionEnvoi2")->isChecked());
+  cliquer("OptionFormat1");
+  EXPECT_TRUE(controle<QRadioButton>("OptionFormat1")->isChecked());
+  EXPECT_TRUE(controle<QRadioButton>("OptionEnvoi0")->isChecked());
+  EXPECT_FALSE(controle<QRadioButton>("OptionEnvoi2")->isVisible());
+  EXPECT_FALSE(controle<QToolButton>("Image11")->isVisible());
+  EXPECT_FALSE(controle<QRadioButton>("OptionEnvoi3")->isVisible());
+  EXPECT_TRUE(controle<QWidget>("FrameRecommande")->isVisible());
+  EXPECT_TRUE(controle<QRadioButton>("ChoixR0")->isChecked());
+}
+
+TEST_F(FenetreTest, InternationalTurnsVerteIntoLivre)
+{
+  demarrer();
+  cliquer("OptionEnvoi2");
+  cliquer("OptionPays2");
+  EXPECT_TRUE(controle<QRadioButton>("OptionEnvoi2")->isChecked());
+  EXPECT_EQ(controle<QRadioButton>("OptionEnvoi2")->text(), "Livre");
+  EXPECT_FALSE(controle<QToolButton>("Image11")->isVisible());
+  EXPECT_TRUE(controle<QToolButton>("Image12")->isVisible());
+}
+
+TEST_F(FenetreTest, TypingTheWeightPricesEachKeystroke)
+{
+  demarrer();
+  QLineEdit* poids = controle<QLineEdit>("Poids");
+  poids->setFocus();
+  poids->selectAll();
+  QTest::keyClick(poids, Qt::Key_Delete);
+  QTest::keyClicks(poids, "150");
+  EXPECT_EQ(poids->text(), "150");
+  EXPECT_EQ(fenetre->affranchissement().objet().poids, "150");
+  EXPECT_EQ(prix(), prixLettreFrance(150));
+  EXPECT_NE(prix(), prixLettreFrance(20));
+}
+
+TEST_F(FenetreTest, FocusOnTheWeightSelectsItsText)
+{
+  demarrer();
+  QLineEdit* poids = controle<QLineEdit>("Poids");
+  controle<QComboBox>("ComboDomTom")->setFocus();
+  QTest::mouseClick(poids, Qt::LeftButton);
+  QTRY_COMPARE(poids->selectedText(), QStringLiteral("20"));
+}
+
+TEST_F(FenetreTest, LaunchWithoutACountryGoesToTheListAndSearchesNothing)
+{
+  demarrer();
+  cliquer("OptionPays2");
+  cliquer("Lancer");
+  EXPECT_TRUE(controle<QComboBox>("ComboInternational")->hasFocus());
+  EXPECT_EQ(soluces()->rowCount(), 0);
+  for (const char* nom : {"Libelsoluce0", "Libelsoluce1", "Libelsoluce2", "Libelsoluce3"}) {
+    EXPECT_FALSE(controle<QLabel>(nom)->isVisible()) << nom;
+  }
+  EXPECT_FALSE(controle<QPushButton>("CommandeRésultat")->isVisible());
+}
+
+TEST_F(FenetreTest, ChoosingATerritorySwitchesTheFamily)
+{
+  demarrer();
+  QComboBox* liste = controle<QComboBox>("ComboDomTom");
+  ASSERT_GT(liste->count(), 0);
+  liste->setFocus();
+  QTest::keyClick(liste, Qt::Key_Down);
+  EXPECT_TRUE(controle<QRadioButton>("OptionPays1")->isChecked());
+  EXPECT_EQ(fenetre->affranchissement().objet().indexDomTom, liste->currentIndex());
+}
+
+TEST_F(FenetreTest, LaunchListsTheSolutionsAndShowsTheFirst)
+{
+  demarrer();
+  const int clicsAvant = fenetre->sonClic().clicsJoues();
+  cliquer("Lancer");
+  ASSERT_GT(soluces()->rowCount(), 0);
+  EXPECT_EQ(fenetre->sonClic().clicsJoues() - clicsAvant, 2);
+  EXPECT_EQ(soluces()->currentRow(), 0);
+  EXPECT_TRUE(soluces()->selectionModel()->isRowSelected(0, {}));
+  EXPECT_TRUE(detail()->isVisible());
+  EXPECT_GT(detail()->rowCount(), 0);
+  EXPECT_TRUE(controle<QPushButton>("CommandeRésultat")->isVisible());
+  EXPECT_TRUE(controle<QToolButton>("Imprimersolution")->isVisible());
+  EXPECT_TRUE(controle<QLabel>("Libelsoluce0")->isVisible());
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->item(0, 0)->text());
+
+  // The detail's cells and the list agree with the solver's tables.
+  const Solveur& solveur = fenetre->solveur();
+  ASSERT_EQ(detail()->rowCount(), solveur.detail().nombreLignes() - 1);
+  for (int l = 0; l < detail()->rowCount(); ++l) {
+    for (int c = 0; c < 4; ++c) {
+      EXPECT_EQ(detail()->item(l, c)->text().toStdString(), solveur.detail().cellule(l + 1, c));
+    }
+  }
+  EXPECT_TRUE(soluces()->isColumnHidden(3));
+}
+
+TEST_F(FenetreTest, EnterInTheWeightLaunches)
+{
+  demarrer();
+  QLineEdit* poids = controle<QLineEdit>("Poids");
+  poids->setFocus();
+  QTest::keyClick(poids, Qt::Key_Return);
+  QTRY_VERIFY(soluces()->rowCount() > 0);
+}
+
+TEST_F(FenetreTest, HeadingClickedTwiceSortsUpThenDown)
+{
+  demarrer();
+  cliquer("Lancer");
+  ASSERT_GT(soluces()->rowCount(), 1);
+  const auto valeurs = [this] {
+    std::vector<double> v;
+    for (int l = 0; l < soluces()->rowCount(); ++l) {
+      v.push_back(ValeurNumerique(soluces()->item(l, 0)->text().toStdString()));
+    }
+    return v;
+  };
+  cliquerEntete(soluces(), 0);
+  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur>");
+  auto v = valeurs();
+  EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+
+  cliquerEntete(soluces(), 0);
+  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur<");
+  v = valeurs();
+  EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
+
+  cliquerEntete(soluces(), 1);
+  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur");
+  EXPECT_EQ(soluces()->horizontalHeaderItem(1)->text(), "Nombre>");
+}
+
+TEST_F(FenetreTest, ClickingASolutionShowsItsDetail)
+{
+  demarrer();
+  cliquer("Lancer");
+  ASSERT_GT(soluces()->rowCount(), 1);
+  const QRect rect = soluces()->visualItemRect(soluces()->item(1, 0));
+  QTest::mouseClick(soluces()->viewport(), Qt::LeftButton, {}, rect.center());
+  EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->item(1, 0)->text());
+}
+
+TEST_F(FenetreTest, TheDetailToolTipIsTheCellUnderThePointer)
+{
+  demarrer();
+  cliquer("Lancer");
+  ASSERT_GT(detail()->rowCount(), 0);
+  const QRect rect = detail()->visualItemRect(detail()->item(0, 2));
+  QTest::mouseMove(detail()->viewport(), rect.center());
+  QTRY_COMPARE(detail()->toolTip(), detail()->item(0, 2)->text());
+  QHeaderView* entete = detail()->horizontalHeader();
+  QTest::mouseMove(entete->viewport(), QPoint(entete->sectionViewportPosition(3) + 5, 5));
+  QTRY_COMPARE(detail()->toolTip(), QStringLiteral("V.P."));
+}
+
+TEST_F(FenetreTest, DecrementAskedAndTakenOnlyOnYes)
+{
+  demarrer();
+  cliquer("Lancer");
+  ASSERT_GT(detail()->rowCount(), 0);
+  const StockTimbres avant = fenetre->stock();
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  cliquer("CommandeRésultat");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, "Gestion du stock de timbres");
+  EXPECT_EQ(BoiteMessage::traces()[0].texte,
+            "Diminuer le stock de timbres des quantités calculées pour cette solution ?");
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
+  for (int l = 1; l <= 3; ++l) {
+    EXPECT_EQ(fenetre->stock().ligne(l), avant.ligne(l));
+  }
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  cliquer("CommandeRésultat");
+  double retire = 0;
+  for (int d = 0; d < detail()->rowCount(); ++d) {
+    const double euros = ValeurNumerique(detail()->item(d, 0)->text().toStdString());
+    const int nombre = detail()->item(d, 2)->text().toInt();
+    retire += euros * nombre;
+    for (int l = 1; l <= 3; ++l) {
+      if (ValeurNumerique(avant.cellule(l, 0)) == euros) {
+        EXPECT_EQ(ValeurNumerique(fenetre->stock().cellule(l, 2)), ValeurNumerique(avant.cellule(l, 2)) - nombre);
+      }
+    }
+  }
+  EXPECT_GT(retire, 0);
+  EXPECT_NEAR(ValeurNumerique(fenetre->stock().TotalEuros()), ValeurNumerique(avant.TotalEuros()) - retire, 0.005);
+  // The stock tab shows the new value.
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text().toStdString(), fenetre->stock().TotalEuros());
+}
+
+TEST_F(FenetreTest, SoundsOffStoreZeroAndPlayNothing)
+{
+  demarrer();
+  fenetre->onglets()->setCurrentIndex(3);
+  QCheckBox* sons = controle<QCheckBox>("CheckBoutonSonore");
+  QTest::mouseClick(sons, Qt::LeftButton);
+  EXPECT_FALSE(sons->isChecked());
+  EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "0");
+
+  const int avant = fenetre->sonClic().clicsJoues();
+  fenetre->onglets()->setCurrentIndex(0);
+  cliquer("Image6");
+  cliquer("Lancer");
+  EXPECT_EQ(fenetre->sonClic().clicsJoues(), avant);
+
+  fenetre->onglets()->setCurrentIndex(3);
+  QTest::mouseClick(sons, Qt::LeftButton);
+  EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "1");
+  fenetre->onglets()->setCurrentIndex(0);
+  cliquer("Image6");
+  EXPECT_EQ(fenetre->sonClic().clicsJoues(), avant + 2); // the tab change, then the picture
+}
+
+TEST_F(FenetreTest, StoredSoundsOffStartUnticked)
+{
+  Parametres::ecrire(Reglage::BoutonsSonores, QStringLiteral("0"));
+  demarrer();
+  EXPECT_FALSE(controle<QCheckBox>("CheckBoutonSonore")->isChecked());
+  EXPECT_FALSE(fenetre->sonClic().actif());
+  EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "0");
+}
+
+TEST_F(FenetreTest, AutomaticLaunchStoredOnHidesLancerAndListsAtStart)
+{
+  Parametres::ecrire(Reglage::LancementAuto, QStringLiteral("1"));
+  demarrer();
+  EXPECT_FALSE(controle<QPushButton>("Lancer")->isVisible());
+  EXPECT_TRUE(controle<QCheckBox>("CheckLancement")->isChecked());
+  EXPECT_GT(soluces()->rowCount(), 0);
+  EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "1");
+
+  fenetre->onglets()->setCurrentIndex(3);
+  QTest::mouseClick(controle<QCheckBox>("CheckLancement"), Qt::LeftButton);
+  EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "0");
+  fenetre->onglets()->setCurrentIndex(0);
+  EXPECT_TRUE(controle<QPushButton>("Lancer")->isVisible());
+}
+
+TEST_F(FenetreTest, OnlyTheAboutTabRunsTheAnimation)
+{
+  demarrer();
+  const int avant = fenetre->sonClic().clicsJoues();
+  fenetre->onglets()->setCurrentIndex(3);
+  EXPECT_TRUE(fenetre->timer1()->isActive());
+  EXPECT_EQ(fenetre->timer1()->interval(), 1000);
+  fenetre->onglets()->setCurrentIndex(1);
+  EXPECT_FALSE(fenetre->timer1()->isActive());
+  EXPECT_EQ(fenetre->sonClic().clicsJoues() - avant, 2);
+}
+
+TEST_F(FenetreTest, F1OpensTheHelpPageFromAnyField)
+{
+  demarrer();
+  const Qt::KeyboardModifiers modifs[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
+  for (const auto modif : modifs) {
+    QTest::keyClick(controle<QLineEdit>("Poids"), Qt::Key_F1, modif);
+  }
+  ASSERT_EQ(ouverts.size(), 3);
+  EXPECT_EQ(ouverts[0].path(), "/oblitrix.html");
+  EXPECT_EQ(ouverts[0].fragment(), "Description de l'application");
+  EXPECT_EQ(controle<QLineEdit>("Poids")->text(), "20");
+}
+
+TEST_F(FenetreTest, TheCalculatorIsTheFirstFoundOnThePath)
+{
+  test::DossierTemporaire outils;
+  const auto marque = outils / "lancee";
+  const auto script = outils.ecrire("xcalc", "#!/bin/sh\n/usr/bin/touch '" + marque.string() + "'\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  const QByteArray chemin = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(outils.chemin().string()));
+  demarrer();
+  cliquer("calculatrice");
+  qputenv("PATH", chemin);
+  QTRY_VERIFY(std::filesystem::exists(marque));
+}
+
+TEST_F(FenetreTest, AMissingTariffFileIsToldAndStopsTheStart)
+{
+  std::filesystem::remove(donnees / "ceco.txt");
+  fenetre = Main(etat, donnees.chemin());
+  EXPECT_EQ(fenetre, nullptr);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, "Application incomplète");
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith("Le fichier "));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.endsWith(" est introuvable"));
+}
+
+} // namespace
+} // namespace oblitrix
