@@ -104,7 +104,8 @@ void Recherche::passes(double Prix, const TableauCategories& categories, ListeSo
         break;
       }
     }
-    if (reste <= 0.0) {
+    // A pass that took no stamp pays nothing, even when a negative price leaves no rest.
+    if (reste <= 0.0 && soluce.Nombre > 0) {
       soluce.Valeur = Prix - reste;
       liste.ajouter(soluce);
     }

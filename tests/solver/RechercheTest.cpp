@@ -82,6 +82,7 @@ TEST(Recherche, ExemplesDesPassesGloutonnes)
     {"quantite arrondie au pair", {{"1,00", "", "0.5"}, {"0,50", "", "2.5"}}, 1.00,
      {{"1,00", "2", "1", " .5 0 2"}}},
     {"stock vide", {}, 1.00, {}},
+    {"prix negatif d'un tarif errone", troisSortes, -1.00, {}},
   };
   for (const CasRecherche& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -198,7 +199,7 @@ std::vector<ListeSoluces::Ligne> passesDeReference(const std::vector<LigneStock>
         texte += " " + s;
       }
     }
-    if (reste <= 0) {
+    if (reste <= 0 && nombre > 0) {
       ListeSoluces::Ligne ligne{FormatDeuxDecimales(prix - reste), std::to_string(nombre),
                                 std::to_string(categories), texte};
       if (lignes.empty() || lignes.back() != ligne) {
