@@ -102,10 +102,12 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   }
 
   // couche i: the best cost of exactly c stamps totalling t, with the first i small kinds.
-  couches_.assign((n + 1) * tailleCouche, Infini);
-  suite_.assign(tailleCouche, Infini);
+  // Each layer is written whole from the one before it: only the first needs filling.
+  couches_.resize((n + 1) * tailleCouche);
+  suite_.resize(tailleCouche);
   const auto couche = [&](std::size_t i) { return couches_.data() + i * tailleCouche; };
   if (n > 0) {
+    std::fill(couche(0), couche(0) + tailleCouche, Infini);
     couche(0)[0] = 0;
   }
   for (std::size_t i = 0; i < n; ++i) {
