@@ -1,0 +1,178 @@
+// The pictures and the click as the window loads them from its resources, rendered by Qt's
+// own SVG renderer (not the one the pictures were drawn with).
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "app/ApplicationTest.h"
+
+namespace {
+
+QImage rendu(QSvgRenderer& svg, QSize taille)
+{
+  QImage image(taille, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter peintre(&image);
+  svg.render(&peintre);
+  return image;
+}
+
+int pixelsVisibles(const QImage& image)
+{
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      n += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+// Sizes the window lays its controls out for, in pixels at 96 dpi.
+const std::map<QString, QSize>& taillesAttendues()
+{
+  static const std::map<QString, QSize> tailles = {
+    {"fond.svg", {634, 497}},
+    {"fermer.svg", {16, 14}},
+    {"fermer-enfonce.svg", {16, 14}},
+    {"reduire.svg", {16, 14}},
+    {"reduire-enfonce.svg", {16, 14}},
+    {"onglet-affranchissement.svg", {22, 15}},
+    {"onglet-stock.svg", {11, 15}},
+    {"onglet-tarifs.svg", {12, 15}},
+    {"france.svg", {48, 48}},
+    {"international.svg", {48, 48}},
+    {"lettre.svg", {56, 40}},
+    {"colis.svg", {56, 40}},
+    {"rapide.svg", {32, 32}},
+    {"economique.svg", {32, 32}},
+    {"verte.svg", {32, 32}},
+    {"livre.svg", {32, 32}},
+    {"suivie.svg", {32, 32}},
+    {"calculatrice.svg", {20, 20}},
+    {"imprimer.svg", {28, 28}},
+    {"imprimer-grand.svg", {64, 64}},
+    {"mise-a-jour.svg", {40, 40}},
+    {"animation-1.svg", {24, 32}},
+    {"animation-2.svg", {24, 32}},
+    {"logo-credits.svg", {145, 50}},
+    {"logo-lettre.svg", {27, 27}},
+    {"logo-colis.svg", {27, 27}},
+    {"logo-rapide.svg", {27, 27}},
+    {"logo-economique.svg", {27, 27}},
+    {"logo-verte.svg", {27, 27}},
+    {"logo-livre.svg", {27, 27}},
+    {"logo-suivie.svg", {27, 27}},
+    {"presser.svg", {32, 32}},
+    {"oblitrix.svg", {256, 256}},
+  };
+  return tailles;
+}
+
+TEST(Ressources, ChaqueImageSeDessineALaTailleDeSonEmplacement)
+{
+  std::map<QString, bool> vues;
+  QDirIterator images(QStringLiteral(":/images"), {QStringLiteral("*.svg")});
+  while (images.hasNext()) {
+    const QString chemin = images.next();
+    const QString nom = images.fileName();
+    SCOPED_TRACE(nom.toStdString());
+    QSvgRenderer svg(chemin);
+    ASSERT_TRUE(svg.isValid());
+    const auto attendu = taillesAttendues().find(nom);
+    ASSERT_NE(attendu, taillesAttendues().end()) << "image sans emplacement connu";
+    EXPECT_EQ(svg.defaultSize(), attendu->second);
+    // An element Qt's renderer ignores would leave the picture blank or nearly so.
+    const QImage image = rendu(svg, svg.defaultSize());
+    EXPECT_GT(pixelsVisibles(image), image.width() * image.height() / 5);
+    vues[nom] = true;
+  }
+  for (const auto& [nom, taille] : taillesAttendues()) {
+    EXPECT_TRUE(vues.count(nom)) << nom.toStdString() << " manque aux ressources";
+  }
+}
+
+TEST(Ressources, LePointeurAppuieParLeBoutDuDoigt)
+{
+  const QImage pointeur = QPixmap(QStringLiteral(":/images/presser.png")).toImage();
+  ASSERT_EQ(pointeur.size(), QSize(32, 32));
+  // The hot spot (8, 24) is on the finger tip; just below it, the hand has ended.
+  EXPECT_EQ(qAlpha(pointeur.pixel(8, 24)), 255);
+  EXPECT_LT(qAlpha(pointeur.pixel(8, 26)), 255);
+}
+
+TEST(Ressources, LaSecondeImageDeLAnimationCouvreLaPremiere)
+{
+  // Image1 sits 4 pixels lower than Image10, which lies over it: whatever Image1 draws must be
+  // hidden while Image10 is shown.
+  QSvgRenderer premiere(QStringLiteral(":/images/animation-1.svg"));
+  QSvgRenderer seconde(QStringLiteral(":/images/animation-2.svg"));
+  const QImage dessous = rendu(premiere, premiere.defaultSize());
+  const QImage dessus = rendu(seconde, seconde.defaultSize());
+  constexpr int decalage = 4;
+  for (int y = 0; y < dessous.height(); ++y) {
+    for (int x = 0; x < dessous.width(); ++x) {
+      const int alpha = qAlpha(dessous.pixel(x, y));
+      if (alpha == 0) {
+        continue;
+      }
+      ASSERT_LT(y + decalage, dessus.height()) << "pixel " << x << ", " << y << " dépasse";
+      EXPECT_GE(qAlpha(dessus.pixel(x, y + decalage)), alpha) << "pixel " << x << ", " << y;
+    }
+  }
+}
+
+std::uint32_t mot32(const QByteArray& octets, int position)
+{
+  const auto* p = reinterpret_cast<const unsigned char*>(octets.constData()) + position;
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t mot16(const QByteArray& octets, int position)
+{
+  const auto* p = reinterpret_cast<const unsigned char*>(octets.constData()) + position;
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+TEST(Ressources, LeClicEstUnPcmHuitBitsMonoQuiSEteint)
+{
+  QFile fichier(QStringLiteral(":/sons/clic.wav"));
+  ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+  const QByteArray wav = fichier.readAll();
+  ASSERT_EQ(wav.size(), 44 + 1704);
+  EXPECT_EQ(wav.mid(0, 4), "RIFF");
+  EXPECT_EQ(mot32(wav, 4), static_cast<std::uint32_t>(wav.size() - 8));
+  EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
+  EXPECT_EQ(mot32(wav, 16), 16u);
+  EXPECT_EQ(mot16(wav, 20), 1) << "PCM";
+  EXPECT_EQ(mot16(wav, 22), 1) << "mono";
+  EXPECT_EQ(mot32(wav, 24), 11025u);
+  EXPECT_EQ(mot32(wav, 28), 11025u) << "octets par seconde";
+  EXPECT_EQ(mot16(wav, 32), 1) << "octets par échantillon";
+  EXPECT_EQ(mot16(wav, 34), 8) << "bits";
+  EXPECT_EQ(wav.mid(36, 4), "data");
+  ASSERT_EQ(mot32(wav, 40), 1704u);
+
+  // Unsigned 8-bit samples around 128: a clear burst at first, then silence, so that the
+  // end of the sound makes no pop of its own.
+  const auto echantillon = [&wav](int i) { return static_cast<unsigned char>(wav[44 + i]) - 128; };
+  int crete = 0;
+  for (int i = 0; i < 220; ++i) {
+    crete = std::max(crete, std::abs(echantillon(i)));
+  }
+  EXPECT_GT(crete, 40);
+  for (int i = 1704 - 551; i < 1704; ++i) {
+    EXPECT_LE(std::abs(echantillon(i)), 1) << "échantillon " << i;
+  }
+}
+
+} // namespace
