@@ -370,7 +370,7 @@ void Affranchissement::CalculerLeTarif()
                                          ? "Affranchissement rapide impossible"
                                          : "Affranchissement économique impossible";
 
-  const int derniere = t.lignes() - 1;
+  const int derniere = t.derniereTranche();
   // Column 0, a column the table does not have, or a table without brackets: no price.
   if (colonneCalculee_ <= 0 || colonneCalculee_ >= t.colonnes() || derniere < 1) {
     prixImpossible("Affranchissement impossible");

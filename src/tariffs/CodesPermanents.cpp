@@ -91,7 +91,7 @@ double ValeurPermanente(std::string_view service, std::int32_t poids, const Tari
     avertissements.push_back("Code erreur " + std::string(service));
     return 0.0;
   }
-  int n = t->lignes() - 1;
+  int n = t->derniereTranche();
   while (n > 0) {
     const auto w = EntierSature<std::int32_t>(ArrondiPair(ValeurNumerique(t->cellule(n, 0))));
     if (w <= poids) {

@@ -68,4 +68,13 @@ void TableauTarifs::fixerCellule(int ligne, int colonne, std::string texte)
   cellules_[static_cast<std::size_t>(ligne) * colonnes_ + colonne] = std::move(texte);
 }
 
+int TableauTarifs::derniereTranche() const
+{
+  int ligne = lignes_ - 1;
+  while (ligne > 0 && cellule(ligne, 0).empty()) {
+    --ligne;
+  }
+  return std::max(ligne, 0);
+}
+
 } // namespace oblitrix

@@ -33,6 +33,11 @@ public:
   // Writes a cell, enlarging the table first when the cell lies outside it.
   void fixerCellule(int ligne, int colonne, std::string texte);
 
+  // The last weight bracket: the last row from 1 on whose column 0 is not empty, 0 when none.
+  // A table keeps the rows of a longer file read before, or its initial empty rows: those
+  // rows are not brackets.
+  int derniereTranche() const;
+
   bool operator==(const TableauTarifs&) const = default;
 
 private:

@@ -264,6 +264,23 @@ TEST_F(AffranchissementTest, LimitesDecimalesArrondiesAuPair)
   EXPECT_EQ(a.zone().Libelsoluce[5].texte, "21,5 grammes"); // the limit as written
 }
 
+TEST_F(AffranchissementTest, LignesVidesEnFinDeTableauNeSontPasDesTranches)
+{
+  // Three brackets in a table that keeps empty rows below them (its initial size, or a longer
+  // file read before).
+  tarifs.GrilleLettreR.agrandir(7, 10);
+  const struct
+  {
+    const char* poids;
+    int ligne;
+  } cas[] = {{"50", 2}, {"100", 3}, {"101", 0}};
+  for (const auto& c : cas) {
+    a.ChangerPoids(c.poids);
+    EXPECT_EQ(a.LigneCalculee(), c.ligne) << c.poids;
+  }
+  EXPECT_EQ(a.zone().Label15, "Affranchissement rapide impossible");
+}
+
 TEST_F(AffranchissementTest, TableauDeSesSeulsTitresNaPasDePrix)
 {
   tarifs.GrilleLettreR = TableauTarifs(1, 3);

@@ -63,6 +63,15 @@ TEST(ValeurDuCode, PoidsSousToutesLesLignesLitLaLigneDesTitres)
   EXPECT_TRUE(avertissements.empty());
 }
 
+TEST(ValeurDuCode, LignesVidesEnFinDeTableauIgnorees)
+{
+  Tarifs tarifs = tarifsDEssai();
+  tarifs.GrilleLettreR.agrandir(12, 5);
+  Avertissements avertissements;
+  EXPECT_DOUBLE_EQ(ValeurDuCode("[5000PF]", tarifs, avertissements), 1.08);
+  EXPECT_DOUBLE_EQ(ValeurDuCode("[50PF]", tarifs, avertissements), 1.02);
+}
+
 TEST(ValeurDuCode, ServiceInconnuAvertitEtVautZero)
 {
   const Tarifs tarifs = tarifsDEssai();
