@@ -292,6 +292,9 @@ void OngletStock::afficher(bool donnerFocus)
   const EditionStock edition = editeur_->edition();
   if (edition == EditionStock::Texte) {
     liste->hide();
+    texte->setAlignment(editeur_->colonneCourante() == StockTimbres::ColonnePermanente
+                          ? Qt::AlignLeft
+                          : Qt::AlignRight);
     texte->setText(texteQt(editeur_->texte()));
     if (editeur_->toutSelectionne()) {
       texte->selectAll();

@@ -148,7 +148,12 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
   w_->datetarif->setAccessibleName(QStringLiteral("Date des tarifs"));
   w_->datetarif->setReadOnly(true);
   w_->datetarif->setAlignment(Qt::AlignCenter);
-  place.placer(w_->datetarif, 7260, 360, 1215, 285);
+  // The date line of the shipped files is a sentence: the field reaches left to the save
+  // command's end so that it shows whole.
+  QFont etroiteDate = w_->datetarif->font();
+  etroiteDate.setStretch(QFont::SemiCondensed);
+  w_->datetarif->setFont(etroiteDate);
+  place.placer(w_->datetarif, 5880, 360, 8475 - 5880, 285);
 
   w_->imprimer = new QPushButton(this);
   w_->imprimer->setObjectName(QStringLiteral("ImprimerTarif"));
@@ -396,6 +401,8 @@ void OngletTarifs::afficher(bool donnerFocus)
     if (champ->parentWidget() != grille->viewport()) {
       champ->setParent(grille->viewport());
     }
+    champ->setAlignment(etat.grille == GrilleTarifs::GrilleDestinations ? Qt::AlignLeft
+                                                                         : Qt::AlignRight);
     champ->setText(texteQt(etat.texte));
     if (etat.longueurSelection > 0) {
       champ->setSelection(etat.debutSelection, etat.longueurSelection);
