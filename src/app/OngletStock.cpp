@@ -283,6 +283,10 @@ void OngletStock::afficher(bool donnerFocus)
   }
   w_->totalEuros->setText(texteQt(stock_.TotalEuros()));
   w_->totalFrancs->setText(texteQt(stock_.TotalFrancs()));
+  // A label named for screen readers no longer gives its text: the amount goes in the
+  // description.
+  w_->totalEuros->setAccessibleDescription(w_->totalEuros->text() + QStringLiteral(" €"));
+  w_->totalFrancs->setAccessibleDescription(w_->totalFrancs->text() + QStringLiteral(" F"));
   if (editeur_->ligneCourante() >= 1) {
     g->setCurrentCell(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
   }

@@ -81,6 +81,7 @@ TEST_F(OngletStockTest, EuroValueTypedEmptiesTheFrancCellAndUpdatesTheTotals)
   EXPECT_EQ(stock.cellule(1, 0), "0,50");
   EXPECT_EQ(total("TotalEuros"), "7,12");
   EXPECT_EQ(total("TotalFrancs"), "46,70");
+  EXPECT_EQ(onglet->findChild<QLabel*>("TotalEuros")->accessibleDescription(), "7,12 €");
   EXPECT_EQ(grille->currentRow(), 0);
   EXPECT_EQ(grille->currentColumn(), 0);
   EXPECT_GE(modifie.count(), 1);
