@@ -195,7 +195,6 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
     QStringLiteral("Lancement automatique du calcul des solutions"), this);
   w_->checkLancement->setObjectName(QStringLiteral("CheckLancement"));
   w_->checkLancement->setAccessibleName(w_->checkLancement->text());
-  w_->checkLancement->setCursor(Qt::UpArrowCursor);
   place.placer(w_->checkLancement, 4680, 2400, 4515, 315);
   connect(w_->checkLancement, &QCheckBox::clicked, this, &OngletAPropos::CheckLancementClique);
 
