@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 
 #include "EnvironnementOnglets.h"
 #include "app/OngletAPropos.h"
@@ -115,6 +116,41 @@ TEST_F(OngletAProposTest, OptionsLinkAndAnimation)
   EXPECT_TRUE(image10->isVisible());
   onglet.basculerAnimation();
   EXPECT_TRUE(image10->isHidden());
+}
+
+TEST(PlacementOnglet, ControlsStandWhereTheLayoutPutsThemWhateverTheTabStrip)
+{
+  // Places count from the corner of the tab set, not from the page under its strip.
+  QTabWidget onglets;
+  onglets.resize(627, 466);
+  onglets.addTab(new QWidget, QStringLiteral("  Affranchissement"));
+  auto* page = new OngletAPropos(QStringLiteral("1.1.4"), QStringLiteral("http://exemple.fr"));
+  onglets.addTab(page, QStringLiteral("Mise à jour/A propos de..."));
+  onglets.setCurrentWidget(page);
+  onglets.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&onglets));
+  struct Cas
+  {
+    const char* nom;
+    QRect twips;
+  };
+  const Cas cas[] = {
+    {"lblTitle", {180, 480, 9045, 480}},
+    {"Frame1", {300, 2400, 3795, 3315}},
+    {"CheckLancement", {4680, 2400, 4515, 315}},
+    {"nomdusite", {180, 6480, 4095, 255}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    auto* controle = page->findChild<QWidget*>(c.nom);
+    ASSERT_NE(controle, nullptr);
+    const QRect place(controle->mapTo(&onglets, QPoint(0, 0)), controle->size());
+    EXPECT_EQ(place, QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
+                           c.twips.height() / 15));
+  }
+  // Inside the frame, places count from the frame's corner.
+  auto* nom = page->findChild<QWidget*>("txtMaj1");
+  EXPECT_EQ(nom->geometry(), QRect(1320 / 15, 1020 / 15, 2355 / 15, 285 / 15));
 }
 
 } // namespace
