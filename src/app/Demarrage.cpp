@@ -56,8 +56,11 @@ std::unique_ptr<FrmTimbres> Main(EtatApplication& etat, const std::filesystem::p
   if (fenetre == nullptr) {
     return nullptr;
   }
+  // The box is ticked at creation: its handler runs, and stores the flag, only when unticking.
   fenetre->ongletAPropos()->setBoutonsSonores(etat.BoolBoutonsSonores);
-  fenetre->CheckBoutonSonoreClick(etat.BoolBoutonsSonores);
+  if (!etat.BoolBoutonsSonores) {
+    fenetre->CheckBoutonSonoreClick(false);
+  }
   fenetre->show();
   return fenetre;
 }

@@ -381,9 +381,11 @@ void FrmTimbres::paintEvent(QPaintEvent*)
     peintre.setClipPath(contour);
   }
   peintre.fillRect(rect(), QColor(192, 192, 192));
-  static QSvgRenderer habillage(QStringLiteral(":/images/fond.svg"));
-  if (habillage.isValid()) {
-    habillage.render(&peintre, QRectF(rect()));
+  if (habillage_ == nullptr) {
+    habillage_ = new QSvgRenderer(QStringLiteral(":/images/fond.svg"), this);
+  }
+  if (habillage_->isValid()) {
+    habillage_->render(&peintre, QRectF(rect()));
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "tariffs/Resultat.h"
 
+class QSvgRenderer;
 class QTabWidget;
 class QTimer;
 
@@ -112,6 +113,7 @@ private:
   OngletTarifs* ongletTarifs_ = nullptr;
   OngletAPropos* ongletAPropos_ = nullptr;
   QTimer* timer1_ = nullptr;
+  QSvgRenderer* habillage_ = nullptr;
 
   bool stockAEnregistrer_ = true;
   bool fermetureEnCours_ = false;

@@ -48,6 +48,13 @@ SignalArret::~SignalArret()
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     ::sigaction(signal, &action, nullptr);
   }
+  delete notificateur_;
+  for (int& fd : tuyau) {
+    if (fd >= 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
 }
 
 } // namespace oblitrix

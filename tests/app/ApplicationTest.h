@@ -33,15 +33,22 @@ public:
       static int argc = 1;
       static char nom[] = "oblitrix-test";
       static char* argv[] = {nom, nullptr};
-      new QApplication(argc, argv);
+      application_ = new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
     PreparerApplication();
     BoiteMessage::setSansAffichage(true);
   }
 
+  void TearDown() override
+  {
+    delete application_;
+    application_ = nullptr;
+  }
+
 private:
   QTemporaryDir configuration_;
+  QApplication* application_ = nullptr;
 };
 
 inline ::testing::Environment* const applicationTest = ::testing::AddGlobalTestEnvironment(new ApplicationTest);

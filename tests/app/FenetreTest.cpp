@@ -508,6 +508,61 @@ TEST_F(FenetreTest, TheCalculatorIsTheFirstFoundOnThePath)
   QTRY_VERIFY(std::filesystem::exists(marque));
 }
 
+// Types a new price into the first cell of the rapide letter table, on the tariffs tab.
+void modifierUnTarif(FrmTimbres& fenetre, const char* texte, bool valider)
+{
+  fenetre.onglets()->setCurrentIndex(2);
+  auto* grille = fenetre.findChild<QTableWidget*>(QStringLiteral("GrilleLettreR"));
+  auto* champ = fenetre.findChild<QLineEdit*>(QStringLiteral("TxtDataEntry2"));
+  ASSERT_TRUE(grille && champ);
+  fenetre.findChild<QTabWidget*>(QStringLiteral("OngletsTarifs"))->setCurrentWidget(grille);
+  const QRect rect = grille->visualItemRect(grille->item(0, 1));
+  QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, rect.center());
+  ASSERT_TRUE(champ->isVisible());
+  champ->selectAll();
+  QTest::keyClicks(champ, QString::fromLatin1(texte));
+  if (valider) {
+    QTest::keyClick(champ, Qt::Key_Return);
+  }
+}
+
+TEST_F(FenetreTest, ClosingWithUnsavedTariffsAsksAndNoKeepsTheFiles)
+{
+  demarrer();
+  const std::string avant = test::lireFichier(donnees / "lrapide.txt");
+  modifierUnTarif(*fenetre, "9.99", true);
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, "Sauvegarde des tarifs");
+  EXPECT_EQ(BoiteMessage::traces()[0].texte,
+            "Vous avez modifié les tarifs postaux sans les sauvegarder.\r\n\r\n"
+            "Souhaitez-vous les sauvegarder maintenant ?");
+  EXPECT_EQ(test::lireFichier(donnees / "lrapide.txt"), avant);
+  EXPECT_FALSE(Parametres::lire(Reglage::PositionGauche).isEmpty());
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n5\r\n"), std::string::npos);
+}
+
+TEST_F(FenetreTest, ClosingWithUnsavedTariffsAnsweredYesWritesThem)
+{
+  demarrer();
+  modifierUnTarif(*fenetre, "9.99", true);
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_NE(test::lireFichier(donnees / "lrapide.txt").find("9,99"), std::string::npos);
+}
+
+TEST_F(FenetreTest, ChangingTabCommitsTheOpenTariffEdit)
+{
+  demarrer();
+  modifierUnTarif(*fenetre, "8.88", false);
+  fenetre->onglets()->setCurrentIndex(0);
+  EXPECT_EQ(fenetre->tarifs().GrilleLettreR.cellule(1, 1), "8,88");
+  EXPECT_FALSE(controle<QLineEdit>("TxtDataEntry2")->isVisible());
+}
+
 TEST_F(FenetreTest, AMissingTariffFileIsToldAndStopsTheStart)
 {
   std::filesystem::remove(donnees / "ceco.txt");

@@ -1,11 +1,14 @@
 #include "ApplicationTest.h"
 
 #include "app/Instance.h"
+#include "app/SignalArret.h"
 #include "app/SonClic.h"
 #include "support/DossierTemporaire.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <csignal>
 
 namespace oblitrix {
 namespace {
@@ -53,6 +56,17 @@ TEST(InstanceTest, TheFolderIsFreeAgainOnceTheFirstEnds)
   }
   Instance suivante(chemin);
   EXPECT_TRUE(suivante.prendre());
+}
+
+TEST(SignalArretTest, TermAndHangUpAskForTheClosingSequence)
+{
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signal);
+    SignalArret arret;
+    QSignalSpy demandes(&arret, &SignalArret::arretDemande);
+    std::raise(signal);
+    EXPECT_TRUE(demandes.wait(5000));
+  }
 }
 
 } // namespace
