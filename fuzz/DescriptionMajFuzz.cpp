@@ -1,0 +1,42 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "update/ControleDonnees.h"
+#include "update/DescriptionMaj.h"
+
+using namespace oblitrix;
+
+// Any body fetched as "timbres.maj" or as a data file is judged without fault; a line of the
+// description never holds a CR, and the version order never says both "newer" and "older".
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
+{
+  const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
+  const DescriptionMaj maj(octets);
+  (void)maj.Refusee();
+  const bool lisible = maj.Lisible();
+  if (maj.VersionOfferte().find('\r') != std::string::npos ||
+      maj.DateTarifsOfferte().find('\r') != std::string::npos) {
+    std::abort();
+  }
+  if (lisible && !EstTexteDeVersion(maj.VersionOfferte())) {
+    std::abort();
+  }
+  (void)maj.TarifsPerimes("1er janvier 2026");
+  const bool plusRecente = maj.ProgrammePerime("1.1.4");
+  if (plusRecente && VersionPlusRecente("1.1.4", maj.VersionOfferte())) {
+    std::abort();
+  }
+  if (VersionPlusRecente(maj.VersionOfferte(), maj.VersionOfferte())) {
+    std::abort();
+  }
+
+  for (const std::string_view nom : FichiersDonneesMaj) {
+    const VerdictDonnees verdict = ControlerDonnees(nom, octets);
+    if (verdict == VerdictDonnees::Acceptable && octets.find('\t') == std::string_view::npos) {
+      std::abort(); // every data file is TAB-separated
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+// The readers under test take paths: each fuzz process keeps one private folder, in memory when
+// the system offers one, and rewrites its files at every input.
+namespace oblitrix::fuzz {
+
+inline const std::filesystem::path& DossierFuzz()
+{
+  static const std::filesystem::path dossier = [] {
+    std::string modele =
+      (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
+      "/oblitrix-fuzz-XXXXXX";
+    if (mkdtemp(modele.data()) == nullptr) {
+      std::abort();
+    }
+    return std::filesystem::path(modele);
+  }();
+  return dossier;
+}
+
+inline std::filesystem::path EcrireFichierFuzz(std::string_view nom, std::string_view octets)
+{
+  const std::filesystem::path chemin = DossierFuzz() / nom;
+  std::ofstream flux(chemin, std::ios::binary | std::ios::trunc);
+  flux.write(octets.data(), static_cast<std::streamsize>(octets.size()));
+  if (!flux) {
+    std::abort();
+  }
+  return chemin;
+}
+
+} // namespace oblitrix::fuzz
