@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -548,7 +549,12 @@ bool OngletAffranchissement::eventFilter(QObject* objet, QEvent* evenement)
       // After the press that gave the focus, so that the click does not undo the selection.
       QTimer::singleShot(0, poids_, [this] { poids_->selectAll(); });
     } else if (evenement->type() == QEvent::FocusOut) {
-      this->evenement([this] { affranchissement_.PoidsPerdFocus(); });
+      // Only a move of the focus inside the window leaves the field; another window or a
+      // list's popup coming up does not.
+      const auto raison = static_cast<QFocusEvent*>(evenement)->reason();
+      if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) {
+        this->evenement([this] { affranchissement_.PoidsPerdFocus(); });
+      }
     }
     return false;
   }

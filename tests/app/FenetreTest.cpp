@@ -224,6 +224,31 @@ TEST_F(FenetreTest, GivingUpTheStockClosesWithoutWritingIt)
   EXPECT_FALSE(Parametres::lire(Reglage::PositionGauche).isEmpty());
 }
 
+TEST_F(FenetreTest, AStockFileThatCannotBeReadIsToldAndNotReplaced)
+{
+  std::filesystem::remove(donnees / "timbres.txt");
+  std::filesystem::create_directory(donnees / "timbres.txt");
+  demarrer();
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith("Le stock de timbres n'a pas pu être lu"));
+  EXPECT_TRUE(fenetre->stock().ligneVide(1));
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(donnees / "timbres.txt"));
+}
+
+TEST_F(FenetreTest, AMissingStockFileStartsEmptyAndIsWrittenAtClosing)
+{
+  std::filesystem::remove(donnees / "timbres.txt");
+  demarrer();
+  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+  EXPECT_TRUE(fenetre->stock().ligneVide(1));
+  fenetre->stock().definirLigne(1, {"0,10", "", "2", ""});
+  fenetre->close();
+  EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), "0.10\r\n\r\n2\r\n\r\n");
+}
+
 TEST_F(FenetreTest, ColisWhileVerteFallsBackToRapideWithRegistration)
 {
   demarrer();
