@@ -214,6 +214,14 @@ TEST(TarifDonnees, LigneDeDestinationIncompleteAvertitSansArreter)
   EXPECT_NE(r.erreurs.find("1 ligne ignorée"), std::string::npos) << r.erreurs;
 }
 
+TEST(TarifDonnees, SansOptionLesDonneesSontACoteDuProgramme)
+{
+  // The build copies the shipped files beside oblitrix-cli: a portable install.
+  const ExecutionCli r = executerCli({"tarif"});
+  EXPECT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_EQ(r.sortie, "Prix : 3,47\nPoids maximum possible : 20 grammes\n");
+}
+
 TEST(Version, DonneLaVersionDuProgramme)
 {
   const ExecutionCli r = executerCli({"--version"});
