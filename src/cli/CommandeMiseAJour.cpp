@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -41,6 +44,28 @@ private:
   Transfert& transfert_;
 };
 
+// One line of standard input; typed at a terminal, it is not echoed.
+std::string LireMotDePasse(std::ostream& erreurs)
+{
+  termios avant{};
+  const bool terminal = ::isatty(STDIN_FILENO) == 1 && ::tcgetattr(STDIN_FILENO, &avant) == 0;
+  if (terminal) {
+    erreurs << "Mot de passe : " << std::flush;
+    termios sansEcho = avant;
+    sansEcho.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sansEcho);
+  }
+  std::string motDePasse;
+  std::getline(std::cin, motDePasse);
+  if (terminal) {
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &avant);
+    erreurs << '\n';
+  }
+  if (!motDePasse.empty() && motDePasse.back() == '\r')
+    motDePasse.pop_back();
+  return motDePasse;
+}
+
 // The command line never replaces the program: it only says that a new one exists.
 class SansRelance final : public Processus
 {
@@ -74,7 +99,7 @@ public:
   void Legende(const std::string& legende) override
   {
     if (legende == LegendeRecherche)
-      sortie_ << "Description de la mise à jour reçue ; recherche des nouveautés…\n";
+      sortie_ << "Recherche en cours…\n";
   }
   void PointeurOccupe(bool) override {}
   void Message(const std::string& texte, const std::string& titre) override
@@ -129,9 +154,7 @@ public:
 
     Identifiants identifiants{utilisateur_.empty() ? ReglagesMaj::Utilisateur().toStdString() : utilisateur_, {}};
     if (motDePasseStdin_) {
-      std::getline(std::cin, identifiants.motDePasse);
-      if (!identifiants.motDePasse.empty() && identifiants.motDePasse.back() == '\r')
-        identifiants.motDePasse.pop_back();
+      identifiants.motDePasse = LireMotDePasse(contexte.erreurs);
     } else {
       identifiants.motDePasse = ReglagesMaj::MotDePasse().toStdString();
     }

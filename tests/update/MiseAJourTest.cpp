@@ -257,7 +257,9 @@ TEST_P(MiseAJourServeur, NouvelleVersionVerifieeEstLanceeEnModeRelance)
 {
   Offrir("1.2.0", dateLocale);
   NouvellesDonnees(dateLocale);
-  const std::string programme = OffrirProgramme(std::string("\x7f" "ELF nouvelle version\0\r\n", 26));
+  // Binary content: a NUL byte and a CR LF must come through unchanged.
+  static constexpr char binaire[] = "\x7f" "ELF nouvelle version\0\r\n";
+  const std::string programme = OffrirProgramme(std::string(binaire, sizeof binaire - 1));
   EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeRemplace);
 
   const std::vector<std::string> servis = serveur.servis();
