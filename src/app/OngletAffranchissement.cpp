@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -66,6 +67,26 @@ void remplirCellule(QTableWidget* g, int ligne, int colonne, const std::string& 
   const bool nombre = EstUnNombre(contenu);
   item->setTextAlignment(Qt::AlignVCenter | (nombre ? Qt::AlignRight : Qt::AlignLeft));
   g->setItem(ligne, colonne, item);
+}
+
+// The face of the layout is wider than the one it was drawn for: a text that would not fit
+// takes a smaller size rather than being cut (the widest word, for a text that wraps).
+void ajusterPolice(QWidget* controle, const QString& contenu, double pointsMaximum, int largeur)
+{
+  QFont police = controle->font();
+  police.setPointSizeF(pointsMaximum);
+  const QStringList mots = contenu.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const auto plusLarge = [&mots](const QFont& f) {
+    int l = 0;
+    for (const QString& mot : mots) {
+      l = std::max(l, QFontMetrics(f).horizontalAdvance(mot));
+    }
+    return l;
+  };
+  while (police.pointSizeF() > 6 && plusLarge(police) > largeur) {
+    police.setPointSizeF(police.pointSizeF() - 0.5);
+  }
+  controle->setFont(police);
 }
 
 } // namespace
@@ -271,7 +292,8 @@ void OngletAffranchissement::construirePoidsPrix()
   gras.setBold(true);
   gras.setPointSize(12);
   poids_->setFont(gras);
-  poids_->setStyleSheet(QStringLiteral("QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; }"));
+  poids_->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; padding: 0px; }"));
   placement_->placer(poids_, 840, 3720, 855, 345);
   poids_->installEventFilter(this);
   labelPoids->setBuddy(poids_);
@@ -296,7 +318,8 @@ void OngletAffranchissement::construirePoidsPrix()
   prix_->setReadOnly(true);
   prix_->setAlignment(Qt::AlignCenter);
   prix_->setFont(gras);
-  prix_->setStyleSheet(QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: 1px solid #808080; }"));
+  prix_->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: 1px solid #808080; padding: 0px; }"));
   placement_->placer(prix_, 3480, 3720, 1095, 345);
   labelCout->setBuddy(prix_);
 
@@ -482,7 +505,9 @@ void OngletAffranchissement::rafraichir()
   if (poids_->text() != poids) {
     poids_->setText(poids);
   }
+  ajusterPolice(poids_, QString(poids).remove(QLatin1Char(' ')), 12, poids_->width() - 6);
   prix_->setText(texte(affranchissement_.Prix()));
+  ajusterPolice(prix_, prix_->text().remove(QLatin1Char(' ')), 12, prix_->width() - 6);
   lancer_->setVisible(solveur_.LancerVisible());
 
   const ZoneSolution& zone = affranchissement_.zone();
@@ -491,6 +516,7 @@ void OngletAffranchissement::rafraichir()
     libelsoluce_[i]->setVisible(zone.Libelsoluce[i].visible);
   }
   label15_->setText(texte(zone.Label15));
+  ajusterPolice(label15_, label15_->text(), 18, label15_->width() - 4);
   grilleResultat_->setVisible(zone.GrilleResultatVisible);
   label15_->setVisible(!zone.GrilleResultatVisible);
   label23_->setVisible(zone.Label23Visible);
