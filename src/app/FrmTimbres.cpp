@@ -41,7 +41,7 @@ namespace oblitrix {
 
 namespace {
 
-constexpr int OngletAPropos_ = 3;
+constexpr int IndexOngletAPropos = 3;
 constexpr int PositionPlancher = -5000;
 constexpr double TwipsParPixel = 15.0;
 
@@ -244,7 +244,7 @@ void FrmTimbres::changementOnglet(int index)
   if (ongletTarifs_->editionOuverte()) {
     ongletTarifs_->GrilleSaveEdits();
   }
-  if (index == OngletAPropos_) {
+  if (index == IndexOngletAPropos) {
     timer1_->start();
   } else {
     timer1_->stop();
