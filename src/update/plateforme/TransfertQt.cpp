@@ -6,9 +6,29 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "update/MiseAJour.h"
+
 namespace oblitrix {
 
+namespace {
+
+// Errors of the connection itself (refused, closed before the announced end, redirect loop or
+// redirect elsewhere…): whatever body came is not an answer to trust.
+bool EchecDeConnexion(QNetworkReply::NetworkError erreur)
+{
+  return (erreur > QNetworkReply::NoError && erreur <= QNetworkReply::UnknownProxyError) ||
+         erreur == QNetworkReply::ProtocolFailure || erreur == QNetworkReply::ProtocolUnknownError;
+}
+
+} // namespace
+
 TransfertQt::TransfertQt(std::chrono::milliseconds delai) : delai_(delai) {}
+
+std::size_t TransfertQt::TailleMaximale(std::string_view adresse)
+{
+  const std::string_view fichier = adresse.substr(adresse.rfind('/') + 1);
+  return fichier == ProgrammeDistant ? TailleMaximaleProgramme : TailleMaximaleFichier;
+}
 
 ReponseTransfert TransfertQt::Telecharger(const std::string& adresse, const Identifiants& identifiants)
 {
@@ -28,7 +48,27 @@ ReponseTransfert TransfertQt::Telecharger(const std::string& adresse, const Iden
 
   QNetworkRequest requete(url);
   requete.setTransferTimeout(static_cast<int>(delai_.count()));
+  // Credentials go to the update server only: a redirect elsewhere is not followed.
+  requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+  requete.setMaximumRedirectsAllowed(5);
   QNetworkReply* reponse = gestionnaire_.get(requete);
+
+  // An answer announced or growing beyond its size is cut off at once, before it fills memory.
+  const auto limite = static_cast<qint64>(TailleMaximale(adresse));
+  bool tropVolumineux = false;
+  const auto arreterSiTropGros = [&](qint64 recus) {
+    if (recus > limite && !tropVolumineux) {
+      tropVolumineux = true;
+      reponse->abort();
+    }
+  };
+  QObject::connect(reponse, &QNetworkReply::metaDataChanged, [&] {
+    const QVariant annonce = reponse->header(QNetworkRequest::ContentLengthHeader);
+    if (annonce.isValid())
+      arreterSiTropGros(annonce.toLongLong());
+  });
+  QObject::connect(reponse, &QNetworkReply::downloadProgress,
+                   [&](qint64 recus, qint64) { arreterSiTropGros(recus); });
 
   // Offered once per request: a refused pair then ends with the server's 401 page.
   bool offerts = false;
@@ -51,7 +91,11 @@ ReponseTransfert TransfertQt::Telecharger(const std::string& adresse, const Iden
   const QNetworkReply::NetworkError erreur = reponse->error();
   const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   // Qt 6.4 reports its own time-out as a cancellation; later versions as a time-out.
-  if (erreur == QNetworkReply::OperationCanceledError || erreur == QNetworkReply::TimeoutError) {
+  const bool delaiDepasse =
+    erreur == QNetworkReply::OperationCanceledError || erreur == QNetworkReply::TimeoutError;
+  if (tropVolumineux || (EchecDeConnexion(erreur) && !delaiDepasse)) {
+    resultat.issue = IssueTransfert::Echec;
+  } else if (delaiDepasse) {
     resultat.issue = IssueTransfert::DelaiDepasse;
   } else if (statut.isValid()) {
     resultat.issue = IssueTransfert::Reponse;
@@ -59,6 +103,8 @@ ReponseTransfert TransfertQt::Telecharger(const std::string& adresse, const Iden
     const QByteArray corps = reponse->readAll();
     resultat.corps.assign(corps.constData(), static_cast<std::size_t>(corps.size()));
   }
+  // The handlers above capture this call's variables: none may run once it has returned.
+  QObject::disconnect(reponse, nullptr, nullptr, nullptr);
   reponse->deleteLater();
   return resultat;
 }
