@@ -45,6 +45,8 @@ public:
     Statut lus = destinations ? fenetre_.tarifs().Lirelestarifs(dossier_) : Statut(destinations.erreur());
     // The tabs show what was read, even when a later file failed.
     fenetre_.ongletAffranchissement()->remplirListes();
+    // The lists were refilled: the chosen destinations are shown again from the model.
+    fenetre_.ongletAffranchissement()->rafraichir();
     fenetre_.ongletTarifs()->rafraichir();
     return lus;
   }
