@@ -37,16 +37,28 @@ void TableauTarifs::redimensionner(int lignes, int colonnes)
   if (lignes == lignes_ && colonnes == colonnes_) {
     return;
   }
-  std::vector<std::string> nouvelles(static_cast<std::size_t>(lignes) * colonnes);
   const int lignesGardees = std::min(lignes, lignes_);
-  const int colonnesGardees = std::min(colonnes, colonnes_);
-  for (int l = 0; l < lignesGardees; ++l) {
-    for (int c = 0; c < colonnesGardees; ++c) {
-      nouvelles[static_cast<std::size_t>(l) * colonnes + c] =
-          std::move(cellules_[static_cast<std::size_t>(l) * colonnes_ + c]);
+  if (colonnes > pas_) {
+    const int pas = std::max(colonnes, std::min(pas_ * 2, LignesMaximum));
+    std::vector<std::string> nouvelles(static_cast<std::size_t>(lignes) * pas);
+    for (int l = 0; l < lignesGardees; ++l) {
+      for (int c = 0; c < colonnes_; ++c) {
+        nouvelles[static_cast<std::size_t>(l) * pas + c] =
+          std::move(cellules_[static_cast<std::size_t>(l) * pas_ + c]);
+      }
     }
+    cellules_ = std::move(nouvelles);
+    pas_ = pas;
+  } else {
+    // Columns given up are emptied, so that widening again shows them empty.
+    for (int l = 0; l < lignesGardees; ++l) {
+      for (int c = colonnes; c < colonnes_; ++c) {
+        cellules_[static_cast<std::size_t>(l) * pas_ + c].clear();
+      }
+    }
+    // New rows at the end: the vector's own growth keeps reading a long file linear.
+    cellules_.resize(static_cast<std::size_t>(lignes) * pas_);
   }
-  cellules_ = std::move(nouvelles);
   lignes_ = lignes;
   colonnes_ = colonnes;
 }
@@ -56,7 +68,7 @@ const std::string& TableauTarifs::cellule(int ligne, int colonne) const
   if (ligne < 0 || colonne < 0 || ligne >= lignes_ || colonne >= colonnes_) {
     return texteVide();
   }
-  return cellules_[static_cast<std::size_t>(ligne) * colonnes_ + colonne];
+  return cellules_[static_cast<std::size_t>(ligne) * pas_ + colonne];
 }
 
 void TableauTarifs::fixerCellule(int ligne, int colonne, std::string texte)
@@ -64,8 +76,28 @@ void TableauTarifs::fixerCellule(int ligne, int colonne, std::string texte)
   if (ligne < 0 || colonne < 0 || ligne >= LignesMaximum || colonne >= LignesMaximum) {
     return;
   }
+  const std::int64_t lignesApres = std::max(ligne + 1, lignes_);
+  const std::int64_t colonnesApres = std::max(colonne + 1, colonnes_);
+  if (lignesApres * colonnesApres > CellulesMaximum) {
+    return;
+  }
   agrandir(ligne + 1, colonne + 1);
-  cellules_[static_cast<std::size_t>(ligne) * colonnes_ + colonne] = std::move(texte);
+  cellules_[static_cast<std::size_t>(ligne) * pas_ + colonne] = std::move(texte);
+}
+
+bool TableauTarifs::operator==(const TableauTarifs& autre) const
+{
+  if (lignes_ != autre.lignes_ || colonnes_ != autre.colonnes_) {
+    return false;
+  }
+  for (int l = 0; l < lignes_; ++l) {
+    for (int c = 0; c < colonnes_; ++c) {
+      if (cellule(l, c) != autre.cellule(l, c)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 int TableauTarifs::derniereTranche() const

@@ -13,6 +13,9 @@ class TableauTarifs
 public:
   // Rows are counted with 16-bit integers in the files' world: never more than this.
   static constexpr int LignesMaximum = 32767;
+  // No table of the program comes near a million cells: a file asking for more is not read
+  // beyond them, rather than exhausting the memory.
+  static constexpr std::int64_t CellulesMaximum = std::int64_t{1} << 20;
 
   TableauTarifs() = default;
   TableauTarifs(int lignes, int colonnes);
@@ -30,7 +33,8 @@ public:
   // The text of a cell; empty outside the table.
   const std::string& cellule(int ligne, int colonne) const;
 
-  // Writes a cell, enlarging the table first when the cell lies outside it.
+  // Writes a cell, enlarging the table first when the cell lies outside it. A cell that
+  // would take the table beyond CellulesMaximum is not written.
   void fixerCellule(int ligne, int colonne, std::string texte);
 
   // The last weight bracket: the last row from 1 on whose column 0 is not empty, 0 when none.
@@ -38,12 +42,15 @@ public:
   // rows are not brackets.
   int derniereTranche() const;
 
-  bool operator==(const TableauTarifs&) const = default;
+  bool operator==(const TableauTarifs& autre) const;
 
 private:
   int lignes_ = 0;
   int colonnes_ = 0;
-  std::vector<std::string> cellules_; // row after row, colonnes_ cells each
+  // Cells kept per row, at least colonnes_: a table widened one cell at a time (a long line
+  // of a file) then moves its cells a few times only, not at every new column.
+  int pas_ = 0;
+  std::vector<std::string> cellules_; // row after row, pas_ cells each, empty past colonnes_
 };
 
 } // namespace oblitrix
