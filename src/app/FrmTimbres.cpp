@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace oblitrix {
@@ -132,6 +133,12 @@ void FrmTimbres::construireOnglets()
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
   connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this, &FrmTimbres::CheckBoutonSonoreClick);
   connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this, &FrmTimbres::CheckLancementClick);
+  connect(ongletAPropos_, &OngletAPropos::rechercheExhaustiveModifiee, this,
+          [this](bool coche, int maxTimbres) {
+            solveur_->FixerRechercheExhaustive(coche, maxTimbres);
+            Parametres::ecrireDrapeau(Reglage::RechercheExhaustive, coche);
+            Parametres::ecrire(Reglage::MaxTimbres, QString::number(maxTimbres));
+          });
   connect(ongletAPropos_, &OngletAPropos::nomdusiteClique, this, [] {
     Chrome::OuvrirDocument(QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit));
   });
@@ -195,6 +202,13 @@ Statut FrmTimbres::initialiser()
   ongletStock_->rafraichir();
   connect(ongletStock_, &OngletStock::stockModifie, this, [this] { stockAEnregistrer_ = true; });
   connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, this, [this] { stockAEnregistrer_ = true; });
+  // The search the user chose: the greedy passes, or the exact search and its stamp limit.
+  bool estNombre = false;
+  int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
+  maxTimbres = estNombre ? std::clamp(maxTimbres, 1, 20) : RechercheExhaustive::MaxTimbresParDefaut;
+  const bool exhaustive = Parametres::lireDrapeau(Reglage::RechercheExhaustive);
+  ongletAPropos_->setRechercheExhaustive(exhaustive, maxTimbres);
+  solveur_->FixerRechercheExhaustive(exhaustive, maxTimbres);
   // 14. Automatic launch.
   ongletAPropos_->setLancementAuto(etat_.BoolLancementAuto);
   AppliquerLancementAuto();

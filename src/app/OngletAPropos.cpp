@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include "app/CurseurPresser.h"
@@ -47,6 +48,9 @@ struct OngletAPropos::Widgets
   QLabel* image1 = nullptr;
   QLabel* image10 = nullptr;
   QCheckBox* checkLancement = nullptr;
+  QCheckBox* checkExhaustive = nullptr;
+  QSpinBox* maxTimbres = nullptr;
+  bool chargement = false; // set from the settings: no signal
   QCheckBox* checkBoutonSonore = nullptr;
   QLineEdit* txtMaj1 = nullptr;
   QLineEdit* txtMaj2 = nullptr;
@@ -207,6 +211,36 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   connect(w_->checkBoutonSonore, &QCheckBox::clicked, this,
           &OngletAPropos::CheckBoutonSonoreClique);
 
+  // The exact search, beside the two other options; the stamp limit applies only to it.
+  w_->checkExhaustive =
+    new QCheckBox(QStringLiteral("Recherche exhaustive des combinaisons"), this);
+  w_->checkExhaustive->setObjectName(QStringLiteral("CheckExhaustive"));
+  w_->checkExhaustive->setAccessibleName(w_->checkExhaustive->text());
+  w_->checkExhaustive->setToolTip(
+    QStringLiteral("Chercher, pour chaque nombre de timbres, la combinaison qui perd le moins"));
+  place.placer(w_->checkExhaustive, 4680, 3240, 4515, 255);
+  auto* libelleMax = etiquette(this, QStringLiteral("LabelMaxTimbres"),
+                               QStringLiteral("Nombre maximal de timbres par enveloppe"));
+  place.placer(libelleMax, 4980, 3570, 3435, 255);
+  w_->maxTimbres = new QSpinBox(this);
+  w_->maxTimbres->setObjectName(QStringLiteral("MaxTimbres"));
+  w_->maxTimbres->setAccessibleName(libelleMax->text());
+  w_->maxTimbres->setRange(1, 20);
+  w_->maxTimbres->setValue(6);
+  w_->maxTimbres->setEnabled(false);
+  place.placer(w_->maxTimbres, 8460, 3510, 735, 315);
+  libelleMax->setBuddy(w_->maxTimbres);
+  auto signaler = [this] {
+    w_->maxTimbres->setEnabled(w_->checkExhaustive->isChecked());
+    emit rechercheExhaustiveModifiee(w_->checkExhaustive->isChecked(), w_->maxTimbres->value());
+  };
+  connect(w_->checkExhaustive, &QCheckBox::clicked, this, signaler);
+  connect(w_->maxTimbres, &QSpinBox::valueChanged, this, [this, signaler] {
+    if (!w_->chargement) {
+      signaler();
+    }
+  });
+
   // Credits: a heading, the logo, and a few lines under it.
   auto* credits = etiquette(this, QStringLiteral("LabelCredits"),
                             QStringLiteral("Conception et réalisation"));
@@ -256,6 +290,15 @@ void OngletAPropos::setLancementAuto(bool coche)
 void OngletAPropos::setBoutonsSonores(bool coche)
 {
   w_->checkBoutonSonore->setChecked(coche);
+}
+
+void OngletAPropos::setRechercheExhaustive(bool coche, int maxTimbres)
+{
+  w_->chargement = true;
+  w_->checkExhaustive->setChecked(coche);
+  w_->maxTimbres->setValue(maxTimbres);
+  w_->maxTimbres->setEnabled(coche);
+  w_->chargement = false;
 }
 
 void OngletAPropos::setIdentifiants(const QString& nomUtilisateur, const QString& motDePasse)

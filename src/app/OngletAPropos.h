@@ -20,6 +20,7 @@ public:
   // States set from the settings at start (no signal emitted).
   void setLancementAuto(bool coche);
   void setBoutonsSonores(bool coche);
+  void setRechercheExhaustive(bool coche, int maxTimbres);
   void setIdentifiants(const QString& nomUtilisateur, const QString& motDePasse);
 
   QString nomUtilisateur() const;
@@ -36,6 +37,8 @@ public slots:
 signals:
   void CheckLancementClique(bool coche);
   void CheckBoutonSonoreClique(bool coche);
+  // The exact search was ticked or unticked, or its stamp limit changed.
+  void rechercheExhaustiveModifiee(bool coche, int maxTimbres);
   void nomdusiteClique();
   // A credential field was left: its text is to be kept and stored.
   void nomUtilisateurSaisi(const QString& texte);

@@ -14,15 +14,17 @@ namespace oblitrix {
 namespace {
 
 // The position defaults centre the window; the window computes them and passes them in.
-constexpr std::array<DefinitionReglage, 7> Table{{
+constexpr auto Table = std::to_array<DefinitionReglage>({
     {Reglage::PositionHaut, "POSITION", "TOPTIMBRES", ""},
     {Reglage::PositionGauche, "POSITION", "LEFTTIMBRES", ""},
     {Reglage::BoutonsSonores, "GENERAL", "BOUTON", "1"},
     {Reglage::LancementAuto, "GENERAL", "LANCEMENT", "0"},
+    {Reglage::RechercheExhaustive, "GENERAL", "EXHAUSTIVE", "0"},
+    {Reglage::MaxTimbres, "GENERAL", "MAXTIMBRES", "6"},
     {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
     {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
     {Reglage::AdresseMaj, "MAJ", "ADRESSE", AdresseMajParDefaut.data()},
-}};
+});
 
 QString chemin(const DefinitionReglage& d)
 {

@@ -11,6 +11,8 @@ enum class Reglage
   PositionGauche,
   BoutonsSonores,
   LancementAuto,
+  RechercheExhaustive,
+  MaxTimbres,
   Utilisateur,
   MotDePasse,
   AdresseMaj,

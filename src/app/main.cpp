@@ -21,6 +21,8 @@ int main(int argc, char* argv[])
     return oblitrix::ExecuterModeRelance(QApplication::applicationFilePath());
   }
   QApplication::setApplicationName(QStringLiteral("oblitrix"));
+  // Lets the desktop tie the window to its desktop entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("fr.oblitrix.Oblitrix"));
   oblitrix::PreparerApplication();
 
   QCommandLineParser options;

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -492,6 +493,49 @@ TEST_F(FenetreTest, AutomaticLaunchStoredOnHidesLancerAndListsAtStart)
   EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "0");
   fenetre->onglets()->setCurrentIndex(0);
   EXPECT_TRUE(controle<QPushButton>("Lancer")->isVisible());
+}
+
+TEST_F(FenetreTest, ExhaustiveSearchOptionIsStoredAndFindsTheSingleStamp)
+{
+  // 5,00 € × 1 and 0,10 € × 1 for the 3,47 € letter: the greedy passes find nothing, the exact
+  // search finds the 5,00 € stamp alone.
+  donnees.ecrire("timbres.txt", "5,00\r\n\r\n1\r\n\r\n0,10\r\n\r\n1\r\n\r\n");
+  demarrer();
+  EXPECT_FALSE(controle<QCheckBox>("CheckExhaustive")->isChecked());
+  EXPECT_FALSE(controle<QSpinBox>("MaxTimbres")->isEnabled());
+  cliquer("Lancer");
+  EXPECT_EQ(soluces()->rowCount(), 0);
+
+  fenetre->onglets()->setCurrentIndex(3);
+  QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
+  EXPECT_EQ(Parametres::lire(Reglage::RechercheExhaustive), "1");
+  EXPECT_EQ(Parametres::lire(Reglage::MaxTimbres), "6");
+  controle<QSpinBox>("MaxTimbres")->setValue(3);
+  EXPECT_EQ(Parametres::lire(Reglage::MaxTimbres), "3");
+  EXPECT_EQ(fenetre->solveur().MaxTimbres(), 3);
+
+  fenetre->onglets()->setCurrentIndex(0);
+  cliquer("Lancer");
+  ASSERT_EQ(soluces()->rowCount(), 1);
+  EXPECT_EQ(soluces()->item(0, 0)->text(), QStringLiteral("5,00"));
+  EXPECT_EQ(soluces()->item(0, 1)->text(), QStringLiteral("1"));
+
+  fenetre->onglets()->setCurrentIndex(3);
+  QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
+  EXPECT_EQ(Parametres::lire(Reglage::RechercheExhaustive), "0");
+  EXPECT_FALSE(fenetre->solveur().RechercheExhaustiveActive());
+  EXPECT_FALSE(controle<QSpinBox>("MaxTimbres")->isEnabled());
+}
+
+TEST_F(FenetreTest, StoredExhaustiveSearchIsAppliedAtStart)
+{
+  Parametres::ecrire(Reglage::RechercheExhaustive, QStringLiteral("1"));
+  Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("99"));
+  demarrer();
+  EXPECT_TRUE(controle<QCheckBox>("CheckExhaustive")->isChecked());
+  EXPECT_TRUE(fenetre->solveur().RechercheExhaustiveActive());
+  EXPECT_EQ(fenetre->solveur().MaxTimbres(), 20);
+  EXPECT_EQ(controle<QSpinBox>("MaxTimbres")->value(), 20);
 }
 
 TEST_F(FenetreTest, OnlyTheAboutTabRunsTheAnimation)
