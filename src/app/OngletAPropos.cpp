@@ -218,17 +218,17 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   w_->checkExhaustive->setAccessibleName(w_->checkExhaustive->text());
   w_->checkExhaustive->setToolTip(
     QStringLiteral("Chercher, pour chaque nombre de timbres, la combinaison qui perd le moins"));
-  place.placer(w_->checkExhaustive, 4680, 3240, 4515, 255);
+  place.placer(w_->checkExhaustive, 4680, 3180, 4515, 255);
   auto* libelleMax = etiquette(this, QStringLiteral("LabelMaxTimbres"),
                                QStringLiteral("Nombre maximal de timbres par enveloppe"));
-  place.placer(libelleMax, 4980, 3570, 3435, 255);
+  place.placer(libelleMax, 4680, 3450, 3840, 255);
   w_->maxTimbres = new QSpinBox(this);
   w_->maxTimbres->setObjectName(QStringLiteral("MaxTimbres"));
   w_->maxTimbres->setAccessibleName(libelleMax->text());
   w_->maxTimbres->setRange(1, 20);
   w_->maxTimbres->setValue(6);
   w_->maxTimbres->setEnabled(false);
-  place.placer(w_->maxTimbres, 8460, 3510, 735, 315);
+  place.placer(w_->maxTimbres, 8565, 3420, 630, 285);
   libelleMax->setBuddy(w_->maxTimbres);
   auto signaler = [this] {
     w_->maxTimbres->setEnabled(w_->checkExhaustive->isChecked());
@@ -247,7 +247,7 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   credits->setFont(gras);
   credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   couleurTexte(credits, bleuFonce);
-  place.placer(credits, 5820, 3720, 3255, 255);
+  place.placer(credits, 5820, 3780, 3255, 255);
   auto* logo = etiquette(this, QStringLiteral("ImageLogo"), {});
   logo->setPixmap(image(QStringLiteral(":/images/logo-credits.svg"), QSize(145, 50)));
   logo->setAlignment(Qt::AlignCenter);
