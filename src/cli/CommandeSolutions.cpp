@@ -10,6 +10,7 @@
 
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
+#include "cli/SortieTarif.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/FichierStock.h"
@@ -133,22 +134,13 @@ private:
                 std::ostream& sortie) const
   {
     const ZoneSolution& zone = a.zone();
-    const bool inconnu = a.Prix() == Affranchissement::Inconnu;
     const bool recherche = zone.GrilleResultatVisible;
     const ListeSoluces& liste = solveur.liste();
     const DetailSoluce& detail = solveur.detail();
     const std::string perte = zone.Libelsoluce[3].visible ? zone.Libelsoluce[3].texte : "";
 
     if (json_) {
-      nlohmann::json objet = {
-        {"prix", a.Prix()},
-        {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
-        {"poids_maximum", zone.Libelsoluce[5].texte},
-        {"message", inconnu ? zone.Label15 : std::string()},
-        {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
-        {"colonne", a.ColonneCalculee()},
-        {"ligne", a.LigneCalculee()},
-      };
+      nlohmann::json objet = ObjetTarif(a);
       nlohmann::json solutions = nlohmann::json::array();
       for (int r = 1; r < liste.nombreLignes(); ++r) {
         solutions.push_back({

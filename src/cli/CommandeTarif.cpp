@@ -1,5 +1,6 @@
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
+#include "cli/SortieTarif.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
 
@@ -48,16 +49,7 @@ private:
     const std::string& poidsMaximum = a.zone().Libelsoluce[5].texte;
     const std::string message = inconnu ? a.zone().Label15 : std::string();
     if (json_) {
-      const nlohmann::json objet = {
-          {"prix", a.Prix()},
-          {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
-          {"poids_maximum", poidsMaximum},
-          {"message", message},
-          {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
-          {"colonne", a.ColonneCalculee()},
-          {"ligne", a.LigneCalculee()},
-      };
-      sortie << objet.dump() << '\n';
+      sortie << ObjetTarif(a).dump() << '\n';
       return;
     }
     sortie << "Prix : " << a.Prix() << '\n';

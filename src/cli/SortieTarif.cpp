@@ -1,0 +1,24 @@
+#include "cli/SortieTarif.h"
+
+#include <string>
+
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Nombres.h"
+
+namespace oblitrix {
+
+nlohmann::json ObjetTarif(const Affranchissement& a)
+{
+  const bool inconnu = a.Prix() == Affranchissement::Inconnu;
+  return {
+      {"prix", a.Prix()},
+      {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
+      {"poids_maximum", a.zone().Libelsoluce[5].texte},
+      {"message", inconnu ? a.zone().Label15 : std::string()},
+      {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
+      {"colonne", a.ColonneCalculee()},
+      {"ligne", a.LigneCalculee()},
+  };
+}
+
+} // namespace oblitrix

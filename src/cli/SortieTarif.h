@@ -1,0 +1,12 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace oblitrix {
+
+class Affranchissement;
+
+// The price of the item as `tarif --json` writes it; `solutions --json` extends the same object.
+nlohmann::json ObjetTarif(const Affranchissement& affranchissement);
+
+} // namespace oblitrix
