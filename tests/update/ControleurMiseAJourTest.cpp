@@ -141,14 +141,7 @@ protected:
     controleur = std::make_unique<ControleurMiseAJour>(*fenetre, etat, donnees.chemin(), std::move(services));
   }
 
-  void OffrirDonnees(const std::string& date)
-  {
-    for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "lverte.txt"}) {
-      const std::string octets = lireFichier(donnees / nom);
-      serveur.fichier(nom, date + octets.substr(octets.find("\r\n")));
-    }
-    serveur.fichier("Destinations.txt", lireFichier(donnees / "Destinations.txt"));
-  }
+  void OffrirDonnees(const std::string& date) { serveur.offrirDonnees(donnees.chemin(), date); }
 
   ServeurMaj serveur;
   DossierTemporaire donnees;

@@ -1,5 +1,7 @@
 #include "ServeurMaj.h"
 
+#include "support/DossierTemporaire.h"
+
 #include <chrono>
 
 #include <QByteArray>
@@ -89,6 +91,15 @@ ServeurMaj::~ServeurMaj()
 std::string ServeurMaj::adresse() const
 {
   return "http://127.0.0.1:" + std::to_string(port_) + "/timbres";
+}
+
+void ServeurMaj::offrirDonnees(const std::filesystem::path& dossier, const std::string& date)
+{
+  for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "lverte.txt"}) {
+    const std::string octets = oblitrix::test::lireFichier(dossier / nom);
+    fichier(nom, date + octets.substr(octets.find("\r\n")));
+  }
+  fichier("Destinations.txt", oblitrix::test::lireFichier(dossier / "Destinations.txt"));
 }
 
 void ServeurMaj::fichier(const std::string& nom, std::string corps, int statut)

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,8 @@ public:
   std::string adresse() const;
 
   void fichier(const std::string& nom, std::string corps, int statut = 200);
+  // Serves the six data files of a folder, the tariff files under another date line.
+  void offrirDonnees(const std::filesystem::path& dossier, const std::string& date);
   // Requests for this name get no answer until the server stops.
   void silencieux(const std::string& nom);
 
