@@ -1,8 +1,11 @@
 #include "app/OngletStock.h"
 
+#include <algorithm>
 #include <optional>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 
 #include "app/BoiteMessage.h"
@@ -152,6 +156,19 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   w_->comboDataEntry->setInsertPolicy(QComboBox::NoInsert);
   for (const std::string& libelle : RemplirListePermanents()) {
     w_->comboDataEntry->addItem(texteQt(libelle));
+  }
+  // What the user types is what the cell takes: no label completed behind their back.
+  w_->comboDataEntry->setCompleter(nullptr);
+  // The list drops down wider than the cell, so that every label shows whole.
+  {
+    QAbstractItemView* vue = w_->comboDataEntry->view();
+    const QFontMetrics mesure(vue->font());
+    int largeur = 0;
+    for (int i = 0; i < w_->comboDataEntry->count(); ++i) {
+      largeur = std::max(largeur, mesure.horizontalAdvance(w_->comboDataEntry->itemText(i)));
+    }
+    vue->setMinimumWidth(largeur + vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         4 * vue->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
   }
   w_->comboDataEntry->hide();
   connect(w_->comboDataEntry, &QComboBox::editTextChanged, this, [this](const QString& texte) {
@@ -372,11 +389,28 @@ bool OngletStock::eventFilter(QObject* objet, QEvent* evenement)
         return true;
       }
     }
+  } else if (objet == w_->comboDataEntry && evenement->type() == QEvent::Wheel) {
+    // The wheel would change the label without the user seeing the list.
+    return true;
   } else if (objet == w_->comboDataEntry && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
     if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
       editeur_->ChangerTexteListe(w_->comboDataEntry->currentText().toStdString());
       apresCommit(editeur_->GrilleTimbresSaveEdits(), true);
+      return true;
+    }
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
+    // Up and Down would put the next label in the cell unseen: they show the list instead,
+    // where the arrows move and Enter chooses.
+    if (touche->key() == Qt::Key_Up || touche->key() == Qt::Key_Down ||
+        touche->key() == Qt::Key_PageUp || touche->key() == Qt::Key_PageDown ||
+        ((touche->key() == Qt::Key_Home || touche->key() == Qt::Key_End) &&
+         (touche->modifiers() & Qt::ControlModifier))) {
+      w_->comboDataEntry->showPopup();
       return true;
     }
   } else if (objet == w_->txtDataEntry && evenement->type() == QEvent::KeyPress) {

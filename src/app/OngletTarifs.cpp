@@ -1,5 +1,6 @@
 #include "app/OngletTarifs.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QFontMetrics>
@@ -403,7 +404,11 @@ void OngletTarifs::afficher(bool donnerFocus)
     }
     champ->setAlignment(etat.grille == GrilleTarifs::GrilleDestinations ? Qt::AlignLeft
                                                                          : Qt::AlignRight);
-    champ->setText(texteQt(etat.texte));
+    // A cell may hold more than can be typed: the field shows it whole all the same.
+    const QString texteChamp = texteQt(etat.texte);
+    champ->setMaxLength(
+      std::max<int>(EtatEditeur::LongueurMaximum, static_cast<int>(texteChamp.size())));
+    champ->setText(texteChamp);
     if (etat.longueurSelection > 0) {
       champ->setSelection(etat.debutSelection, etat.longueurSelection);
     } else {

@@ -33,9 +33,10 @@ constexpr char32_t Retour = 13;
 constexpr char32_t EffacementArriere = 8;
 
 // What a tariff cell may hold when typed: "-", ".", "/", digits and plain letters.
+// The comma is taken too: every amount is shown with one, and the commit reads it as a point.
 bool CaractereDeTarif(char32_t c)
 {
-  return c == U'-' || c == U'.' || c == U'/' || (c >= U'0' && c <= U'9') ||
+  return c == U'-' || c == U'.' || c == U',' || c == U'/' || (c >= U'0' && c <= U'9') ||
          (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
@@ -184,8 +185,9 @@ void EditeurTarifs::ouvrirEditeur(GrilleTarifs grille, std::string texte, int de
   editeur_.grille = grille;
   editeur_.ligne = cellule.ligne;
   editeur_.colonne = cellule.colonne;
-  std::u32string caracteres = VersCaracteres(texte);
-  caracteres.resize(std::min<std::size_t>(caracteres.size(), EtatEditeur::LongueurMaximum));
+  // The length limit holds for typing only: a longer text already in the cell opens whole, or
+  // leaving the cell would write it back cut.
+  const std::u32string caracteres = VersCaracteres(texte);
   editeur_.texte = VersUtf8(caracteres);
   const int total = static_cast<int>(caracteres.size());
   editeur_.debutSelection = std::clamp(debut, 0, total);
@@ -366,7 +368,12 @@ void EditeurTarifs::ModifierTexteEditeur(std::string texte, int debutSelection, 
   if (!editeur_.visible) {
     return;
   }
-  ouvrirEditeur(editeur_.grille, std::move(texte), debutSelection, longueurSelection);
+  // A paste may not make the text longer than the limit, or than the cell's own longer text.
+  std::u32string caracteres = VersCaracteres(texte);
+  const std::size_t limite =
+    std::max<std::size_t>(EtatEditeur::LongueurMaximum, VersCaracteres(editeur_.texte).size());
+  caracteres.resize(std::min(caracteres.size(), limite));
+  ouvrirEditeur(editeur_.grille, VersUtf8(caracteres), debutSelection, longueurSelection);
 }
 
 void EditeurTarifs::ChangerOngletTarifs(int onglet)

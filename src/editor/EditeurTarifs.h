@@ -134,7 +134,7 @@ public:
   // An arrow key in the field, on the grid NomdelaGrille names; false when the field keeps it.
   bool AppuyerTouche(ToucheEditeur touche);
   // The field's text or caret changed by other means (mouse, paste, Home, End…): taken as
-  // is, cut to the length limit.
+  // is, cut to the length limit (or to the longer text the cell opened with).
   void ModifierTexteEditeur(std::string texte, int debutSelection, int longueurSelection);
 
   // --- Commands.

@@ -15,8 +15,17 @@ public:
   using Ligne = std::array<std::string, NombreColonnes>;
 
   // Back to the heading row alone.
-  void viderAuxEntetes() { lignes_.clear(); }
-  void ajouterLigne(Ligne ligne) { lignes_.push_back(std::move(ligne)); }
+  void viderAuxEntetes()
+  {
+    lignes_.clear();
+    lignesStock_.clear();
+  }
+  // ligneStock: the stock row the stamps come from, 0 when unknown.
+  void ajouterLigne(Ligne ligne, int ligneStock = 0)
+  {
+    lignes_.push_back(std::move(ligne));
+    lignesStock_.push_back(ligneStock);
+  }
 
   // Rows of the grid, the heading row included.
   int nombreLignes() const { return static_cast<int>(lignes_.size()) + 1; }
@@ -24,9 +33,17 @@ public:
 
   // Row 0 is the heading row; outside cells read as empty.
   const std::string& cellule(int ligne, int colonne) const;
+  // The stock row of detail row ligne (from 1), 0 when unknown.
+  int ligneStock(int ligne) const
+  {
+    return ligne >= 1 && ligne < nombreLignes()
+             ? lignesStock_[static_cast<std::size_t>(ligne - 1)]
+             : 0;
+  }
 
 private:
   std::vector<Ligne> lignes_;
+  std::vector<int> lignesStock_;
 };
 
 } // namespace oblitrix

@@ -9,6 +9,7 @@ namespace oblitrix {
 namespace {
 
 const std::string texteVide;
+const std::vector<LigneSoluce> compositionVide;
 
 // Negative, zero or positive as a comes before, with or after b.
 int comparerCellules(const std::string& a, const std::string& b)
@@ -68,13 +69,14 @@ void ListeSoluces::viderLignes()
 
 void ListeSoluces::ajouter(const Soluce& soluce)
 {
-  ajouterLigne({FormatDeuxDecimales(soluce.Valeur), std::to_string(soluce.Nombre),
-                std::to_string(soluce.Categories), TexteComposition(soluce.composition)});
+  lignes_.push_back({{FormatDeuxDecimales(soluce.Valeur), std::to_string(soluce.Nombre),
+                      std::to_string(soluce.Categories), TexteComposition(soluce.composition)},
+                     soluce.composition});
 }
 
 void ListeSoluces::ajouterLigne(Ligne ligne)
 {
-  lignes_.push_back(std::move(ligne));
+  lignes_.push_back({std::move(ligne), {}});
 }
 
 const std::string& ListeSoluces::cellule(int ligne, int colonne) const
@@ -85,17 +87,30 @@ const std::string& ListeSoluces::cellule(int ligne, int colonne) const
   if (ligne == 0) {
     return entetes_[static_cast<std::size_t>(colonne)];
   }
-  return lignes_[static_cast<std::size_t>(ligne - 1)][static_cast<std::size_t>(colonne)];
+  return lignes_[static_cast<std::size_t>(ligne - 1)].textes[static_cast<std::size_t>(colonne)];
+}
+
+const std::vector<LigneSoluce>& ListeSoluces::composition(int ligne) const
+{
+  if (ligne < 1 || ligne >= nombreLignes()) {
+    return compositionVide;
+  }
+  return lignes_[static_cast<std::size_t>(ligne - 1)].composition;
 }
 
 void ListeSoluces::retirerDoublonsVoisins()
 {
-  lignes_.erase(std::unique(lignes_.begin(), lignes_.end()), lignes_.end());
+  // Rows are compared as shown: of two equal neighbours the first found stays.
+  lignes_.erase(std::unique(lignes_.begin(), lignes_.end(),
+                            [](const Rangee& a, const Rangee& b) { return a.textes == b.textes; }),
+                lignes_.end());
 }
 
 void ListeSoluces::ordonner()
 {
-  std::stable_sort(lignes_.begin(), lignes_.end(), [](const Ligne& a, const Ligne& b) {
+  std::stable_sort(lignes_.begin(), lignes_.end(), [](const Rangee& ra, const Rangee& rb) {
+    const Ligne& a = ra.textes;
+    const Ligne& b = rb.textes;
     const double na = ValeurNumerique(a[ColonneNombre]);
     const double nb = ValeurNumerique(b[ColonneNombre]);
     if (na != nb) {
@@ -117,10 +132,10 @@ void ListeSoluces::trierParColonne(int colonne)
     }
   }
   entetes_[static_cast<std::size_t>(colonne)] += descendant ? '<' : '>';
-  std::stable_sort(lignes_.begin(), lignes_.end(), [&](const Ligne& a, const Ligne& b) {
+  std::stable_sort(lignes_.begin(), lignes_.end(), [&](const Rangee& a, const Rangee& b) {
     for (int c = colonne; c < NombreColonnes; ++c) {
-      const int ordre = comparerCellules(a[static_cast<std::size_t>(c)],
-                                         b[static_cast<std::size_t>(c)]);
+      const int ordre = comparerCellules(a.textes[static_cast<std::size_t>(c)],
+                                         b.textes[static_cast<std::size_t>(c)]);
       if (ordre != 0) {
         return descendant ? ordre > 0 : ordre < 0;
       }

@@ -38,6 +38,9 @@ public:
 
   // Row 0 is the heading row; outside cells read as empty.
   const std::string& cellule(int ligne, int colonne) const;
+  // The composition of solution row ligne as the search found it, stock rows included; empty
+  // for a row added as texts alone or outside the list.
+  const std::vector<LigneSoluce>& composition(int ligne) const;
   const std::string& entete(int colonne) const { return cellule(0, colonne); }
 
   // Removes each row whose four cells equal those of the row kept just before it.
@@ -52,8 +55,15 @@ public:
   void trierParColonne(int colonne);
 
 private:
+  // A row's texts and, beside them, the entries they were written from.
+  struct Rangee
+  {
+    Ligne textes;
+    std::vector<LigneSoluce> composition;
+  };
+
   Ligne entetes_;
-  std::vector<Ligne> lignes_;
+  std::vector<Rangee> lignes_;
 };
 
 // Whether a cell reads as a number for sorting: an optional sign, digits and one decimal

@@ -25,7 +25,7 @@ void Recherche::construireCategories(const StockTimbres& stock)
     double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));
     q = q >= 32767.0 ? 32767.0 : ArrondiPair(q);
     if ((e != 0.0 || f != 0.0) && q > 0.0) {
-      TableauCategories_.push_back({e + f / FrancsParEuro, EntierSature<std::int16_t>(q), f});
+      TableauCategories_.push_back({e + f / FrancsParEuro, EntierSature<std::int16_t>(q), f, r});
     }
   }
 }
@@ -96,9 +96,9 @@ void Recherche::passes(double Prix, const TableauCategories& categories, ListeSo
       soluce.Nombre += nombre;
       soluce.Categories += 1;
       if (categorie.francs != 0.0) {
-        soluce.composition.push_back({0.0, categorie.francs, nombre});
+        soluce.composition.push_back({0.0, categorie.francs, nombre, categorie.ligneStock});
       } else {
-        soluce.composition.push_back({categorie.valeur, 0.0, nombre});
+        soluce.composition.push_back({categorie.valeur, 0.0, nombre, categorie.ligneStock});
       }
       if (reste == 0.0) {
         break;

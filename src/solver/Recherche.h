@@ -19,6 +19,7 @@ struct CategorieTimbre
   double valeur = 0.0;       // euros of one stamp, francs converted
   std::int16_t quantite = 0; // stamps in stock, at most 32767
   double francs = 0.0;       // face value in francs, 0 for a euro stamp
+  int ligneStock = 0;        // the stock row it was built from
 };
 
 using TableauCategories = std::vector<CategorieTimbre>;

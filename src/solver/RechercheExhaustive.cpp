@@ -40,6 +40,7 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
     sorte.quantite = static_cast<int>(q);
     sorte.euros = f != 0.0 ? 0.0 : valeur;
     sorte.francs = f;
+    sorte.ligneStock = r;
     sorte.ancienne =
       f != 0.0 || !stock.cellule(r, StockTimbres::ColonnePermanente).empty();
     sortes.push_back(sorte);
@@ -68,7 +69,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
                    [](const SorteExacte& a, const SorteExacte& b) { return a.centimes > b.centimes; });
 
   const auto entree = [](const SorteExacte& s, int nombre) {
-    return LigneSoluce{s.euros, s.francs, nombre};
+    return LigneSoluce{s.euros, s.francs, nombre, s.ligneStock};
   };
 
   // One stamp worth the price or more: the cheapest such stamp is the only useful one, since

@@ -21,6 +21,7 @@ struct SorteExacte
   double euros = 0.0;        // composition entry: 0 for a franc stamp
   double francs = 0.0;       // composition entry: 0 for a euro stamp
   bool ancienne = false;     // francs or permanent validity: used first on a tie
+  int ligneStock = 0;        // the stock row it was built from
 };
 
 class RechercheExhaustive

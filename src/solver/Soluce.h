@@ -12,6 +12,9 @@ struct LigneSoluce
   double euros = 0.0;
   double francs = 0.0;
   int nombre = 0;
+  // The stock row the stamps are taken from (1 to 99), 0 when unknown. Two rows may hold the
+  // same value: the detail and the decrement must act on the one the search used.
+  int ligneStock = 0;
 
   bool operator==(const LigneSoluce&) const = default;
 };

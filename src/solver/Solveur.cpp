@@ -1,6 +1,7 @@
 #include "solver/Solveur.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
@@ -33,6 +34,15 @@ double nombreSuivant(std::string& reste, bool& dernier)
   const double valeur = ValeurNumerique(std::string_view(reste).substr(0, blanc));
   reste.erase(0, blanc + 1);
   return valeur;
+}
+
+// Whether stock row r still holds the stamp of a detail row (its euro and franc cells).
+bool ligneDuTimbre(const StockTimbres& stock, int r, const std::string& euros,
+                   const std::string& francs)
+{
+  return r >= 1 && r <= StockTimbres::NombreLignes &&
+         memeMontant(stock.cellule(r, StockTimbres::ColonneEuros), euros) &&
+         memeMontant(stock.cellule(r, StockTimbres::ColonneFrancs), francs);
 }
 
 std::string sansBlancsAutour(const std::string& texte)
@@ -167,6 +177,32 @@ void Solveur::AfficherSoluce(int ligne)
   libelles[1].visible = true;
 
   DetailSoluce_.viderAuxEntetes();
+  const std::vector<LigneSoluce>& trouvee = ListeSoluces_.composition(ligne);
+  if (!trouvee.empty()) {
+    // The entries as the search found them: each knows its stock row, so that of two rows of
+    // the same value the one the search chose gives its label and loses the stamps.
+    for (const LigneSoluce& entree : trouvee) {
+      if (entree.nombre == 0) {
+        continue;
+      }
+      std::string celluleEuros =
+        entree.euros != 0.0 ? FormatDeuxDecimales(entree.euros) : std::string();
+      std::string celluleFrancs =
+        entree.francs != 0.0 ? FormatDeuxDecimales(entree.francs) : std::string();
+      // A stock edited since the search may no longer hold the stamp in that row.
+      const int ligneStock = ligneDuTimbre(stock_, entree.ligneStock, celluleEuros, celluleFrancs)
+                               ? entree.ligneStock
+                               : 0;
+      std::string permanente =
+        ligneStock != 0
+          ? stock_.cellule(ligneStock, StockTimbres::ColonnePermanente)
+          : CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
+      DetailSoluce_.ajouterLigne({std::move(celluleEuros), std::move(celluleFrancs),
+                                  TexteDecimal(entree.nombre), std::move(permanente)},
+                                 ligneStock);
+    }
+    return;
+  }
   std::string reste =
     sansBlancsAutour(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneComposition));
   bool dernier = false;
@@ -213,16 +249,34 @@ void Solveur::DiminuerLeStock()
     return;
   }
   for (int d = 1; d < DetailSoluce_.nombreLignes(); ++d) {
+    const std::string& euros = DetailSoluce_.cellule(d, 0);
+    const std::string& francs = DetailSoluce_.cellule(d, 1);
+    // The row the search used first, then the other rows of the same stamp in stock order.
+    std::vector<int> lignes;
+    const int choisie = DetailSoluce_.ligneStock(d);
+    if (ligneDuTimbre(stock_, choisie, euros, francs)) {
+      lignes.push_back(choisie);
+    }
     for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-      if (memeMontant(stock_.cellule(r, StockTimbres::ColonneEuros), DetailSoluce_.cellule(d, 0)) &&
-          memeMontant(stock_.cellule(r, StockTimbres::ColonneFrancs),
-                      DetailSoluce_.cellule(d, 1))) {
-        const double quantite =
-          ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite))) -
-          ValeurNumerique(DetailSoluce_.cellule(d, 2));
-        stock_.definirCellule(r, StockTimbres::ColonneQuantite, TexteDecimal(quantite));
+      if (r != choisie && ligneDuTimbre(stock_, r, euros, francs)) {
+        lignes.push_back(r);
+      }
+    }
+    // Only stamps held are taken: no quantity goes below zero, even when the command is
+    // confirmed twice for the same solution.
+    double aPrendre = ArrondiPair(ValeurNumerique(DetailSoluce_.cellule(d, 2)));
+    for (int r : lignes) {
+      if (!(aPrendre > 0.0)) {
         break;
       }
+      const double quantite =
+        ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite)));
+      if (!(quantite > 0.0)) {
+        continue;
+      }
+      const double pris = std::min(quantite, aPrendre);
+      stock_.definirCellule(r, StockTimbres::ColonneQuantite, TexteDecimal(quantite - pris));
+      aPrendre -= pris;
     }
   }
   stock_.Calculertotal();

@@ -50,7 +50,8 @@ public:
   // The Click of CommandeResultat: the click, the question, and on Yes the decrement.
   void CommandeResultatClick(const Question& demander);
 
-  // Takes the stamps of the detail shown out of the stock, then recomputes its value.
+  // Takes the stamps of the detail shown out of the stock, from the rows the search used, then
+  // recomputes its value. A quantity never goes below zero.
   void DiminuerLeStock();
 
   // Applies the automatic launch: the postage model runs the launch after each computation,

@@ -24,7 +24,8 @@ std::string TexteCommis(int colonne, std::string_view texte)
 
 bool CaractereAccepte(char c)
 {
-  return c == '\b' || c == '-' || c == '.' || c == '/' || (c >= '0' && c <= '9') ||
+  // The comma too: the grid shows every amount with one, and the commit reads it as a point.
+  return c == '\b' || c == '-' || c == '.' || c == ',' || c == '/' || (c >= '0' && c <= '9') ||
          (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -163,6 +164,17 @@ bool EditeurStock::GrilleTimbresSaveEdits()
   toutSelectionne_ = false;
   focus_ = "GrilleTimbres";
   stock_.Calculertotal();
+  return true;
+}
+
+bool EditeurStock::AnnulerEdition()
+{
+  if (edition_ == EditionStock::Fermee) {
+    return false;
+  }
+  edition_ = EditionStock::Fermee;
+  toutSelectionne_ = false;
+  focus_ = "GrilleTimbres";
   return true;
 }
 

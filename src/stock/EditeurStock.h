@@ -31,7 +31,7 @@ enum class Fleche
 // decimals (empty for 0), or a whole number rounded down (empty for 0).
 std::string TexteCommis(int colonne, std::string_view texte);
 
-// The characters the text field accepts: backspace, "-", ".", "/", digits and ASCII letters.
+// The characters the text field accepts: backspace, "-", ".", ",", "/", digits and ASCII letters.
 bool CaractereAccepte(char caractere);
 
 class EditeurStock
@@ -67,6 +67,9 @@ public:
   // Commits the open edit into its cell and recomputes the stock's value. False when nothing
   // was open.
   bool GrilleTimbresSaveEdits();
+
+  // Escape: the open edit closes and its cell keeps what it held. False when nothing was open.
+  bool AnnulerEdition();
 
   // Double-click: the stamp rows reordered by the number of the column, greatest first; a cell
   // without number ranks as 0 and rows of equal number keep their order.

@@ -109,7 +109,11 @@ void Affranchissement::ChangerPoids(std::string texte)
 
 void Affranchissement::PoidsPerdFocus()
 {
-  CalculerLeTarif();
+  // Leaving an unchanged weight computes nothing: the solutions listed stay, so a click on
+  // one of them (which takes the focus from the field) is not lost.
+  if (objet_.poids != poidsCalcule_) {
+    CalculerLeTarif();
+  }
 }
 
 void Affranchissement::ClicImage(int numero)
@@ -356,6 +360,7 @@ int Affranchissement::colonneDuService() const
 
 void Affranchissement::CalculerLeTarif()
 {
+  poidsCalcule_ = objet_.poids;
   if (solveur_.ViderSolutions) {
     solveur_.ViderSolutions();
   }

@@ -75,7 +75,8 @@ public:
   void ChoisirDomTom(int index);        // an entry of ComboDomTom
   void ChoisirInternational(int index); // an entry of ComboInternational
   void ChangerPoids(std::string texte); // the text of Poids changed
-  void PoidsPerdFocus();                // Poids left
+  // Poids left: computes only when its text changed since the last computation.
+  void PoidsPerdFocus();
   // A picture clicked: 3, 4, 5, 6, 7, 8, 11, 12 or 13 (Image3…); others do nothing.
   void ClicImage(int numero);
   // The launch command (Lancer pressed, or Enter): handed to the solver.
@@ -138,6 +139,7 @@ private:
   bool image12_ = false;
   bool suivie_ = true;
   std::string prix_;
+  std::string poidsCalcule_; // the weight text of the last computation
   ZoneSolution zone_;
   NomTableau tableauCalcule_ = NomTableau::GrilleLettreR;
   int colonneCalculee_ = 0;

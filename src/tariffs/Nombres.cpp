@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 namespace oblitrix {
 
@@ -24,20 +24,31 @@ DecimalVisible decimalVisible(double valeur)
   if (!std::isfinite(valeur) || valeur == 0.0) {
     return d;
   }
+  // to_chars ignores the C library's locale: under fr_FR printf would write a comma here.
   char tampon[64];
-  std::snprintf(tampon, sizeof tampon, "%.14e", valeur);
+  const auto [fin, erreur] =
+    std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific, 14);
+  if (erreur != std::errc{}) {
+    return d;
+  }
   const char* p = tampon;
-  if (*p == '-') {
+  if (p != fin && *p == '-') {
     d.negatif = true;
     ++p;
   }
-  for (; *p != 'e' && *p != '\0'; ++p) {
+  for (; p != fin && *p != 'e'; ++p) {
     if (*p >= '0' && *p <= '9') {
       d.chiffres.push_back(*p);
     }
   }
-  if (*p == 'e') {
-    d.exposant = std::atoi(p + 1);
+  if (p != fin && *p == 'e') {
+    ++p;
+    const bool exposantNegatif = p != fin && *p == '-';
+    if (p != fin && (*p == '-' || *p == '+')) {
+      ++p;
+    }
+    std::from_chars(p, fin, d.exposant);
+    d.exposant = exposantNegatif ? -d.exposant : d.exposant;
   }
   return d;
 }
@@ -111,6 +122,29 @@ std::string avecVirgule(bool negatif, std::string unites, int decimales, char se
   return texte;
 }
 
+// A plain decimal text (optional sign, digits, at most one point) read whatever the C library's
+// locale: strtod stops at the point under fr_FR. Too large a number gives the largest double.
+double LireDecimal(std::string_view texte)
+{
+  bool negatif = false;
+  if (!texte.empty() && (texte.front() == '-' || texte.front() == '+')) {
+    negatif = texte.front() == '-';
+    texte.remove_prefix(1);
+  }
+  double valeur = 0.0;
+  const auto [fin, erreur] =
+    std::from_chars(texte.data(), texte.data() + texte.size(), valeur, std::chars_format::fixed);
+  if (erreur == std::errc::result_out_of_range) {
+    // Beyond the doubles, or a nonzero value too small for them: which of the two is told by
+    // whether a nonzero digit stands before the point.
+    const std::string_view entier = texte.substr(0, texte.find('.'));
+    valeur = entier.find_first_not_of('0') != std::string_view::npos ? DBL_MAX : 0.0;
+  } else if (erreur != std::errc{}) {
+    valeur = 0.0;
+  }
+  return negatif ? -valeur : valeur;
+}
+
 } // namespace
 
 double ValeurNumerique(std::string_view texte)
@@ -142,11 +176,7 @@ double ValeurNumerique(std::string_view texte)
   if (!chiffreVu) {
     return 0.0;
   }
-  double valeur = std::strtod(nombre.c_str(), nullptr);
-  if (std::isinf(valeur)) {
-    valeur = valeur > 0 ? DBL_MAX : -DBL_MAX;
-  }
-  return valeur;
+  return LireDecimal(nombre);
 }
 
 std::string FormatDeuxDecimales(double valeur, char separateur)
@@ -184,7 +214,7 @@ double ArrondiDeuxDecimalesPair(double valeur)
 {
   const DecimalVisible d = decimalVisible(valeur);
   const std::string texte = avecVirgule(d.negatif, unitesArrondies(d, 2, Demi::Pair), 2, '.');
-  return std::strtod(texte.c_str(), nullptr);
+  return LireDecimal(texte);
 }
 
 } // namespace oblitrix

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -97,7 +98,8 @@ TEST_F(OngletStockTest, TheFieldKeepsOnlyTheCharactersAStampCellTakes)
     const char* cellule; // what the cell holds after it
   };
   const Cas cas[] = {
-    {0, "1,2 5", "125", "125,00"},     // comma and blank discarded
+    {0, "1,2 5", "1,25", "1,25"},      // the comma kept, the blank discarded
+    {0, "1,5", "1,5", "1,50"},
     {0, "abc", "abc", ""},             // no number: emptied
     {2, "2.7", "2.7", "2"},            // quantities rounded down
     {2, "-1", "-1", "-1"},
@@ -142,10 +144,16 @@ TEST_F(OngletStockTest, ALabelChosenInTheFourthColumnGivesItsCurrentValue)
   EXPECT_TRUE(texte->isHidden());
   ASSERT_EQ(liste->count(), 10);
   EXPECT_EQ(liste->itemText(0), "");
-  // The arrow keys act on the list: three steps down reach "20g prioritaire".
+  // The arrow keys act on the list: the first shows it, without changing the label unseen;
+  // three steps down in it and Enter choose "20g prioritaire".
   QTest::keyClick(liste, Qt::Key_Down);
-  QTest::keyClick(liste, Qt::Key_Down);
-  QTest::keyClick(liste, Qt::Key_Down);
+  ASSERT_TRUE(liste->view()->isVisible());
+  EXPECT_EQ(liste->currentText(), "");
+  QTest::keyClick(liste->view(), Qt::Key_Down);
+  QTest::keyClick(liste->view(), Qt::Key_Down);
+  QTest::keyClick(liste->view(), Qt::Key_Down);
+  QTest::keyClick(liste->view(), Qt::Key_Return);
+  QTRY_VERIFY(!liste->view()->isVisible());
   EXPECT_EQ(liste->currentText(), "20g prioritaire");
   EXPECT_TRUE(liste->isVisible());
   // Leaving the cell commits the choice.

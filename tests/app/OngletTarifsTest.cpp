@@ -142,11 +142,9 @@ TEST_F(OngletTarifsTest, APriceTypedWithAPointIsKeptWithTwoDecimalsAndMarksTheTa
   cliquer("GrilleLettreR", 2, 1);
   ASSERT_TRUE(champ->isVisible());
   EXPECT_EQ(champ->selectedText(), "1,20");
-  // The comma is refused: "1,25" gives 125.
-  taper(champ, "1,25");
-  EXPECT_EQ(champ->text(), "125");
-  champ->selectAll();
-  taper(champ, "1.25");
+  // The comma the grid shows is typed as it is; a blank is still refused.
+  taper(champ, "1, 25");
+  EXPECT_EQ(champ->text(), "1,25");
   QTest::keyClick(champ, Qt::Key_Return);
   EXPECT_TRUE(champ->isHidden());
   EXPECT_EQ(cellule("GrilleLettreR", 2, 1), "1,25");

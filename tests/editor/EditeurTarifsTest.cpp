@@ -94,7 +94,7 @@ TEST_F(EditeurTarifsTest, FiltreDesCaracteresTapes)
     bool accepte;
   };
   const Cas cas[] = {
-    {R, U',', false}, {R, U' ', false}, {R, U'é', false}, {R, U'€', false}, {R, U'+', false},
+    {R, U',', true}, {R, U' ', false}, {R, U'é', false}, {R, U'€', false}, {R, U'+', false},
     {R, U'\t', false}, {R, U'0', true}, {R, U'9', true}, {R, U'.', true}, {R, U'-', true},
     {R, U'/', true}, {R, U'a', true}, {R, U'Z', true}, {R, 8, true},
     {Zones, U',', true}, {Zones, U' ', true}, {Zones, U'é', true}, {Zones, U'(', true},
@@ -123,7 +123,9 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
   const Cas cas[] = {
     {"prix 1.25 sur 1,20", R, 1, 1, "1,20", U"1.25", "1,25", true},
     {"prix 1.2 sur 1,20", R, 1, 1, "1,20", U"1.2", "1,20", false},
-    {"virgule refusée", R, 1, 1, "1,20", U"1,25", "125,00", true},
+    {"virgule décimale", R, 1, 1, "1,20", U"1,25", "1,25", true},
+    {"3,50 tapé", R, 1, 1, "1,20", U"3,50", "3,50", true},
+    {"virgule sur le même prix", R, 1, 1, "1,20", U"1,2", "1,20", false},
     {"prix arrondi", R, 1, 1, "1,20", U"1.235", "1,24", true},
     {"prix illisible", R, 1, 1, "1,20", U"abc", "0,00", true},
     {"0 sur un prix vide", R, 2, 2, "", U"0", "", false},
@@ -155,6 +157,40 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
     EXPECT_EQ(e.BoolSaveTarifs(), c.modifie);
     EXPECT_EQ(e.boutonSauveVisible(), c.modifie);
   }
+}
+
+// The limit of ten characters holds for typing only: a longer name already in the table
+// opens whole, comes back unchanged when the cell is left, and can still be shortened.
+TEST_F(EditeurTarifsTest, UnNomPlusLongQueLaLimiteResteEntier)
+{
+  destinations.GrilleDestinations.fixerCellule(2, 0, "Nouvelle-Calédonie");
+  editeur.CliquerCellule(Zones, 2, 0);
+  EXPECT_EQ(editeur.editeur().texte, "Nouvelle-Calédonie");
+  EXPECT_EQ(editeur.editeur().longueurSelection, 18);
+  editeur.CliquerCellule(Zones, 1, 1);
+  EXPECT_EQ(cellule(Zones, 2, 0), "Nouvelle-Calédonie");
+  EXPECT_FALSE(editeur.BoolSaveTarifs());
+
+  // The caret put at the end by the window: one more character is refused, backspace works.
+  editeur.CliquerCellule(Zones, 2, 0);
+  editeur.ModifierTexteEditeur("Nouvelle-Calédonie", 18, 0);
+  EXPECT_EQ(editeur.editeur().texte, "Nouvelle-Calédonie");
+  editeur.TaperCaractere(U's');
+  EXPECT_EQ(editeur.editeur().texte, "Nouvelle-Calédonie");
+  editeur.TaperCaractere(8);
+  EXPECT_EQ(editeur.editeur().texte, "Nouvelle-Calédoni");
+  // A paste may not make it longer than it was.
+  editeur.ModifierTexteEditeur("Nouvelle-Calédonie-Sud", 22, 0);
+  EXPECT_EQ(editeur.editeur().texte, "Nouvelle-Calédoni");
+  editeur.TaperCaractere(13);
+  EXPECT_EQ(cellule(Zones, 2, 0), "Nouvelle-Calédoni");
+  EXPECT_TRUE(editeur.BoolSaveTarifs());
+
+  // Typed over the whole selection, a new name is held to ten characters.
+  editeur.CliquerCellule(Zones, 2, 0);
+  taper(U"Wallis-et-Futuna");
+  editeur.TaperCaractere(13);
+  EXPECT_EQ(cellule(Zones, 2, 0), "Wallis-et-");
 }
 
 TEST_F(EditeurTarifsTest, EditionDuChamp)
@@ -224,7 +260,7 @@ TEST_F(EditeurTarifsTest, FrappeDUneAutreToucheGardeLeTexte)
     int curseur;
   };
   const Cas cas[] = {{U'7', "7", 1},       {U'x', "x", 1},       {U'/', "/", 1},
-                     {U' ', "1,20", 4},    {U',', "1,20", 4},    {13, "1,20", 4},
+                     {U' ', "1,20", 4},    {U',', ",", 1},       {13, "1,20", 4},
                      {U'é', "1,20", 4}};
   for (const Cas& c : cas) {
     EditeurTarifs e(tarifs, destinations, dossier.chemin());

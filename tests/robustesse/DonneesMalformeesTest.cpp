@@ -42,7 +42,11 @@ Execution Lancer(const DossierTemporaire& donnees, const QStringList& commande)
   QProcess processus;
   QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
   environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), QFile::decodeName(configuration.chemin().c_str()));
-  environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  // The caller's locale (French in one of the runs), as long as it reads UTF-8.
+  if (!environnement.value(QStringLiteral("LC_ALL"), environnement.value(QStringLiteral("LANG")))
+         .contains(QStringLiteral("UTF"), Qt::CaseInsensitive)) {
+    environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  }
   processus.setProcessEnvironment(environnement);
   processus.start(QStringLiteral(OBLITRIX_CLI),
                   QStringList{QStringLiteral("--donnees"), QFile::decodeName(donnees.chemin().c_str())} + commande);

@@ -47,6 +47,45 @@ TEST(ListeSoluces, OrdreParNombrePuisValeurStable)
                                                                {"1,40", "4", "2", " a"}}));
 }
 
+// Each row keeps the entries it was written from, stock rows included, whatever sort moves it.
+TEST(ListeSoluces, LesEntreesSuiventLeurLigne)
+{
+  const std::vector<std::vector<LigneSoluce>> compositions = {
+    {{0.5, 0, 4, 1}, {0.5, 0, 3, 2}},
+    {{1, 0, 1, 3}, {0.2, 0, 3, 5}},
+    {{0, 2.8, 2, 7}},
+  };
+  ListeSoluces liste;
+  int nombre = 5;
+  for (const auto& composition : compositions) {
+    Soluce soluce;
+    soluce.Valeur = 3.50;
+    soluce.Nombre = nombre--;
+    soluce.Categories = static_cast<int>(composition.size());
+    soluce.composition = composition;
+    liste.ajouter(soluce);
+  }
+  liste.ajouterLigne({"9,00", "1", "1", " 9 0 1"});
+  const auto verifier = [&] {
+    for (int r = 1; r < liste.nombreLignes(); ++r) {
+      if (liste.cellule(r, 0) == "9,00") {
+        EXPECT_TRUE(liste.composition(r).empty());
+      } else {
+        EXPECT_EQ(TexteComposition(liste.composition(r)), liste.cellule(r, 3)) << r;
+        EXPECT_EQ(liste.composition(r).front().ligneStock == 7, liste.cellule(r, 1) == "3") << r;
+      }
+    }
+  };
+  liste.ordonner();
+  verifier();
+  liste.trierParColonne(1);
+  verifier();
+  liste.trierParColonne(1);
+  verifier();
+  EXPECT_TRUE(liste.composition(0).empty());
+  EXPECT_TRUE(liste.composition(liste.nombreLignes()).empty());
+}
+
 TEST(ListeSoluces, DoublonsVoisinsSeulement)
 {
   ListeSoluces liste;

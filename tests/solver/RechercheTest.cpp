@@ -96,6 +96,26 @@ TEST(Recherche, ExemplesDesPassesGloutonnes)
   }
 }
 
+// Each entry of a solution names the stock row its stamps come from, blank rows and the
+// sort of the kinds notwithstanding.
+TEST(Recherche, ChaqueEntreeConnaitSaLigneDuStock)
+{
+  StockTimbres stock;
+  stock.definirLigne(2, {"0,20", "", "5", ""});
+  stock.definirLigne(5, {"1,00", "", "2", ""});
+  stock.definirLigne(9, {"", "3,28", "3", ""}); // 0,50 in francs
+  ListeSoluces liste;
+  Recherche recherche(7);
+  recherche.methode2(1.40, stock, liste);
+  ASSERT_TRUE(liste.contientSolution());
+  for (int r = 1; r < liste.nombreLignes(); ++r) {
+    for (const LigneSoluce& entree : liste.composition(r)) {
+      const int attendue = entree.francs != 0 ? 9 : entree.euros == 1.0 ? 5 : 2;
+      EXPECT_EQ(entree.ligneStock, attendue) << liste.cellule(r, 3);
+    }
+  }
+}
+
 TEST(Recherche, QuantiteBorneeA32767)
 {
   const StockTimbres stock = stockDe({{"0,01", "", "100000"}});

@@ -7,6 +7,7 @@
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
+#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 namespace oblitrix {
@@ -281,10 +282,75 @@ TEST_F(SolveurTest, DiminuerLeStock)
   EXPECT_EQ(stock.TotalEuros(), "4,40");
   EXPECT_EQ(plateforme.sons, 2 + 1 + 1);
 
-  // Confirmed again, the same stamps go again, down below zero.
+  // Confirmed again, the same stamps go again, but never below zero.
   solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
   solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-  EXPECT_EQ(stock.cellule(1, 2), "-1");
+  EXPECT_EQ(stock.cellule(1, 2), "0");
+  EXPECT_EQ(stock.cellule(2, 2), "1");
+}
+
+// Two rows of the same value: the solution takes from both, and each loses its own stamps.
+TEST_F(SolveurTest, DiminuerDeuxLignesDeMemeValeur)
+{
+  remplirStock({{"0,50", "", "2", ""}, {"0,50", "", "2", "20g vert"}, {"0,20", "", "3", ""}});
+  lancerPour("250"); // 2,60: every pass takes every stamp, whichever row of 0,50 comes first
+  for (int r = 1; r < solveur.liste().nombreLignes(); ++r) {
+    for (const LigneSoluce& entree : solveur.liste().composition(r)) {
+      ASSERT_GE(entree.ligneStock, 1);
+      EXPECT_LE(entree.nombre, std::stoi(stock.cellule(entree.ligneStock, 2))) << r;
+      EXPECT_EQ(FormatDeuxDecimales(entree.euros), stock.cellule(entree.ligneStock, 0)) << r;
+    }
+  }
+  ASSERT_EQ(solveur.detail().nombreLignes(), 4);
+  // The detail names the label of the row each entry comes from.
+  for (int d = 1; d < 4; ++d) {
+    const int r = solveur.detail().ligneStock(d);
+    ASSERT_GE(r, 1);
+    EXPECT_EQ(solveur.detail().cellule(d, 3), stock.cellule(r, 3)) << d;
+  }
+  solveur.DiminuerLeStock();
+  EXPECT_EQ(stock.cellule(1, 2), "0");
+  EXPECT_EQ(stock.cellule(2, 2), "0");
+  EXPECT_EQ(stock.cellule(3, 2), "0");
+  solveur.DiminuerLeStock();
+  EXPECT_EQ(stock.cellule(1, 2), "0");
+  EXPECT_EQ(stock.cellule(2, 2), "0");
+  EXPECT_EQ(stock.TotalEuros(), "0,00");
+}
+
+// The exact search prefers a permanent-validity stamp on a tie: the detail shows that row's
+// label and the decrement takes from that row, not from the first of the same value.
+TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
+{
+  remplirStock({{"0,58", "", "3", ""}, {"0,58", "", "3", "20g prioritaire"}});
+  solveur.FixerRechercheExhaustive(true, 6);
+  lancerPour("100"); // 0,58
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", "20g prioritaire"}}));
+  solveur.DiminuerLeStock();
+  EXPECT_EQ(stock.cellule(1, 2), "3");
+  EXPECT_EQ(stock.cellule(2, 2), "2");
+}
+
+// When the row the search used has been emptied or changed since, the stamps come from the
+// other rows of the same value, in stock order, and no quantity goes below zero.
+TEST_F(SolveurTest, DiminuerPrendAilleursCeQueLaLigneNAPlus)
+{
+  remplirStock({{"0,50", "", "4", ""}, {"0,50", "", "2", ""}, {"0,50", "", "5", ""}});
+  solveur.FixerRechercheExhaustive(true, 6);
+  lancerPour("250"); // 2,60: six stamps of 0,50 at most, from the rows of the search
+  ASSERT_FALSE(solveur.detail().vide());
+  int prisEnTout = 0;
+  for (int d = 1; d < solveur.detail().nombreLignes(); ++d) {
+    prisEnTout += std::stoi(solveur.detail().cellule(d, 2));
+  }
+  stock.definirCellule(1, 2, "1");
+  stock.definirCellule(2, 2, "1");
+  stock.definirCellule(3, 2, "1");
+  solveur.DiminuerLeStock();
+  EXPECT_GE(prisEnTout, 3);
+  for (int r = 1; r <= 3; ++r) {
+    EXPECT_EQ(stock.cellule(r, 2), "0") << r;
+  }
 }
 
 TEST_F(SolveurTest, DiminuerCompareAuCentimeEtCellulesVides)

@@ -31,10 +31,10 @@ TEST(EditeurStock, TexteCommisSelonLaColonne)
 
 TEST(EditeurStock, CaracteresAcceptes)
 {
-  for (char c : std::string("-./09azAZ\b")) {
+  for (char c : std::string("-.,/09azAZ\b")) {
     EXPECT_TRUE(CaractereAccepte(c)) << c;
   }
-  for (char c : std::string(", +*\xc3")) {
+  for (char c : std::string(" +*;\xc3")) {
     EXPECT_FALSE(CaractereAccepte(c)) << c;
   }
 }
@@ -113,8 +113,10 @@ TEST_F(EditeurStockTest, FrappeSurLaGrilleOuvreLeChampDeTexte)
   EXPECT_EQ(stock.cellule(3, 3), "20");
 
   editeur.ChangerCellule(1, 1);
-  editeur.ToucheGrille(',');
+  editeur.ToucheGrille(';');
   EXPECT_EQ(editeur.texte(), "2,80"); // another key: the cell's own text
+  editeur.ToucheGrille(',');
+  EXPECT_EQ(editeur.texte(), ","); // the decimal comma starts an amount
 
   stock.definirCellule(1, 3, "100g prioritaire");
   editeur.ChangerCellule(1, 3);
@@ -126,12 +128,34 @@ TEST_F(EditeurStockTest, ToucheDansLeChampDeTexte)
 {
   editeur.Cliquer(1, 2);
   EXPECT_TRUE(editeur.ToucheTexte('5'));
-  EXPECT_FALSE(editeur.ToucheTexte(','));
+  EXPECT_TRUE(editeur.ToucheTexte(','));
   EXPECT_FALSE(editeur.ToucheTexte(' '));
+  EXPECT_FALSE(editeur.ToucheTexte(';'));
   EXPECT_EQ(editeur.edition(), EditionStock::Texte);
   EXPECT_FALSE(editeur.ToucheTexte('\r'));
   EXPECT_EQ(editeur.edition(), EditionStock::Fermee);
   EXPECT_FALSE(editeur.GrilleTimbresSaveEdits()); // nothing left to commit
+}
+
+// Escape gives up the open edit: the cell and its row keep what they held.
+TEST_F(EditeurStockTest, EchapAbandonneLEdition)
+{
+  stock.definirLigne(3, {"0,53", "", "7", "20g vert"});
+  const StockTimbres::Ligne avant = stock.ligne(3);
+  editeur.Cliquer(3, 3);
+  ASSERT_EQ(editeur.edition(), EditionStock::Liste);
+  editeur.ChangerTexteListe("50g prioritaire");
+  EXPECT_TRUE(editeur.AnnulerEdition());
+  EXPECT_EQ(editeur.edition(), EditionStock::Fermee);
+  EXPECT_EQ(editeur.focus(), "GrilleTimbres");
+  EXPECT_FALSE(editeur.GrilleTimbresSaveEdits());
+  EXPECT_EQ(stock.ligne(3), avant);
+
+  editeur.Cliquer(3, 0);
+  editeur.ChangerTexte("9");
+  EXPECT_TRUE(editeur.AnnulerEdition());
+  EXPECT_EQ(stock.ligne(3), avant);
+  EXPECT_FALSE(editeur.AnnulerEdition());
 }
 
 TEST_F(EditeurStockTest, LibelleChoisiDonneSaValeur)

@@ -454,8 +454,28 @@ TEST_F(AffranchissementTest, SansLancementAutoLeSolveurNeTournePas)
   EXPECT_EQ(vidages, 1);
   EXPECT_EQ(a.zone().Libelsoluce[1].texte, "");
   EXPECT_EQ(a.zone().Libelsoluce[3].texte, "");
+  // The weight has not changed since that computation: leaving it computes nothing.
   a.PoidsPerdFocus();
-  EXPECT_EQ(vidages, 2);
+  EXPECT_EQ(vidages, 1);
+}
+
+// Leaving the weight computes only a text not yet computed: a click on a listed solution
+// takes the focus from the field and must find the list still there.
+TEST_F(AffranchissementTest, QuitterLePoidsNeCalculeQuUnTexteNouveau)
+{
+  brancherSolveur(false);
+  a.PoidsPerdFocus(); // never computed yet
+  EXPECT_EQ(vidages, 1);
+  EXPECT_FALSE(a.Prix().empty());
+  a.PoidsPerdFocus();
+  EXPECT_EQ(vidages, 1);
+  a.ChangerPoids("50");
+  const int apresCalcul = vidages;
+  a.PoidsPerdFocus();
+  EXPECT_EQ(vidages, apresCalcul);
+  a.ChangerPoids("5");
+  a.PoidsPerdFocus();
+  EXPECT_EQ(vidages, apresCalcul + 1);
 }
 
 TEST_F(AffranchissementTest, LancerPasseAuSolveurHorsAppelAutomatique)

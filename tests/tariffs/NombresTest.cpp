@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <gtest/gtest.h>
+
+#include "support/LocaleFrancaise.h"
 
 namespace oblitrix {
 namespace {
@@ -62,6 +65,36 @@ TEST(TexteDecimal, DonneLaFormeLaPlusCourte)
     EXPECT_EQ(TexteDecimal(c.valeur), c.attendu) << c.valeur;
   }
   EXPECT_EQ(TexteDecimal(0.2, '.'), "0.2");
+}
+
+// Under fr_FR the C library reads and writes numbers with a comma: the program's numbers
+// must not follow it, or "3.47" reads as 3 and a stock rewritten at closing loses its cents.
+TEST(Nombres, IndependantsDeLaLocaleDeLaBibliothequeC)
+{
+  test::LocaleFrancaise francaise;
+  if (!francaise.disponible()) {
+    GTEST_SKIP() << "locale fr_FR.UTF-8 absente (scripts/setup la génère)";
+  }
+  char temoin[16];
+  std::snprintf(temoin, sizeof temoin, "%.2f", 1.5);
+  ASSERT_STREQ(temoin, "1,50") << "la locale française n'est pas active";
+
+  const struct
+  {
+    const char* texte;
+    double attendu;
+  } lectures[] = {{"3.47", 3.47}, {"3,47", 3.47}, {"1.16", 1.16}, {"-2.25", -2.25}, {".5", 0.5}};
+  for (const auto& c : lectures) {
+    EXPECT_DOUBLE_EQ(ValeurNumerique(c.texte), c.attendu) << c.texte;
+  }
+  EXPECT_EQ(FormatDeuxDecimales(3.47), "3,47");
+  EXPECT_EQ(FormatDeuxDecimales(1.16, '.'), "1.16");
+  EXPECT_EQ(FormatDeuxDecimales(2.675), "2,68");
+  EXPECT_EQ(TexteDecimal(0.58, '.'), "0.58");
+  EXPECT_EQ(TexteDecimal(1e-5), "0,00001");
+  EXPECT_EQ(TexteDecimal(1e20), "100000000000000000000");
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.135), 0.14);
+  EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(1.16), 1.16);
 }
 
 TEST(Arrondis, EntiersEtDeuxDecimales)

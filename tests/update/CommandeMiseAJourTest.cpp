@@ -59,7 +59,11 @@ protected:
     QProcess processus;
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), Q(configuration.chemin()));
-    environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    // The caller's locale (French in one of the runs), as long as it reads UTF-8.
+    if (!environnement.value(QStringLiteral("LC_ALL"), environnement.value(QStringLiteral("LANG")))
+           .contains(QStringLiteral("UTF"), Qt::CaseInsensitive)) {
+      environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    }
     processus.setProcessEnvironment(environnement);
     processus.start(QStringLiteral(OBLITRIX_CLI),
                     QStringList{QStringLiteral("--donnees"), Q(donnees.chemin()), QStringLiteral("mise-a-jour")} + options);

@@ -1,0 +1,302 @@
+#include "ApplicationTest.h"
+#include "app/BoiteMessage.h"
+#include "app/Chrome.h"
+#include "app/Demarrage.h"
+#include "app/EtatApplication.h"
+#include "app/FrmTimbres.h"
+#include "app/OngletTarifs.h"
+#include "app/Parametres.h"
+#include "solver/Solveur.h"
+#include "stock/StockTimbres.h"
+#include "support/DossierTemporaire.h"
+#include "support/LocaleFrancaise.h"
+#include "tariffs/Destinations.h"
+#include "tariffs/Tarifs.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The assembled window as a French desk uses it: what is typed and clicked in the grids, the
+// solutions and the stock, and the files that come out of it.
+namespace oblitrix {
+namespace {
+
+constexpr std::array<const char*, 6> FichiersTarifs = {
+    "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
+
+class FenetreSaisiesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    donnees.copierDonneesLivrees();
+    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
+    BoiteMessage::oublier();
+    Chrome::remplacerOuvreur([](const QUrl&) {});
+  }
+
+  void TearDown() override
+  {
+    if (fenetre != nullptr && !fenetre->fermee()) {
+      fenetre->close();
+    }
+    fenetre.reset();
+    BoiteMessage::oublier();
+  }
+
+  void demarrer(const std::string& stock)
+  {
+    donnees.ecrire("timbres.txt", stock);
+    fenetre = Main(etat, donnees.chemin());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+  }
+
+  template <class T> T* controle(const char* nom) const
+  {
+    T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
+    EXPECT_NE(trouve, nullptr) << nom;
+    return trouve;
+  }
+
+  void cliquerCellule(QTableWidget* grille, int ligne, int colonne)
+  {
+    grille->scrollToItem(grille->item(ligne, colonne));
+    const QRect rect = grille->visualItemRect(grille->item(ligne, colonne));
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+
+  // The grid of a tariff table, its inner tab shown on the tariffs tab.
+  QTableWidget* grilleTarifs(const char* nom)
+  {
+    fenetre->onglets()->setCurrentIndex(2);
+    auto* grille = controle<QTableWidget>(nom);
+    controle<QTabWidget>("OngletsTarifs")->setCurrentWidget(grille);
+    return grille;
+  }
+
+  QTableWidget* grilleStock()
+  {
+    fenetre->onglets()->setCurrentIndex(1);
+    return controle<QTableWidget>("GrilleTimbres");
+  }
+
+  // QTRY_VERIFY only tells Qt Test's own log: a wait that gives up must fail the case here.
+  static bool attendre(const std::function<bool()>& condition)
+  {
+    return QTest::qWaitFor(condition, 5000);
+  }
+
+  test::DossierTemporaire donnees;
+  test::DossierTemporaire reglages;
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre;
+};
+
+// A destination name longer than can be typed is left whole by a click and a move away, and
+// nothing is marked to save.
+TEST_F(FenetreSaisiesTest, UneZoneCliqueePuisQuitteeResteEntiere)
+{
+  demarrer("");
+  QTableWidget* zones = grilleTarifs("GrilleDestinations");
+  const QList<QTableWidgetItem*> trouves =
+      zones->findItems(QStringLiteral("Nouvelle-Calédonie"), Qt::MatchExactly);
+  ASSERT_EQ(trouves.size(), 1);
+  const int ligne = trouves[0]->row();
+  auto* champ = controle<QLineEdit>("TxtDataEntry2");
+
+  cliquerCellule(zones, ligne, 0);
+  ASSERT_TRUE(champ->isVisible());
+  EXPECT_EQ(champ->text(), "Nouvelle-Calédonie");
+  cliquerCellule(zones, ligne + 1, 1);
+  EXPECT_EQ(zones->item(ligne, 0)->text(), "Nouvelle-Calédonie");
+  EXPECT_EQ(fenetre->destinations().GrilleDestinations.cellule(ligne + 1, 0),
+            "Nouvelle-Calédonie");
+  EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
+  EXPECT_FALSE(controle<QPushButton>("BoutonSauveTarifs")->isVisible());
+
+  // Closing asks nothing and leaves the destination file as it was.
+  const std::string avant = test::lireFichier(donnees / "Destinations.txt");
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+  EXPECT_EQ(test::lireFichier(donnees / "Destinations.txt"), avant);
+}
+
+// The comma the grids show can be typed: "1,5" in the stock is 1,50, "3,50" in a tariff 3,50.
+TEST_F(FenetreSaisiesTest, UneVirguleTapeeEstUnSeparateurDecimal)
+{
+  demarrer("");
+  QTableWidget* stock = grilleStock();
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  cliquerCellule(stock, 3, 0);
+  ASSERT_TRUE(texte->isVisible());
+  QTest::keyClicks(texte, QStringLiteral("1,5"));
+  EXPECT_EQ(texte->text(), "1,5");
+  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_TRUE(attendre([&] { return texte->isHidden(); }));
+  EXPECT_EQ(stock->item(3, 0)->text(), "1,50");
+  EXPECT_EQ(fenetre->stock().cellule(4, 0), "1,50");
+
+  QTableWidget* lettres = grilleTarifs("GrilleLettreR");
+  auto* champ = controle<QLineEdit>("TxtDataEntry2");
+  cliquerCellule(lettres, 0, 1);
+  ASSERT_TRUE(champ->isVisible());
+  QTest::keyClicks(champ, QStringLiteral("3,50"));
+  QTest::keyClick(champ, Qt::Key_Return);
+  ASSERT_TRUE(attendre([&] { return champ->isHidden(); }));
+  EXPECT_EQ(lettres->item(0, 1)->text(), "3,50");
+  EXPECT_TRUE(fenetre->ongletTarifs()->BoolSaveTarifs());
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  fenetre->close();
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.50\r\n\r\n\r\n\r\n"),
+            std::string::npos);
+  EXPECT_NE(test::lireFichier(donnees / "lrapide.txt").find("\r\n20\t3,50\t"), std::string::npos);
+}
+
+// Two stock rows of the same value: each loses the stamps the solution took from it, and no
+// quantity goes below zero, however often the command is confirmed.
+TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
+{
+  // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
+  demarrer("0.50\r\n\r\n4\r\n\r\n0.50\r\n\r\n3\r\n\r\n");
+  controle<QPushButton>("Lancer")->click();
+  auto* detail = controle<QTableWidget>("GrilleRésultat");
+  ASSERT_EQ(detail->rowCount(), 2);
+  int pris = 0;
+  for (int d = 0; d < 2; ++d) {
+    EXPECT_EQ(detail->item(d, 0)->text(), "0,50");
+    pris += detail->item(d, 2)->text().toInt();
+  }
+  EXPECT_EQ(pris, 7);
+
+  for (int fois = 0; fois < 2; ++fois) {
+    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+    QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
+    EXPECT_EQ(fenetre->stock().cellule(1, 2), "0");
+    EXPECT_EQ(fenetre->stock().cellule(2, 2), "0");
+  }
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "0,00");
+  fenetre->close();
+  EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"),
+            "0.50\r\n\r\n0\r\n\r\n0.50\r\n\r\n0\r\n\r\n");
+}
+
+// Enter lists the solutions; a click on one of them then takes the focus from the weight,
+// which must not compute again and empty the list under the pointer.
+TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
+{
+  // 4,57 for 50 g: two passes pay it, from 2,00 and from 1,00.
+  demarrer("2.00\r\n\r\n3\r\n\r\n1.00\r\n\r\n5\r\n\r\n0.50\r\n\r\n4\r\n\r\n0.20\r\n\r\n10\r\n\r\n");
+  auto* poids = controle<QLineEdit>("Poids");
+  poids->setFocus();
+  poids->selectAll();
+  QTest::keyClicks(poids, QStringLiteral("50"));
+  QTest::keyClick(poids, Qt::Key_Return);
+  auto* soluces = controle<QTableWidget>("GrilleSoluces");
+  ASSERT_TRUE(attendre([&] { return soluces->rowCount() > 1; }));
+  ASSERT_TRUE(poids->hasFocus());
+  const int lignes = soluces->rowCount();
+  const QString valeur = soluces->item(1, 0)->text();
+
+  const QRect rect = soluces->visualItemRect(soluces->item(1, 0));
+  QTest::mouseClick(soluces->viewport(), Qt::LeftButton, {}, rect.center());
+  EXPECT_FALSE(poids->hasFocus());
+  EXPECT_EQ(soluces->rowCount(), lignes);
+  EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), valeur);
+}
+
+// The choice list of the label column: Escape gives up, the arrows show the list instead of
+// changing the label unseen, what is typed is kept as typed, and every label shows whole.
+TEST_F(FenetreSaisiesTest, LaListeDesValeursPermanentes)
+{
+  demarrer("0.53\r\n\r\n10\r\n20g vert\r\n");
+  QTableWidget* stock = grilleStock();
+  auto* liste = controle<QComboBox>("ComboDataEntry");
+
+  cliquerCellule(stock, 0, 3);
+  ASSERT_TRUE(liste->isVisible());
+  EXPECT_EQ(liste->currentText(), "20g vert");
+  QTest::keyClicks(liste, QStringLiteral("50g"));
+  QTest::keyClick(liste, Qt::Key_Escape);
+  EXPECT_FALSE(liste->isVisible());
+  EXPECT_EQ(fenetre->stock().ligne(1), (StockTimbres::Ligne{"0,53", "", "10", "20g vert"}));
+
+  cliquerCellule(stock, 1, 3);
+  ASSERT_TRUE(liste->isVisible());
+  QTest::keyClick(liste, Qt::Key_Down);
+  EXPECT_TRUE(liste->view()->isVisible());
+  EXPECT_EQ(liste->currentText(), "");
+  liste->hidePopup();
+  cliquerCellule(stock, 2, 0);
+  EXPECT_EQ(fenetre->stock().cellule(2, 3), "");
+  EXPECT_EQ(fenetre->stock().cellule(2, 0), "");
+
+  // "20" would complete to a label of the list; the cell takes the two digits.
+  cliquerCellule(stock, 1, 3);
+  ASSERT_TRUE(liste->isVisible());
+  QTest::keyClicks(liste, QStringLiteral("20"));
+  EXPECT_EQ(liste->currentText(), "20");
+  QTest::keyClick(liste, Qt::Key_Return);
+  EXPECT_EQ(fenetre->stock().cellule(2, 3), "20");
+
+  const QFontMetrics mesure(liste->view()->font());
+  for (int i = 0; i < liste->count(); ++i) {
+    EXPECT_GT(liste->view()->minimumWidth(), mesure.horizontalAdvance(liste->itemText(i))) << i;
+  }
+}
+
+// Under the French locale of the C library (as QApplication sets it from LANG), the stock
+// and the six tables go out of a start and a save exactly as they came in.
+TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
+{
+  test::LocaleFrancaise francaise;
+  if (!francaise.disponible()) {
+    GTEST_SKIP() << "locale fr_FR.UTF-8 absente (scripts/setup la génère)";
+  }
+  const std::string stock = "1.16\r\n\r\n3\r\n\r\n"
+                            "\r\n2.80\r\n4\r\n\r\n"
+                            "[20PF]\r\n\r\n5\r\n20g prioritaire\r\n"
+                            "0.53\r\n\r\n10\r\n\r\n";
+  std::array<std::string, FichiersTarifs.size()> tarifs;
+  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
+    tarifs[i] = test::lireFichier(donnees / FichiersTarifs[i]);
+  }
+  demarrer(stock);
+
+  // What the window shows: the cents are there.
+  EXPECT_EQ(controle<QLineEdit>("Prix")->text(), "3,47");
+  QTableWidget* grille = grilleStock();
+  EXPECT_EQ(grille->item(0, 0)->text(), "1,16");
+  EXPECT_EQ(grille->item(1, 1)->text(), "2,80");
+  EXPECT_EQ(grille->item(2, 0)->text(), "3,47");
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "27,84");
+  QTableWidget* lettres = grilleTarifs("GrilleLettreR");
+  EXPECT_EQ(lettres->item(0, 1)->text(), "3,47");
+  EXPECT_EQ(lettres->item(0, 2)->text(), "2,25");
+
+  ASSERT_TRUE(fenetre->ongletTarifs()->SauverLesTarifs().ok());
+  fenetre->close();
+  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+  EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), stock);
+  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
+    EXPECT_EQ(test::lireFichier(donnees / FichiersTarifs[i]), tarifs[i]) << FichiersTarifs[i];
+  }
+}
+
+} // namespace
+} // namespace oblitrix
