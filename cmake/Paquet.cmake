@@ -74,8 +74,10 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.oblitrix.fr/timbres.htm")
-# Dependencies read from the programs' own libraries.
+# Dependencies read from the programs' own libraries, and what they load at run time: Qt's
+# French words for its dialogs, and the face the window is laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 # Qt's plugins (SVG pictures, sound, X11) ship inside the libraries found above.
 

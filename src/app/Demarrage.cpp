@@ -1,14 +1,16 @@
 #include "app/Demarrage.h"
 
 #include "Version.h"
+#include "app/Apparence.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/OngletAPropos.h"
 #include "app/Parametres.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 // Outside any namespace, as the resource system wants it.
 static void chargerRessourcesOblitrix()
@@ -18,12 +20,35 @@ static void chargerRessourcesOblitrix()
 
 namespace oblitrix {
 
+namespace {
+
+// The program speaks French only: Qt's own words (Yes and No of the questions, the fields'
+// edit menu) are French too, whatever the user's language.
+void InstallerTraductionQt()
+{
+  static const QString nom = QStringLiteral("traductionQt");
+  if (qApp->findChild<QTranslator*>(nom, Qt::FindDirectChildrenOnly) != nullptr) {
+    return;
+  }
+  auto* traduction = new QTranslator(qApp);
+  traduction->setObjectName(nom);
+  if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(traduction);
+  } else {
+    qWarning("Traductions de Qt introuvables : les boutons des questions restent en anglais.");
+    delete traduction;
+  }
+}
+
+} // namespace
+
 void PreparerApplication()
 {
   chargerRessourcesOblitrix();
   QApplication::setStyle(QStringLiteral("Fusion"));
-  // The layout is in twips, drawn for a small 8-point face.
-  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  // The layout is in twips, drawn for a small 8-point face and light colours.
+  Apparence::appliquerALApplication();
+  InstallerTraductionQt();
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/oblitrix.svg")));
 }
 

@@ -1,8 +1,10 @@
 #include "app/FrmTimbres.h"
 
+#include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
 #include "app/EtatApplication.h"
+#include "app/ImpressionQt.h"
 #include "app/OngletAPropos.h"
 #include "app/OngletAffranchissement.h"
 #include "app/OngletStock.h"
@@ -24,6 +26,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
@@ -32,6 +35,7 @@
 #include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 
@@ -71,9 +75,7 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
   setWindowTitle(QStringLiteral("Oblitrix"));
   setFixedSize(PlacementTwips::pixels(LargeurTwips), PlacementTwips::pixels(HauteurTwips));
   setAutoFillBackground(false);
-  QPalette fond = palette();
-  fond.setColor(QPalette::Window, QColor(192, 192, 192));
-  setPalette(fond);
+  Apparence::appliquerALaFenetre(*this, QColor(192, 192, 192));
 
   son_ = new SonClic(this);
   son_->setActif(etat_.BoolBoutonsSonores);
@@ -131,6 +133,9 @@ void FrmTimbres::construireOnglets()
   connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
+  connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
+  connect(this, &FrmTimbres::imprimerStockDemande, this, &FrmTimbres::ImprimerStockClick);
+  connect(this, &FrmTimbres::imprimerTarifDemande, this, &FrmTimbres::ImprimerTarifClick);
   connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this, &FrmTimbres::CheckBoutonSonoreClick);
   connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this, &FrmTimbres::CheckLancementClick);
   connect(ongletAPropos_, &OngletAPropos::rechercheExhaustiveModifiee, this,
@@ -278,6 +283,30 @@ void FrmTimbres::calculatriceClick()
       return;
     }
   }
+}
+
+void FrmTimbres::ImprimerStockClick()
+{
+  const auto* grille = ongletStock_->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
+  ImpressionQt::ImprimerStock(this, [this] { son_->SonBouton(); }, *stock_,
+                              grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+}
+
+void FrmTimbres::ImprimersolutionClick()
+{
+  const auto* grille = ongletAffranchissement_->findChild<QTableView*>(QStringLiteral("GrilleRésultat"));
+  const auto* prix = ongletAffranchissement_->findChild<QLineEdit*>(QStringLiteral("Prix"));
+  ImpressionQt::Imprimersolution(this, [this] { son_->SonBouton(); }, solveur_->detail(),
+                                 prix != nullptr ? prix->text() : texte(affranchissement_->Prix()),
+                                 grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+}
+
+void FrmTimbres::ImprimerTarifClick()
+{
+  const QTableView* grille = ongletTarifs_->grilleCourante();
+  ImpressionQt::ImprimerTarif(this, [this] { son_->SonBouton(); }, ongletTarifs_->ongletCourant(),
+                              ongletTarifs_->tableauCourant(), ongletTarifs_->dateAffichee(),
+                              grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 
 void FrmTimbres::premierPlan()

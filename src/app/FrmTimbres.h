@@ -55,6 +55,12 @@ public:
   // Another start asked for this window: it comes to the front.
   void premierPlan();
 
+  // The three print commands: the question, then the report on the default printer, or
+  // without a printer as a PDF file the user names; a failure is told in the window.
+  void ImprimerStockClick();
+  void ImprimersolutionClick();
+  void ImprimerTarifClick();
+
   QTabWidget* onglets() const { return onglets_; }
   OngletAffranchissement* ongletAffranchissement() const { return ongletAffranchissement_; }
   OngletStock* ongletStock() const { return ongletStock_; }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -200,7 +201,9 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   w_->checkLancement->setObjectName(QStringLiteral("CheckLancement"));
   w_->checkLancement->setAccessibleName(w_->checkLancement->text());
   place.placer(w_->checkLancement, 4680, 2400, 4515, 315);
-  connect(w_->checkLancement, &QCheckBox::clicked, this, &OngletAPropos::CheckLancementClique);
+  // Every way of changing a box (mouse, keyboard, accessibility, code) reaches the option; the
+  // setters below block the signal.
+  connect(w_->checkLancement, &QCheckBox::toggled, this, &OngletAPropos::CheckLancementClique);
 
   w_->checkBoutonSonore = new QCheckBox(QStringLiteral("Boutons sonores"), this);
   w_->checkBoutonSonore->setObjectName(QStringLiteral("CheckBoutonSonore"));
@@ -208,7 +211,7 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   w_->checkBoutonSonore->setChecked(true);
   w_->checkBoutonSonore->setCursor(Qt::UpArrowCursor);
   place.placer(w_->checkBoutonSonore, 4680, 2880, 2055, 255);
-  connect(w_->checkBoutonSonore, &QCheckBox::clicked, this,
+  connect(w_->checkBoutonSonore, &QCheckBox::toggled, this,
           &OngletAPropos::CheckBoutonSonoreClique);
 
   // The exact search, beside the two other options; the stamp limit applies only to it.
@@ -234,7 +237,11 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
     w_->maxTimbres->setEnabled(w_->checkExhaustive->isChecked());
     emit rechercheExhaustiveModifiee(w_->checkExhaustive->isChecked(), w_->maxTimbres->value());
   };
-  connect(w_->checkExhaustive, &QCheckBox::clicked, this, signaler);
+  connect(w_->checkExhaustive, &QCheckBox::toggled, this, [this, signaler] {
+    if (!w_->chargement) {
+      signaler();
+    }
+  });
   connect(w_->maxTimbres, &QSpinBox::valueChanged, this, [this, signaler] {
     if (!w_->chargement) {
       signaler();
@@ -284,11 +291,13 @@ OngletAPropos::~OngletAPropos()
 
 void OngletAPropos::setLancementAuto(bool coche)
 {
+  const QSignalBlocker bloque(w_->checkLancement);
   w_->checkLancement->setChecked(coche);
 }
 
 void OngletAPropos::setBoutonsSonores(bool coche)
 {
+  const QSignalBlocker bloque(w_->checkBoutonSonore);
   w_->checkBoutonSonore->setChecked(coche);
 }
 

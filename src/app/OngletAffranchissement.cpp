@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace oblitrix {
 
 namespace {
@@ -150,9 +152,7 @@ void OngletAffranchissement::construireDestination()
     groupePays_->addButton(option, i);
     optionPays_[i] = option;
   }
-  connect(groupePays_, &QButtonGroup::idClicked, this, [this](int id) {
-    evenement([this, id] { affranchissement_.ClicPays(static_cast<Pays>(id)); });
-  });
+  relierOptions(groupePays_, [this](int id) { affranchissement_.ClicPays(static_cast<Pays>(id)); });
 
   comboDomTom_ = new QComboBox(frameDestination_);
   comboDomTom_->setObjectName(QStringLiteral("ComboDomTom"));
@@ -205,9 +205,7 @@ void OngletAffranchissement::construireFormat()
     groupeFormat_->addButton(option, i);
     optionFormat_[i] = option;
   }
-  connect(groupeFormat_, &QButtonGroup::idClicked, this, [this](int id) {
-    evenement([this, id] { affranchissement_.ClicFormat(static_cast<Format>(id)); });
-  });
+  relierOptions(groupeFormat_, [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
   image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.svg"), QStringLiteral("Lettre"), 6,
         QRect(36, 46, 56, 40));
   image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.svg"), QStringLiteral("Colis"), 5,
@@ -232,9 +230,7 @@ void OngletAffranchissement::construireEnvoi()
     groupeEnvoi_->addButton(option, i);
     optionEnvoi_[i] = option;
   }
-  connect(groupeEnvoi_, &QButtonGroup::idClicked, this, [this](int id) {
-    evenement([this, id] { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
-  });
+  relierOptions(groupeEnvoi_, [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
   image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.svg"), QStringLiteral("Rapide"), 8,
         QRect(128, 22, 32, 32));
   image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.svg"),
@@ -260,8 +256,11 @@ void OngletAffranchissement::construireRecommande()
   checkRecommande_->move(4, 0);
   checkRecommande_->adjustSize();
   checkRecommande_->setCursor(Qt::UpArrowCursor);
-  connect(checkRecommande_, &QCheckBox::clicked, this, [this](bool coche) {
-    evenement([this, coche] { affranchissement_.ClicRecommande(coche); });
+  // Mouse, keyboard, accessibility or code: every change of the box reaches the item.
+  connect(checkRecommande_, &QCheckBox::toggled, this, [this](bool coche) {
+    if (!enRafraichissement_) {
+      evenement([this, coche] { affranchissement_.ClicRecommande(coche); });
+    }
   });
 
   groupeNiveau_ = new QButtonGroup(this);
@@ -274,8 +273,7 @@ void OngletAffranchissement::construireRecommande()
     groupeNiveau_->addButton(choix, i);
     choixR_[i] = choix;
   }
-  connect(groupeNiveau_, &QButtonGroup::idClicked, this,
-          [this](int id) { evenement([this, id] { affranchissement_.ClicNiveau(id); }); });
+  relierOptions(groupeNiveau_, [this](int id) { affranchissement_.ClicNiveau(id); });
 }
 
 void OngletAffranchissement::construirePoidsPrix()
@@ -443,6 +441,27 @@ void OngletAffranchissement::construireSolutions()
 void OngletAffranchissement::replacer()
 {
   placement_->appliquer();
+}
+
+void OngletAffranchissement::relierOptions(QButtonGroup* groupe, const std::function<void(int)>& action)
+{
+  // An option chosen by the mouse, the keyboard, the accessibility layer or code is handled as
+  // its state changes; a click on the option already chosen changes nothing and is handled as
+  // the click it is. The click that follows a change in the same call is not handled twice.
+  connect(groupe, &QButtonGroup::idToggled, this, [this, action](int id, bool coche) {
+    if (!coche || enRafraichissement_) {
+      return;
+    }
+    optionBasculee_ = true;
+    QTimer::singleShot(0, this, [this] { optionBasculee_ = false; });
+    evenement([action, id] { action(id); });
+  });
+  connect(groupe, &QButtonGroup::idClicked, this, [this, action](int id) {
+    if (std::exchange(optionBasculee_, false)) {
+      return;
+    }
+    evenement([action, id] { action(id); });
+  });
 }
 
 void OngletAffranchissement::evenement(const std::function<void()>& action)

@@ -65,12 +65,14 @@ private:
                      const QString& nomAccessible, int numero, const QRect& place);
   void rafraichirGrilles();
   void evenement(const std::function<void()>& action);
+  void relierOptions(QButtonGroup* groupe, const std::function<void(int)>& action);
 
   Affranchissement& affranchissement_;
   Solveur& solveur_;
   const Destinations& destinations_;
   PlacementTwips* placement_ = nullptr;
   bool enRafraichissement_ = false;
+  bool optionBasculee_ = false;
 
   QGroupBox* frameDestination_ = nullptr;
   QGroupBox* frameFormat_ = nullptr;

@@ -287,6 +287,21 @@ int OngletTarifs::ongletCourant() const
   return editeur_->ongletCourant();
 }
 
+const TableauTarifs& OngletTarifs::tableauCourant() const
+{
+  return editeur_->tableau(grilleDe(ongletCourant()));
+}
+
+const QTableView* OngletTarifs::grilleCourante() const
+{
+  return w_->grilles[static_cast<std::size_t>(ongletCourant())];
+}
+
+QString OngletTarifs::dateAffichee() const
+{
+  return w_->datetarif->text();
+}
+
 void OngletTarifs::rafraichir()
 {
   for (int i = 0; i < NombreGrillesTarifs; ++i) {

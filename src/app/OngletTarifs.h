@@ -5,8 +5,11 @@
 
 #include "tariffs/Resultat.h"
 
+class QTableView;
+
 namespace oblitrix {
 
+class TableauTarifs;
 class Tarifs;
 class Destinations;
 class EditeurTarifs;
@@ -39,6 +42,11 @@ public:
   QString NomdelaGrille() const;
   // Index of the inner tab shown (0 to 5).
   int ongletCourant() const;
+  // The table of the inner tab shown, its grid, and the tariff date as the field shows it:
+  // what the print command prints.
+  const TableauTarifs& tableauCourant() const;
+  const QTableView* grilleCourante() const;
+  QString dateAffichee() const;
   // Copies the tables and the date onto the widgets again (after the update read new files).
   void rafraichir();
 

@@ -26,9 +26,27 @@ constexpr auto Table = std::to_array<DefinitionReglage>({
     {Reglage::AdresseMaj, "MAJ", "ADRESSE", AdresseMajParDefaut.data()},
 });
 
+// QSettings writes any INI group named "general", whatever its case, as "[%General]" and reads
+// that back as the group "General": a key kept under "GENERAL" would come back under another
+// name (and a second "[%General]" section would follow). The section "GENERAL" is therefore
+// held under "General", which the file keeps as "[%General]" and returns unchanged; files
+// written by earlier versions hold their values there already.
+QString groupe(const DefinitionReglage& d)
+{
+  const QString section = QString::fromLatin1(d.section);
+  return section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QStringLiteral("General") : section;
+}
+
 QString chemin(const DefinitionReglage& d)
 {
-  return QString::fromLatin1(d.section) + QLatin1Char('/') + QString::fromLatin1(d.cle);
+  return groupe(d) + QLatin1Char('/') + QString::fromLatin1(d.cle);
+}
+
+// A file edited by hand with a literal "[GENERAL]" section: QSettings reads its keys as keys of
+// no group.
+QString cheminSansGroupe(const DefinitionReglage& d)
+{
+  return groupe(d) == QLatin1String("General") ? QString::fromLatin1(d.cle) : QString();
 }
 
 QSettings magasin()
@@ -68,13 +86,23 @@ QString Parametres::lire(Reglage reglage)
 
 QString Parametres::lire(Reglage reglage, const QString& defaut)
 {
-  return magasin().value(chemin(definition(reglage)), defaut).toString();
+  const auto m = magasin();
+  const DefinitionReglage& d = definition(reglage);
+  if (!m.contains(chemin(d))) {
+    const QString ancien = cheminSansGroupe(d);
+    return !ancien.isEmpty() && m.contains(ancien) ? m.value(ancien).toString() : defaut;
+  }
+  return m.value(chemin(d)).toString();
 }
 
 void Parametres::ecrire(Reglage reglage, const QString& texte)
 {
   auto m = magasin();
-  m.setValue(chemin(definition(reglage)), texte);
+  const DefinitionReglage& d = definition(reglage);
+  m.setValue(chemin(d), texte);
+  if (const QString ancien = cheminSansGroupe(d); !ancien.isEmpty()) {
+    m.remove(ancien);
+  }
   m.sync();
 }
 

@@ -29,6 +29,8 @@ public:
       qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     qputenv("XDG_CONFIG_HOME", configuration_.path().toUtf8());
+    // No print server: a print command offers its PDF file, never a real printer's queue.
+    qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
     if (QApplication::instance() == nullptr) {
       static int argc = 1;
       static char nom[] = "oblitrix-test";

@@ -3,7 +3,11 @@
 #include "app/Parametres.h"
 #include "support/DossierTemporaire.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
+
+#include <filesystem>
 
 namespace oblitrix {
 namespace {
@@ -61,15 +65,69 @@ TEST_F(ParametresTest, AFlagIsOnOnlyForTheTextOne)
 TEST_F(ParametresTest, SettingsLandInTheTimbresFileBySectionAndKey)
 {
   Parametres::ecrireDrapeau(Reglage::BoutonsSonores, false);
-  Parametres::ecrireDrapeau(Reglage::LancementAuto, true);
   Parametres::ecrire(Reglage::PositionGauche, QStringLiteral("1500"));
   Parametres::ecrire(Reglage::Utilisateur, QStringLiteral("Hélène"));
 
-  QSettings fichierIni(fichier(), QSettings::IniFormat);
-  EXPECT_EQ(fichierIni.value("GENERAL/BOUTON").toString(), "0");
-  EXPECT_EQ(fichierIni.value("GENERAL/LANCEMENT").toString(), "1");
-  EXPECT_EQ(fichierIni.value("POSITION/LEFTTIMBRES").toString(), "1500");
-  EXPECT_EQ(fichierIni.value("MAJ/UTILISATEUR").toString(), "Hélène");
+  // QSettings shares what a process has read of a file between its objects: only a fresh
+  // reading of the bytes (here a copy in another folder) shows what a restart will see.
+  const test::DossierTemporaire redemarrage;
+  std::filesystem::create_directories(redemarrage / "TIMBRES");
+  const QString fichierRedemarre = QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string());
+  ASSERT_TRUE(QFile::copy(fichier(), fichierRedemarre));
+  Parametres::utiliserDossier(QString::fromStdString(redemarrage.chemin().string()));
+  EXPECT_FALSE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
+  Parametres::ecrireDrapeau(Reglage::LancementAuto, true);
+  Parametres::ecrireDrapeau(Reglage::RechercheExhaustive, true);
+
+  const QString copie = QString::fromStdString((dossier / "copie.conf").string());
+  ASSERT_TRUE(QFile::copy(fichierRedemarre, copie));
+  QSettings relu(copie, QSettings::IniFormat);
+  const QString general = QStringLiteral("General/");
+  EXPECT_EQ(relu.value(general + "BOUTON").toString(), "0");
+  EXPECT_EQ(relu.value(general + "LANCEMENT").toString(), "1");
+  EXPECT_EQ(relu.value(general + "EXHAUSTIVE").toString(), "1");
+  EXPECT_EQ(relu.value("POSITION/LEFTTIMBRES").toString(), "1500");
+  EXPECT_EQ(relu.value("MAJ/UTILISATEUR").toString(), "Hélène");
+
+  // One section for the general options, whatever order they were written in.
+  QFile brut(fichierRedemarre);
+  ASSERT_TRUE(brut.open(QIODevice::ReadOnly));
+  const QString texte = QString::fromUtf8(brut.readAll());
+  EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("^\\[%?general\\]"),
+                                           QRegularExpression::MultilineOption |
+                                             QRegularExpression::CaseInsensitiveOption)),
+            1)
+    << texte.toStdString();
+}
+
+TEST_F(ParametresTest, OlderFilesKeepTheirGeneralOptions)
+{
+  // Files of earlier versions: the section written twice as "[%General]", or typed by hand as
+  // "[GENERAL]" (which QSettings reads as keys of no group).
+  struct Cas
+  {
+    const char* nom;
+    const char* contenu;
+  };
+  const Cas cas[] = {
+    {"deux sections", "[%General]\nBOUTON=0\n\n[POSITION]\nTOPTIMBRES=30\n\n[%General]\nLANCEMENT=1\n"},
+    {"section tapee", "[GENERAL]\nBOUTON=0\nLANCEMENT=1\n"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const test::DossierTemporaire autre;
+    std::filesystem::create_directories(autre / "TIMBRES");
+    QFile f(QString::fromStdString((autre / "TIMBRES/TIMBRES.conf").string()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.contenu);
+    f.close();
+    Parametres::utiliserDossier(QString::fromStdString(autre.chemin().string()));
+    EXPECT_FALSE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
+    EXPECT_TRUE(Parametres::lireDrapeau(Reglage::LancementAuto));
+    // A new value wins over the old one.
+    Parametres::ecrireDrapeau(Reglage::BoutonsSonores, true);
+    EXPECT_TRUE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
+  }
 }
 
 TEST_F(ParametresTest, ThePasswordComesBackAsTyped)

@@ -1,0 +1,358 @@
+#include "ApplicationTest.h"
+#include "app/Apparence.h"
+#include "app/BoiteMessage.h"
+#include "app/Demarrage.h"
+#include "app/DialogueFichier.h"
+#include "app/EtatApplication.h"
+#include "app/FrmTimbres.h"
+#include "app/Parametres.h"
+#include "app/SonClic.h"
+#include "solver/Solveur.h"
+#include "support/DossierTemporaire.h"
+#include "tariffs/Affranchissement.h"
+#include "tariffs/Tarifs.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+
+namespace oblitrix {
+namespace {
+
+// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
+constexpr const char* StockExemple =
+    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
+
+QString TexteDuPdf(const QString& chemin)
+{
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
+    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
+    return {};
+  }
+  return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The window as the program starts it, over a data folder and a settings folder of its own.
+class FenetreCommandesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    donnees.copierDonneesLivrees();
+    donnees.ecrire("timbres.txt", StockExemple);
+    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+  }
+
+  void TearDown() override
+  {
+    fermer();
+    EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
+    EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+    Apparence::appliquerALApplication();
+  }
+
+  void demarrer()
+  {
+    etat = EtatApplication{};
+    fenetre = Main(etat, donnees.chemin());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+  }
+
+  void fermer()
+  {
+    if (fenetre != nullptr && !fenetre->fermee()) {
+      fenetre->close();
+    }
+    fenetre.reset();
+  }
+
+  template <class T> T* controle(const char* nom) const
+  {
+    T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
+    EXPECT_NE(trouve, nullptr) << nom;
+    return trouve;
+  }
+
+  test::DossierTemporaire donnees;
+  test::DossierTemporaire reglages;
+  test::DossierTemporaire sorties;
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre;
+};
+
+TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)
+{
+  demarrer();
+  // A search first, so that the postage tab offers its solution to print.
+  QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
+  const QString prix = controle<QLineEdit>("Prix")->text();
+  const QString dateTarif = QString::fromStdString(fenetre->tarifs().Datetarif);
+
+  struct Cas
+  {
+    int onglet;
+    const char* bouton;
+    const char* fichier;
+    QString question;
+    QString titre;
+    QStringList cellules;
+  };
+  const Cas cas[] = {
+      {1,
+       "ImprimerStock",
+       "stock.pdf",
+       QStringLiteral("Impression du stock de timbres ?"),
+       QStringLiteral("Timbres en stock au ") +
+           QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+       {QStringLiteral("Qtté"), QStringLiteral("Valeur permanente"), QStringLiteral("10")}},
+      {0,
+       "Imprimersolution",
+       "solution.pdf",
+       QStringLiteral("Impression de la solution ?"),
+       QStringLiteral("solution pour ") + prix + QStringLiteral(" €"),
+       {QStringLiteral("V.P.")}},
+      {2,
+       "ImprimerTarif",
+       "tarif.pdf",
+       QStringLiteral("Impression ?"),
+       QStringLiteral("Tarifs Lettre rapide - ") + dateTarif,
+       {QString::fromStdString(fenetre->tarifs().GrilleLettreR.cellule(1, 0))}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.bouton);
+    BoiteMessage::oublier();
+    fenetre->onglets()->setCurrentIndex(c.onglet);
+    auto* bouton = controle<QAbstractButton>(c.bouton);
+    ASSERT_NE(bouton, nullptr);
+    ASSERT_TRUE(bouton->isVisible());
+    const int clics = fenetre->sonClic().clicsJoues();
+    // Without a printer (the tests reach no print server) the report becomes a PDF file.
+    const QString pdf = QString::fromStdString((sorties / c.fichier).string());
+    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+    DialogueFichier::definirProchaineReponse(pdf);
+    QTest::mouseClick(bouton, Qt::LeftButton);
+
+    EXPECT_EQ(fenetre->sonClic().clicsJoues(), clics + 1);
+    ASSERT_EQ(BoiteMessage::traces().size(), 1);
+    EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
+    EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Impression"));
+    EXPECT_EQ(BoiteMessage::traces()[0].texte, c.question);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texte = TexteDuPdf(pdf);
+    EXPECT_TRUE(texte.contains(c.titre)) << texte.toStdString();
+    for (const QString& cellule : c.cellules) {
+      EXPECT_TRUE(texte.contains(cellule)) << cellule.toStdString();
+    }
+  }
+
+  // No to the question: nothing is offered, nothing written.
+  BoiteMessage::oublier();
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  fenetre->onglets()->setCurrentIndex(1);
+  QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
+  EXPECT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(DialogueFichier::cheminsProposes().size(), 3);
+}
+
+TEST_F(FenetreCommandesTest, LesOptionsCocheesSontRetrouveesAuLancementSuivant)
+{
+  demarrer();
+  fenetre->onglets()->setCurrentIndex(3);
+  QTest::mouseClick(controle<QCheckBox>("CheckLancement"), Qt::LeftButton);
+  QTest::mouseClick(controle<QCheckBox>("CheckBoutonSonore"), Qt::LeftButton);
+  QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
+  controle<QSpinBox>("MaxTimbres")->setValue(9);
+  fermer();
+
+  // QSettings shares what a process has read of a file among its objects: a restart is a new
+  // process reading the bytes, which a copy of the folder read afresh stands for here.
+  const test::DossierTemporaire redemarrage;
+  std::filesystem::copy(reglages.chemin(), redemarrage.chemin(),
+                        std::filesystem::copy_options::recursive);
+  const QString fichier = QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string());
+  Parametres::utiliserDossier(QString::fromStdString(redemarrage.chemin().string()));
+
+  demarrer();
+  EXPECT_TRUE(controle<QCheckBox>("CheckLancement")->isChecked());
+  EXPECT_FALSE(controle<QCheckBox>("CheckBoutonSonore")->isChecked());
+  EXPECT_TRUE(controle<QCheckBox>("CheckExhaustive")->isChecked());
+  EXPECT_EQ(controle<QSpinBox>("MaxTimbres")->value(), 9);
+  EXPECT_TRUE(etat.BoolLancementAuto);
+  EXPECT_FALSE(etat.BoolBoutonsSonores);
+  EXPECT_FALSE(fenetre->sonClic().actif());
+  EXPECT_TRUE(fenetre->solveur().RechercheExhaustiveActive());
+  EXPECT_FALSE(controle<QWidget>("Lancer")->isVisible());
+  // The second start wrote its options again and its position: still one section.
+  fermer();
+
+  const QString copie = QString::fromStdString((sorties / "copie.conf").string());
+  ASSERT_TRUE(QFile::copy(fichier, copie));
+  const QSettings relu(copie, QSettings::IniFormat);
+  EXPECT_EQ(relu.value(QStringLiteral("General/LANCEMENT")).toString(), "1");
+  EXPECT_EQ(relu.value(QStringLiteral("General/BOUTON")).toString(), "0");
+  EXPECT_EQ(relu.value(QStringLiteral("General/EXHAUSTIVE")).toString(), "1");
+  EXPECT_EQ(relu.value(QStringLiteral("General/MAXTIMBRES")).toString(), "9");
+  QFile brut(fichier);
+  ASSERT_TRUE(brut.open(QIODevice::ReadOnly));
+  const QString texte = QString::fromUtf8(brut.readAll());
+  EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("^\\[%?general\\]"),
+                                           QRegularExpression::MultilineOption |
+                                               QRegularExpression::CaseInsensitiveOption)),
+            1)
+      << texte.toStdString();
+}
+
+// The accessibility layer's toggle, as a screen reader or a test tool sends it.
+void basculerParAccessibilite(QAbstractButton* bouton)
+{
+  QAccessibleInterface* interface = QAccessible::queryAccessibleInterface(bouton);
+  ASSERT_NE(interface, nullptr);
+  ASSERT_NE(interface->actionInterface(), nullptr);
+  interface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+}
+
+TEST_F(FenetreCommandesTest, UneCaseChangeeSansClicAtteintLOption)
+{
+  demarrer();
+  fenetre->onglets()->setCurrentIndex(3);
+
+  basculerParAccessibilite(controle<QCheckBox>("CheckLancement"));
+  EXPECT_TRUE(controle<QCheckBox>("CheckLancement")->isChecked());
+  EXPECT_TRUE(etat.BoolLancementAuto);
+  EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "1");
+  EXPECT_FALSE(controle<QWidget>("Lancer")->isVisibleTo(fenetre.get()));
+
+  const int clics = fenetre->sonClic().clicsJoues();
+  controle<QCheckBox>("CheckBoutonSonore")->toggle();
+  EXPECT_FALSE(fenetre->sonClic().actif());
+  EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "0");
+  controle<QCheckBox>("CheckBoutonSonore")->setChecked(true);
+  EXPECT_TRUE(fenetre->sonClic().actif());
+  EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "1");
+  // The box makes no sound of its own, however it is changed.
+  EXPECT_EQ(fenetre->sonClic().clicsJoues(), clics);
+
+  controle<QCheckBox>("CheckExhaustive")->setChecked(true);
+  EXPECT_TRUE(fenetre->solveur().RechercheExhaustiveActive());
+  EXPECT_EQ(Parametres::lire(Reglage::RechercheExhaustive), "1");
+
+  // The option buttons and the box of the postage tab reach the mail item.
+  fenetre->onglets()->setCurrentIndex(0);
+  const ObjetPostal& objet = fenetre->affranchissement().objet();
+  basculerParAccessibilite(controle<QRadioButton>("OptionFormat1"));
+  EXPECT_EQ(objet.format, Format::Colis);
+  controle<QRadioButton>("OptionEnvoi1")->setChecked(true);
+  EXPECT_EQ(objet.envoi, Envoi::Economique);
+  controle<QRadioButton>("OptionPays2")->toggle();
+  EXPECT_EQ(objet.pays, Pays::International);
+  controle<QRadioButton>("OptionPays0")->setChecked(true);
+  EXPECT_EQ(objet.pays, Pays::France);
+  basculerParAccessibilite(controle<QCheckBox>("CheckRecommande"));
+  EXPECT_TRUE(objet.recommande);
+  controle<QRadioButton>("ChoixR2")->setChecked(true);
+  EXPECT_EQ(objet.indexNiveau, 2);
+  // And the mouse still does, once per click.
+  QTest::mouseClick(controle<QRadioButton>("OptionFormat0"), Qt::LeftButton);
+  EXPECT_EQ(objet.format, Format::Lettre);
+  EXPECT_TRUE(controle<QRadioButton>("OptionFormat0")->isChecked());
+}
+
+// Relative luminance contrast of two colours (1 to 21).
+double contraste(const QColor& a, const QColor& b)
+{
+  const auto luminance = [](const QColor& c) {
+    const auto canal = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(FenetreCommandesTest, UnBureauSombreAuxGrandesPolicesNeChangeRienALaFenetre)
+{
+  // A dark scheme and an 11-point face, for the whole desktop and for some kinds of control,
+  // as a platform theme gives them.
+  QPalette sombre(QColor(35, 38, 41));
+  sombre.setColor(QPalette::Base, QColor(27, 30, 32));
+  sombre.setColor(QPalette::Text, QColor(239, 240, 241));
+  sombre.setColor(QPalette::WindowText, QColor(239, 240, 241));
+  sombre.setColor(QPalette::ButtonText, QColor(239, 240, 241));
+  QApplication::setPalette(sombre);
+  const QFont grande(QStringLiteral("DejaVu Sans"), 11);
+  QApplication::setFont(grande);
+  for (const char* classe :
+       {"QTabBar", "QRadioButton", "QCheckBox", "QLabel", "QPushButton", "QHeaderView"}) {
+    QApplication::setFont(grande, classe);
+  }
+  demarrer();
+
+  for (const char* nom : {"GrilleTimbres", "GrilleLettreR", "GrilleDestinations", "GrilleSoluces",
+                          "GrilleRésultat"}) {
+    SCOPED_TRACE(nom);
+    const QPalette p = controle<QWidget>(nom)->palette();
+    EXPECT_GE(contraste(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5)
+        << p.color(QPalette::Text).name().toStdString() << " sur "
+        << p.color(QPalette::Base).name().toStdString();
+  }
+
+  // Every caption of a button or a box is whole, on every tab.
+  for (int onglet = 0; onglet < fenetre->onglets()->count(); ++onglet) {
+    fenetre->onglets()->setCurrentIndex(onglet);
+    for (QAbstractButton* bouton : fenetre->findChildren<QAbstractButton*>()) {
+      if (!bouton->isVisible() || bouton->text().isEmpty() ||
+          (qobject_cast<QCheckBox*>(bouton) == nullptr &&
+           qobject_cast<QRadioButton*>(bouton) == nullptr)) {
+        continue;
+      }
+      SCOPED_TRACE(bouton->objectName().toStdString());
+      EXPECT_LE(bouton->font().pointSizeF(), 8.5);
+      EXPECT_LE(bouton->sizeHint().width(), bouton->width());
+      // Nor is it hidden behind another side of its frame.
+      const QWidget* parent = bouton->parentWidget();
+      EXPECT_LE(bouton->geometry().right(), parent->width()) << parent->objectName().toStdString();
+    }
+  }
+  // The four tabs show without scroll arrows.
+  QTabBar* barre = fenetre->onglets()->tabBar();
+  EXPECT_LE(barre->tabRect(barre->count() - 1).right(), barre->width());
+  EXPECT_LE(barre->font().pointSizeF(), 8.5);
+}
+
+TEST_F(FenetreCommandesTest, LesQuestionsSontEnFrancais)
+{
+  // Qt's own words under every question, whatever the user's language.
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Oui"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Non"));
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Cop&ier"));
+}
+
+} // namespace
+} // namespace oblitrix
