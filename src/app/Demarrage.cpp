@@ -32,7 +32,8 @@ void InstallerTraductionQt()
   }
   auto* traduction = new QTranslator(qApp);
   traduction->setObjectName(nom);
-  if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (traduction->load(QStringLiteral("qtbase_fr"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(traduction);
   } else {
     qWarning("Traductions de Qt introuvables : les boutons des questions restent en anglais.");

@@ -288,25 +288,29 @@ void FrmTimbres::calculatriceClick()
 void FrmTimbres::ImprimerStockClick()
 {
   const auto* grille = ongletStock_->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
-  ImpressionQt::ImprimerStock(this, [this] { son_->SonBouton(); }, *stock_,
-                              grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+  ImpressionQt::ImprimerStock(
+      this, [this] { son_->SonBouton(); }, *stock_,
+      grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 
 void FrmTimbres::ImprimersolutionClick()
 {
-  const auto* grille = ongletAffranchissement_->findChild<QTableView*>(QStringLiteral("GrilleRésultat"));
+  const auto* grille =
+      ongletAffranchissement_->findChild<QTableView*>(QStringLiteral("GrilleRésultat"));
   const auto* prix = ongletAffranchissement_->findChild<QLineEdit*>(QStringLiteral("Prix"));
-  ImpressionQt::Imprimersolution(this, [this] { son_->SonBouton(); }, solveur_->detail(),
-                                 prix != nullptr ? prix->text() : texte(affranchissement_->Prix()),
-                                 grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+  ImpressionQt::Imprimersolution(
+      this, [this] { son_->SonBouton(); }, solveur_->detail(),
+      prix != nullptr ? prix->text() : texte(affranchissement_->Prix()),
+      grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 
 void FrmTimbres::ImprimerTarifClick()
 {
   const QTableView* grille = ongletTarifs_->grilleCourante();
-  ImpressionQt::ImprimerTarif(this, [this] { son_->SonBouton(); }, ongletTarifs_->ongletCourant(),
-                              ongletTarifs_->tableauCourant(), ongletTarifs_->dateAffichee(),
-                              grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+  ImpressionQt::ImprimerTarif(
+      this, [this] { son_->SonBouton(); }, ongletTarifs_->ongletCourant(),
+      ongletTarifs_->tableauCourant(), ongletTarifs_->dateAffichee(),
+      grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 
 void FrmTimbres::premierPlan()

@@ -205,7 +205,8 @@ void OngletAffranchissement::construireFormat()
     groupeFormat_->addButton(option, i);
     optionFormat_[i] = option;
   }
-  relierOptions(groupeFormat_, [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
+  relierOptions(groupeFormat_,
+                [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
   image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.svg"), QStringLiteral("Lettre"), 6,
         QRect(36, 46, 56, 40));
   image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.svg"), QStringLiteral("Colis"), 5,
@@ -230,7 +231,8 @@ void OngletAffranchissement::construireEnvoi()
     groupeEnvoi_->addButton(option, i);
     optionEnvoi_[i] = option;
   }
-  relierOptions(groupeEnvoi_, [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
+  relierOptions(groupeEnvoi_,
+                [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
   image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.svg"), QStringLiteral("Rapide"), 8,
         QRect(128, 22, 32, 32));
   image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.svg"),
@@ -443,7 +445,8 @@ void OngletAffranchissement::replacer()
   placement_->appliquer();
 }
 
-void OngletAffranchissement::relierOptions(QButtonGroup* groupe, const std::function<void(int)>& action)
+void OngletAffranchissement::relierOptions(QButtonGroup* groupe,
+                                           const std::function<void(int)>& action)
 {
   // An option chosen by the mouse, the keyboard, the accessibility layer or code is handled as
   // its state changes; a click on the option already chosen changes nothing and is handled as

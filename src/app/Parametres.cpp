@@ -34,7 +34,9 @@ constexpr auto Table = std::to_array<DefinitionReglage>({
 QString groupe(const DefinitionReglage& d)
 {
   const QString section = QString::fromLatin1(d.section);
-  return section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0 ? QStringLiteral("General") : section;
+  return section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0
+             ? QStringLiteral("General")
+             : section;
 }
 
 QString chemin(const DefinitionReglage& d)

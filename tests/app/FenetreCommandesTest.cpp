@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace oblitrix {

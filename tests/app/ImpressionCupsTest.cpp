@@ -16,10 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace oblitrix {
 namespace {
@@ -59,7 +58,8 @@ TEST(ImpressionCups, LesTroisBoutonsImprimentSurLImprimanteParDefaut)
   const QByteArray dossier = qgetenv("OBLITRIX_DONNEES");
   ASSERT_FALSE(dossier.isEmpty()) << "OBLITRIX_DONNEES : dossier des données attendu";
   ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull()) << "aucune imprimante par défaut";
-  std::printf("Imprimante par défaut : %s\n", qPrintable(QPrinterInfo::defaultPrinter().printerName()));
+  std::printf("Imprimante par défaut : %s\n",
+              qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 
   EtatApplication etat;
   auto fenetre = Main(etat, std::filesystem::path(dossier.toStdString()));
@@ -83,12 +83,14 @@ TEST(ImpressionCups, LesTroisBoutonsImprimentSurLImprimanteParDefaut)
     const auto avant = reponses.textes.size();
     QTest::mouseClick(bouton, Qt::LeftButton);
     // The question and nothing else: a failure would have come as a second box.
-    ASSERT_EQ(reponses.textes.size(), avant + 1) << reponses.textes.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_EQ(reponses.textes.size(), avant + 1)
+        << reponses.textes.join(QStringLiteral(" | ")).toStdString();
     std::printf("%s : « %s » → %s\n", b.bouton, qPrintable(reponses.textes.last()),
                 qPrintable(reponses.boutonsOui.value(reponses.boutonsOui.size() - 1)));
   }
   EXPECT_EQ(reponses.boutonsOui, QStringList(3, QStringLiteral("&Oui")));
-  std::printf("prix=%s\n", qPrintable(fenetre->findChild<QLineEdit*>(QStringLiteral("Prix"))->text()));
+  std::printf("prix=%s\n",
+              qPrintable(fenetre->findChild<QLineEdit*>(QStringLiteral("Prix"))->text()));
   std::printf("date=%s\n", fenetre->tarifs().Datetarif.c_str());
   std::fflush(stdout);
   fenetre->close();
@@ -112,7 +114,8 @@ private:
   QApplication* application_ = nullptr;
 };
 
-::testing::Environment* const environnement = ::testing::AddGlobalTestEnvironment(new Environnement);
+::testing::Environment* const environnement =
+    ::testing::AddGlobalTestEnvironment(new Environnement);
 
 } // namespace
 } // namespace oblitrix

@@ -1,12 +1,11 @@
-#include "ApplicationTest.h"
-
 #include "app/Parametres.h"
+
+#include "ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
-
 #include <filesystem>
 
 namespace oblitrix {
@@ -72,7 +71,8 @@ TEST_F(ParametresTest, SettingsLandInTheTimbresFileBySectionAndKey)
   // reading of the bytes (here a copy in another folder) shows what a restart will see.
   const test::DossierTemporaire redemarrage;
   std::filesystem::create_directories(redemarrage / "TIMBRES");
-  const QString fichierRedemarre = QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string());
+  const QString fichierRedemarre =
+      QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string());
   ASSERT_TRUE(QFile::copy(fichier(), fichierRedemarre));
   Parametres::utiliserDossier(QString::fromStdString(redemarrage.chemin().string()));
   EXPECT_FALSE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
@@ -95,9 +95,9 @@ TEST_F(ParametresTest, SettingsLandInTheTimbresFileBySectionAndKey)
   const QString texte = QString::fromUtf8(brut.readAll());
   EXPECT_EQ(texte.count(QRegularExpression(QStringLiteral("^\\[%?general\\]"),
                                            QRegularExpression::MultilineOption |
-                                             QRegularExpression::CaseInsensitiveOption)),
+                                               QRegularExpression::CaseInsensitiveOption)),
             1)
-    << texte.toStdString();
+      << texte.toStdString();
 }
 
 TEST_F(ParametresTest, OlderFilesKeepTheirGeneralOptions)
@@ -110,8 +110,9 @@ TEST_F(ParametresTest, OlderFilesKeepTheirGeneralOptions)
     const char* contenu;
   };
   const Cas cas[] = {
-    {"deux sections", "[%General]\nBOUTON=0\n\n[POSITION]\nTOPTIMBRES=30\n\n[%General]\nLANCEMENT=1\n"},
-    {"section tapee", "[GENERAL]\nBOUTON=0\nLANCEMENT=1\n"},
+      {"deux sections",
+       "[%General]\nBOUTON=0\n\n[POSITION]\nTOPTIMBRES=30\n\n[%General]\nLANCEMENT=1\n"},
+      {"section tapee", "[GENERAL]\nBOUTON=0\nLANCEMENT=1\n"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
