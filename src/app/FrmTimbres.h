@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "tariffs/DateCivile.h"
 #include "tariffs/Resultat.h"
 
 class QSvgRenderer;
@@ -55,6 +56,10 @@ public:
   // Another start asked for this window: it comes to the front.
   void premierPlan();
 
+  // The clock that says which day it is when a window initialises (the system's by default):
+  // tariffs out of date and prepared tariffs depend on it.
+  static void remplacerHorloge(std::function<DateCivile()> horloge);
+
   QTabWidget* onglets() const { return onglets_; }
   OngletAffranchissement* ongletAffranchissement() const { return ongletAffranchissement_; }
   OngletStock* ongletStock() const { return ongletStock_; }
@@ -93,6 +98,7 @@ private:
   // Runs a save until it succeeds or the user gives up; false when the user keeps the window.
   bool enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec);
   Statut signalerErreurFatale(const Erreur& erreur);
+  void signalerTarifsAnciens(DateCivile aujourdhui);
 
   EtatApplication& etat_;
   std::filesystem::path dossierDonnees_;
