@@ -784,5 +784,23 @@ TEST_F(ChangementDAnneeFenetre, TarifsPreparesIllisiblesLaissesAvecUnMessage)
   EXPECT_TRUE(controle<QLabel>("TarifsAVenir")->isVisibleTo(fenetre->ongletTarifs()));
 }
 
+TEST_F(ChangementDAnneeFenetre, MarqueRetireeQuandLaMiseAJourApporteDesTarifsRecents)
+{
+  aujourdhui({2027, 1, 5});
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  demarrer();
+  auto* marque = controle<QLabel>("AvertissementTarifs");
+  ASSERT_TRUE(marque->isVisibleTo(fenetre->ongletTarifs()));
+  // What the update does once it has fetched new files: read them again, show them again.
+  preparer2027();
+  for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    donnees.ecrire(nom, test::lireFichier(donnees / "a-venir" / nom));
+  }
+  ASSERT_TRUE(fenetre->tarifs().Lirelestarifs(donnees.chemin()));
+  fenetre->ongletTarifs()->rafraichir();
+  EXPECT_FALSE(marque->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_FALSE(controle<QPushButton>("MettreAJourTarifs")->isVisibleTo(fenetre->ongletTarifs()));
+}
+
 } // namespace
 } // namespace oblitrix
