@@ -38,7 +38,9 @@ rien = [ZERO] * len(LETTRES)
 services_plus = d("3,47", "4,57", "5,78", "8,10", "10,35", "12,01")
 suivie = d("2,02", "3,60", "5,74", "7,91", "9,79", "11,64")
 verte = d("1,52", "3,10", "5,24", "7,41", "9,29", "11,14")
-internationale = d("2,25", 0, 0, 0, 0, 0)
+# One zone since January 2024. 100 to 500 g agree with the tracked grid minus its 2,80
+# supplement; 1 kg and 2 kg are not known.
+internationale = d("2,25", "4,85", "11,65", "16,60", 0, 0)
 suivie_internationale = d("5,05", "7,65", "14,45", "19,40", "34,50", "34,50")
 
 
@@ -112,11 +114,9 @@ OM2 = ["Nouvelle-Calédonie", "Polynésie française", "Wallis-et-Futuna",
 ZONE_A = ["Allemagne", "Autriche", "Belgique", "Bulgarie", "Chypre", "Croatie", "Danemark",
           "Espagne", "Estonie", "Finlande", "Grèce", "Hongrie", "Irlande", "Italie", "Lettonie",
           "Lituanie", "Luxembourg", "Malte", "Pays-Bas", "Pologne", "Portugal",
-          "République tchèque", "Roumanie", "Slovaquie", "Slovénie", "Suède", "Suisse",
-          "Royaume-Uni"]
+          "République tchèque", "Roumanie", "Slovaquie", "Slovénie", "Suède", "Suisse"]
 ZONE_B = ["Norvège", "Islande", "Serbie", "Ukraine", "Turquie", "Albanie",
-          "Bosnie-Herzégovine", "Macédoine du Nord", "Monténégro", "Moldavie", "Andorre",
-          "Saint-Marin", "Algérie", "Maroc", "Tunisie"]
+          "Bosnie-Herzégovine", "Macédoine du Nord", "Monténégro", "Moldavie", "Saint-Marin", "Algérie", "Maroc", "Tunisie"]
 ZONE_C = ["États-Unis", "Canada", "Mexique", "Brésil", "Argentine", "Chili", "Colombie", "Pérou",
           "Cuba", "Haïti", "République dominicaine", "Japon", "Chine", "Corée du Sud", "Inde",
           "Indonésie", "Thaïlande", "Viêt Nam", "Philippines", "Malaisie", "Singapour",
@@ -139,9 +139,21 @@ for nom in OM1:
     lignes.append("\t".join([nom, "OM1", "OM1", "", "LSO"]))
 for nom in OM2:
     lignes.append("\t".join([nom, "OM2", "OM2", "", "LSO"]))
-etrangers = [(n, "A", "LSA") for n in ZONE_A] + [(n, "B", "LSB") for n in ZONE_B] + \
-    [(n, "C", "LSB") for n in ZONE_C]
-assert len({n for n, _, _ in etrangers}) == len(etrangers)
-for nom, zone, suivi in sorted(etrangers, key=lambda e: cle(e[0])):
-    lignes.append("\t".join([nom, zone, "A", "", suivi]))
+# A zone code designates column (character code) - 63: "@" is column 1, the France column,
+# for letters and parcels alike, and "?" column 0, which has no price. The tracked code "LS"
+# already designates the France tracked column.
+FRANCE = "@"
+SANS_PRIX = "?"
+# La Poste charges the domestic prices to these two, for letters and Colissimo alike.
+TARIF_FRANCE = ["Andorre", "Monaco"]
+# The United Kingdom's parcels cost more than zone A, by an amount the sources disagree on:
+# refused until a verified grid is known. Its letters stay in the single international zone.
+COLIS_SANS_PRIX = ["Royaume-Uni"]
+etrangers = [(n, "A", "A", "LSA") for n in ZONE_A] + [(n, "B", "A", "LSB") for n in ZONE_B] + \
+    [(n, "C", "A", "LSB") for n in ZONE_C] + \
+    [(n, FRANCE, FRANCE, "LS") for n in TARIF_FRANCE] + \
+    [(n, SANS_PRIX, "A", "LSA") for n in COLIS_SANS_PRIX]
+assert len({e[0] for e in etrangers}) == len(etrangers)
+for nom, colis, lettre, suivi in sorted(etrangers, key=lambda e: cle(e[0])):
+    lignes.append("\t".join([nom, colis, lettre, "", suivi]))
 ecrire("Destinations.txt", lignes)

@@ -18,9 +18,11 @@
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
+#include "tariffs/AncienneteTarifs.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
+#include "tariffs/TarifsAVenir.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,11 +43,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace oblitrix {
 
 namespace {
 
+constexpr int IndexOngletTarifs = 2;
 constexpr int IndexOngletAPropos = 3;
 constexpr int PositionPlancher = -5000;
 constexpr double TwipsParPixel = 15.0;
@@ -64,7 +68,18 @@ double lirePosition(Reglage reglage, double centre)
   return valeur < PositionPlancher ? 0 : valeur;
 }
 
+std::function<DateCivile()>& horloge()
+{
+  static std::function<DateCivile()> valeur = AujourdhuiSysteme;
+  return valeur;
+}
+
 } // namespace
+
+void FrmTimbres::remplacerHorloge(std::function<DateCivile()> nouvelle)
+{
+  horloge() = nouvelle ? std::move(nouvelle) : std::function<DateCivile()>(AujourdhuiSysteme);
+}
 
 FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees, QWidget* parent)
   : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), etat_(etat), dossierDonnees_(std::move(dossierDonnees)),
@@ -136,6 +151,7 @@ void FrmTimbres::construireOnglets()
   connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
   connect(this, &FrmTimbres::imprimerStockDemande, this, &FrmTimbres::ImprimerStockClick);
   connect(this, &FrmTimbres::imprimerTarifDemande, this, &FrmTimbres::ImprimerTarifClick);
+  connect(ongletTarifs_, &OngletTarifs::miseAJourDemandee, this, &FrmTimbres::miseAJourDemandee);
   connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this, &FrmTimbres::CheckBoutonSonoreClick);
   connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this, &FrmTimbres::CheckLancementClick);
   connect(ongletAPropos_, &OngletAPropos::rechercheExhaustiveModifiee, this,
@@ -175,6 +191,15 @@ Statut FrmTimbres::initialiser()
   chrome_->setTitre(QStringLiteral("Calcul d'oblitrix"));
   // 5. Stock file.
   NomduFichierTimbres_ = dossierDonnees_ / NomFichierStock;
+  // Next year's tariffs prepared in the data folder come into service on their date, before
+  // anything is read.
+  const DateCivile aujourdhui = horloge()();
+  EtatTarifsAVenir aVenir = PrendreTarifsAVenir(dossierDonnees_, aujourdhui);
+  if (!aVenir.message.empty()) {
+    const bool pris = aVenir.issue == EtatTarifsAVenir::Issue::MisEnService;
+    BoiteMessage::afficher(this, pris ? QMessageBox::Information : QMessageBox::Warning,
+                           QStringLiteral("Tarifs préparés"), texte(aVenir.message));
+  }
   // 7. Destinations, tariffs (the permanent-validity codes are a fixed table).
   auto destinations = destinations_->LireLesDestinations(dossierDonnees_);
   if (!destinations) {
@@ -187,6 +212,7 @@ Statut FrmTimbres::initialiser()
     return signalerErreurFatale(lus.erreur());
   }
   ongletAffranchissement_->remplirListes();
+  ongletTarifs_->setChangementDAnnee(aujourdhui, std::move(aVenir));
   ongletTarifs_->rafraichir();
   // 8. and 9. Stock, its choice list and its value.
   Avertissements avertissements;
@@ -220,7 +246,27 @@ Statut FrmTimbres::initialiser()
   // 15. First price.
   affranchissement_->CalculerLeTarif();
   ongletAffranchissement_->rafraichir();
+  signalerTarifsAnciens(aujourdhui);
   return {};
+}
+
+void FrmTimbres::signalerTarifsAnciens(DateCivile aujourdhui)
+{
+  const std::optional<int> annee = AnneeDesTarifsAnciens(tarifs_->Datetarif, aujourdhui);
+  if (!annee) {
+    return;
+  }
+  const auto reponse = BoiteMessage::afficher(
+    this, QMessageBox::Warning, QStringLiteral("Tarifs à vérifier"),
+    texte(MessageTarifsAnciens(*annee)) +
+      QStringLiteral(".\r\n\r\nLa Poste change ses prix chaque 1er janvier : un envoi affranchi avec des "
+                     "tarifs anciens peut être insuffisamment affranchi. Mettez les tarifs à jour "
+                     "(« Mettre à jour les tarifs » dans l'onglet Tarifs) ou corrigez-les dans cet "
+                     "onglet.\r\n\r\nAfficher l'onglet Tarifs maintenant ?"),
+    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+  if (reponse == QMessageBox::Yes) {
+    onglets_->setCurrentIndex(IndexOngletTarifs);
+  }
 }
 
 void FrmTimbres::placerALaPositionEnregistree()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "tariffs/DateCivile.h"
 #include "tariffs/Resultat.h"
 
 class QSvgRenderer;
@@ -61,6 +62,10 @@ public:
   void ImprimersolutionClick();
   void ImprimerTarifClick();
 
+  // The clock that says which day it is when a window initialises (the system's by default):
+  // tariffs out of date and prepared tariffs depend on it.
+  static void remplacerHorloge(std::function<DateCivile()> horloge);
+
   QTabWidget* onglets() const { return onglets_; }
   OngletAffranchissement* ongletAffranchissement() const { return ongletAffranchissement_; }
   OngletStock* ongletStock() const { return ongletStock_; }
@@ -99,6 +104,7 @@ private:
   // Runs a save until it succeeds or the user gives up; false when the user keeps the window.
   bool enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec);
   Statut signalerErreurFatale(const Erreur& erreur);
+  void signalerTarifsAnciens(DateCivile aujourdhui);
 
   EtatApplication& etat_;
   std::filesystem::path dossierDonnees_;

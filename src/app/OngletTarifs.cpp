@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -19,6 +20,7 @@
 #include "app/CurseurPresser.h"
 #include "app/PlacementTwips.h"
 #include "editor/EditeurTarifs.h"
+#include "tariffs/AncienneteTarifs.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
@@ -90,6 +92,13 @@ struct OngletTarifs::Widgets
   QLineEdit* txtDataEntry2 = nullptr;
   bool enMiseAJour = false;
 
+  // Below the date: tariffs out of date with the update command, a prepared set that waits.
+  QLabel* avertissement = nullptr;
+  QPushButton* mettreAJour = nullptr;
+  QLabel* aVenir = nullptr;
+  std::optional<DateCivile> aujourdhui;
+  EtatTarifsAVenir etatAVenir;
+
   int indexGrille(const QObject* objet) const
   {
     for (int i = 0; i < NombreGrillesTarifs; ++i) {
@@ -155,6 +164,24 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
   etroiteDate.setStretch(QFont::SemiCondensed);
   w_->datetarif->setFont(etroiteDate);
   place.placer(w_->datetarif, 5880, 360, 8475 - 5880, 285);
+
+  QPalette rouge = palette();
+  rouge.setColor(QPalette::WindowText, QColor(176, 0, 0));
+  w_->avertissement = new QLabel(this);
+  w_->avertissement->setObjectName(QStringLiteral("AvertissementTarifs"));
+  w_->avertissement->setPalette(rouge);
+  QFont gras = w_->avertissement->font();
+  gras.setBold(true);
+  w_->avertissement->setFont(gras);
+  w_->avertissement->hide();
+  w_->mettreAJour = new QPushButton(QStringLiteral("Mettre à jour les tarifs"), this);
+  w_->mettreAJour->setObjectName(QStringLiteral("MettreAJourTarifs"));
+  w_->mettreAJour->setCursor(CurseurPresser());
+  w_->mettreAJour->hide();
+  connect(w_->mettreAJour, &QPushButton::clicked, this, &OngletTarifs::miseAJourDemandee);
+  w_->aVenir = new QLabel(this);
+  w_->aVenir->setObjectName(QStringLiteral("TarifsAVenir"));
+  w_->aVenir->hide();
 
   w_->imprimer = new QPushButton(this);
   w_->imprimer->setObjectName(QStringLiteral("ImprimerTarif"));
@@ -310,7 +337,64 @@ void OngletTarifs::rafraichir()
   w_->datetarif->setText(texteQt(tarifs_.Datetarif));
   w_->datetarif->setToolTip(w_->datetarif->text());
   w_->datetarif->setCursorPosition(0);
+  afficherChangementDAnnee();
   afficher(false);
+}
+
+void OngletTarifs::setChangementDAnnee(DateCivile aujourdhui, EtatTarifsAVenir aVenir)
+{
+  w_->aujourdhui = aujourdhui;
+  w_->etatAVenir = std::move(aVenir);
+  afficherChangementDAnnee();
+}
+
+void OngletTarifs::afficherChangementDAnnee()
+{
+  const std::optional<int> annee =
+    w_->aujourdhui ? AnneeDesTarifsAnciens(tarifs_.Datetarif, *w_->aujourdhui) : std::nullopt;
+  if (annee) {
+    w_->avertissement->setText(texteQt(MessageTarifsAnciens(*annee)));
+    w_->avertissement->setAccessibleName(w_->avertissement->text());
+  }
+  w_->avertissement->setVisible(annee.has_value());
+  w_->mettreAJour->setVisible(annee.has_value());
+
+  const EtatTarifsAVenir& aVenir = w_->etatAVenir;
+  QString attente;
+  if (aVenir.issue == EtatTarifsAVenir::Issue::EnAttente && aVenir.date) {
+    attente = QStringLiteral("Tarifs préparés en attente : en service à partir du ") +
+              texteQt(TexteDateCivile(*aVenir.date)) + QStringLiteral(".");
+  } else if (aVenir.issue == EtatTarifsAVenir::Issue::Laisse) {
+    attente = QStringLiteral("Les tarifs préparés dans le dossier « ") +
+              QString::fromLatin1(DossierTarifsAVenir) +
+              QStringLiteral(" » ne sont pas pris (voir la bulle d'aide).");
+  }
+  w_->aVenir->setText(attente);
+  // The tooltip names the prepared set, or says why it is not taken.
+  w_->aVenir->setToolTip(aVenir.issue == EtatTarifsAVenir::Issue::EnAttente
+                           ? QStringLiteral("« ") + texteQt(aVenir.ligneDate) +
+                               QStringLiteral(" », dans le dossier « ") +
+                               QString::fromLatin1(DossierTarifsAVenir) + QStringLiteral(" »")
+                           : texteQt(aVenir.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  w_->aVenir->setAccessibleName(attente);
+  w_->aVenir->setVisible(!attente.isEmpty());
+
+  // Each line shown pushes the inner tab set down by its height.
+  constexpr int HautLignes = 705;
+  constexpr int HauteurLigne = 270;
+  int y = HautLignes;
+  auto& place = w_->placement;
+  if (annee) {
+    place.placer(w_->avertissement, 120, y, 5340, HauteurLigne);
+    place.placer(w_->mettreAJour, 5520, y, 2940, HauteurLigne - 15);
+    y += HauteurLigne;
+  }
+  if (!attente.isEmpty()) {
+    place.placer(w_->aVenir, 120, y, 8340, HauteurLigne);
+    y += HauteurLigne;
+  }
+  const int decalage = y - HautLignes;
+  place.placer(w_->onglets, 60, 720 + decalage, 9255, 6255 - decalage);
 }
 
 void OngletTarifs::montrerEchec(const Statut& statut)

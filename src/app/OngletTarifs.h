@@ -3,7 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "tariffs/DateCivile.h"
 #include "tariffs/Resultat.h"
+#include "tariffs/TarifsAVenir.h"
 
 class QTableView;
 
@@ -49,12 +51,17 @@ public:
   QString dateAffichee() const;
   // Copies the tables and the date onto the widgets again (after the update read new files).
   void rafraichir();
+  // Today, and what became of the prepared tariffs at start: the tab marks tariffs out of date
+  // next to Datetarif and tells of a prepared set that waits.
+  void setChangementDAnnee(DateCivile aujourdhui, EtatTarifsAVenir aVenir);
 
 signals:
   // A command of this tab wants the click sound.
   void clic();
   // Click of ImprimerTarif.
   void imprimerTarifDemande();
+  // The update command offered beside tariffs out of date.
+  void miseAJourDemandee();
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -69,6 +76,7 @@ private:
   void placerEditeur();
   void synchroniserChamp();
   void montrerEchec(const Statut& statut);
+  void afficherChangementDAnnee();
 
   Tarifs& tarifs_;
   Destinations& destinations_;

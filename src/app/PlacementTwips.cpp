@@ -1,13 +1,22 @@
 #include "app/PlacementTwips.h"
 
 #include <QEvent>
+
+#include <algorithm>
 #include <QTabWidget>
 
 namespace oblitrix {
 
 void PlacementTwips::placer(QWidget* controle, int x, int y, int largeur, int hauteur)
 {
-  places_.push_back({controle, QRect(x, y, largeur, hauteur)});
+  // A control placed again moves to its new place.
+  auto place = std::find_if(places_.begin(), places_.end(),
+                            [controle](const Place& p) { return p.controle == controle; });
+  if (place != places_.end()) {
+    place->twips = QRect(x, y, largeur, hauteur);
+  } else {
+    places_.push_back({controle, QRect(x, y, largeur, hauteur)});
+  }
   const QPoint d = decalage();
   controle->setGeometry(pixels(x) - d.x(), pixels(y) - d.y(), pixels(largeur), pixels(hauteur));
 }

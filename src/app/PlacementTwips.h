@@ -37,7 +37,8 @@ public:
   PlacementTwips(const PlacementTwips&) = delete;
   PlacementTwips& operator=(const PlacementTwips&) = delete;
 
-  // Records a control's place (x, y, width, height in twips) and puts it there.
+  // Records a control's place (x, y, width, height in twips) and puts it there; a control placed
+  // again moves.
   void placer(QWidget* controle, int x, int y, int largeur, int hauteur);
 
   // Places every recorded control again from the page's offset inside its tab set (the

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tariffs/DateCivile.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
 
 #include <filesystem>
 #include <iosfwd>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 
@@ -24,6 +26,7 @@ inline constexpr int SortieRefus = 2;   // a choice the program does not offer, 
 struct Contexte
 {
   std::optional<std::filesystem::path> donnees; // --donnees DOSSIER
+  DateCivile aujourdhui;                        // the day the tariffs are checked against
   std::ostream& sortie;
   std::ostream& erreurs;
 };
@@ -34,11 +37,19 @@ struct Donnees
   std::filesystem::path dossier;
   Tarifs tarifs;
   Destinations destinations;
+  // The year of the tariffs when they are out of date (a 1 January has passed since their date).
+  std::optional<int> anneeTarifsAnciens;
 };
 
-// Resolves the data folder and reads the destinations then the tariffs. A missing file prints
-// its message on the error stream and gives SortieDonnees; warnings are printed and read on.
+// Resolves the data folder, puts prepared tariffs in service when their date has come, and
+// reads the destinations then the tariffs. A missing file prints its message on the error
+// stream and gives SortieDonnees; warnings are printed and read on.
 int ChargerDonnees(const Contexte& contexte, Donnees& donnees);
+
+// Tariffs out of date: the warning on the error stream, and "tarifs_anciens": true in a JSON
+// result.
+void AvertirTarifsAnciens(const Contexte& contexte, const Donnees& donnees);
+void MarquerTarifsAnciens(const Donnees& donnees, nlohmann::json& objet);
 
 // Message boxes go to the error stream; sounds, focus and pointer mean nothing here.
 class PlateformeTerminal final : public Plateforme

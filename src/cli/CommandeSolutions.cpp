@@ -125,13 +125,14 @@ public:
         }
       }
     }
-    afficher(a, solveur, *stock, contexte.sortie);
+    AvertirTarifsAnciens(contexte, *donnees);
+    afficher(a, solveur, *stock, *donnees, contexte.sortie);
     return SortieSucces;
   }
 
 private:
   void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                std::ostream& sortie) const
+                const Donnees& donnees, std::ostream& sortie) const
   {
     const ZoneSolution& zone = a.zone();
     const bool recherche = zone.GrilleResultatVisible;
@@ -164,6 +165,7 @@ private:
       objet["detail"] = std::move(lignes);
       objet["total"] = zone.Libelsoluce[1].texte;
       objet["perte"] = perte;
+      MarquerTarifsAnciens(donnees, objet);
       if (diminuer_) {
         objet["total_euros"] = stock.TotalEuros();
         objet["total_francs"] = stock.TotalFrancs();

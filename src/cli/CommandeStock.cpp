@@ -67,12 +67,13 @@ public:
         statut != SortieSucces) {
       return statut;
     }
-    afficher(*stock, contexte.sortie);
+    AvertirTarifsAnciens(contexte, *donnees);
+    afficher(*stock, *donnees, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const StockTimbres& stock, std::ostream& sortie) const
+  void afficher(const StockTimbres& stock, const Donnees& donnees, std::ostream& sortie) const
   {
     if (json_) {
       nlohmann::json lignes = nlohmann::json::array();
@@ -86,9 +87,10 @@ private:
                           {"qtte", stock.cellule(r, StockTimbres::ColonneQuantite)},
                           {"vp", stock.cellule(r, StockTimbres::ColonnePermanente)}});
       }
-      const nlohmann::json objet = {{"lignes", std::move(lignes)},
-                                    {"total_euros", stock.TotalEuros()},
-                                    {"total_francs", stock.TotalFrancs()}};
+      nlohmann::json objet = {{"lignes", std::move(lignes)},
+                              {"total_euros", stock.TotalEuros()},
+                              {"total_francs", stock.TotalFrancs()}};
+      MarquerTarifsAnciens(donnees, objet);
       sortie << objet.dump() << '\n';
       return;
     }

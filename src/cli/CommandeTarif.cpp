@@ -38,18 +38,21 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    afficher(a, contexte.sortie);
+    AvertirTarifsAnciens(contexte, *donnees);
+    afficher(a, *donnees, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const Affranchissement& a, std::ostream& sortie) const
+  void afficher(const Affranchissement& a, const Donnees& donnees, std::ostream& sortie) const
   {
     const bool inconnu = a.Prix() == Affranchissement::Inconnu;
     const std::string& poidsMaximum = a.zone().Libelsoluce[5].texte;
     const std::string message = inconnu ? a.zone().Label15 : std::string();
     if (json_) {
-      sortie << ObjetTarif(a).dump() << '\n';
+      nlohmann::json objet = ObjetTarif(a);
+      MarquerTarifsAnciens(donnees, objet);
+      sortie << objet.dump() << '\n';
       return;
     }
     sortie << "Prix : " << a.Prix() << '\n';

@@ -2,7 +2,9 @@
 #include "cli/Commande.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <iostream>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +60,25 @@ std::string messageFrancais(const CLI::ParseError& e, const CLI::App& programme)
   return "Ligne de commande invalide : " + texte;
 }
 
+// "2027-01-01"
+std::optional<oblitrix::DateCivile> DateIso(const std::string& texte)
+{
+  oblitrix::DateCivile date;
+  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
+    return std::nullopt;
+  }
+  const auto lire = [&texte](std::size_t debut, std::size_t longueur, int& valeur) {
+    const char* fin = texte.data() + debut + longueur;
+    const auto r = std::from_chars(texte.data() + debut, fin, valeur);
+    return r.ec == std::errc() && r.ptr == fin;
+  };
+  if (!lire(0, 4, date.annee) || !lire(5, 2, date.mois) || !lire(8, 2, date.jour) ||
+      !oblitrix::DateValide(date)) {
+    return std::nullopt;
+  }
+  return date;
+}
+
 void franciser(CLI::App& programme)
 {
   auto formateur = std::make_shared<CLI::Formatter>();
@@ -90,6 +111,12 @@ int main(int argc, char** argv)
   CLI::Option* optionDonnees =
       programme.add_option("--donnees", donnees, "Le dossier des fichiers de données");
   optionDonnees->type_name("DOSSIER");
+  // The day the tariffs are checked against, for tests and checks ahead of a 1 January; not
+  // shown in the help.
+  std::string aujourdhui;
+  programme.add_option("--aujourdhui", aujourdhui, "Date du jour (AAAA-MM-JJ)")
+      ->type_name("DATE")
+      ->group("");
   programme.require_subcommand(1);
 
   std::vector<std::unique_ptr<Commande>> liste = commandes();
@@ -114,9 +141,17 @@ int main(int argc, char** argv)
     return SortieRefus;
   }
 
-  Contexte contexte{std::nullopt, std::cout, std::cerr};
+  Contexte contexte{std::nullopt, oblitrix::AujourdhuiSysteme(), std::cout, std::cerr};
   if (*optionDonnees) {
     contexte.donnees = donnees;
+  }
+  if (!aujourdhui.empty()) {
+    const std::optional<oblitrix::DateCivile> date = DateIso(aujourdhui);
+    if (!date) {
+      std::cerr << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
+      return SortieRefus;
+    }
+    contexte.aujourdhui = *date;
   }
   for (const auto& [sous, commande] : declarees) {
     if (sous->parsed()) {

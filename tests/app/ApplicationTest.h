@@ -9,6 +9,7 @@
 
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
+#include "app/FrmTimbres.h"
 
 // Failures show the texts themselves.
 inline void PrintTo(const QString& texte, std::ostream* flux)
@@ -40,6 +41,9 @@ public:
     QApplication::setQuitOnLastWindowClosed(false);
     PreparerApplication();
     BoiteMessage::setSansAffichage(true);
+    // A day in the year of the shipped tariffs: no run depends on the real date; a test of the
+    // date rules sets its own.
+    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
   }
 
   void TearDown() override

@@ -5,6 +5,7 @@
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
+#include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "solver/Solveur.h"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -641,6 +643,163 @@ TEST_F(FenetreTest, AMissingTariffFileIsToldAndStopsTheStart)
   EXPECT_EQ(BoiteMessage::traces()[0].titre, "Application incomplète");
   EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith("Le fichier "));
   EXPECT_TRUE(BoiteMessage::traces()[0].texte.endsWith(" est introuvable"));
+}
+
+// --- the change of year: tariffs out of date, prepared tariffs ---
+
+class ChangementDAnneeFenetre : public FenetreTest
+{
+protected:
+  void TearDown() override
+  {
+    FenetreTest::TearDown();
+    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
+  }
+
+  static void aujourdhui(DateCivile jour)
+  {
+    FrmTimbres::remplacerHorloge([jour] { return jour; });
+  }
+
+  // The shipped set dated 2027, with the 20 g Services Plus letter at 3,60.
+  void preparer2027(const std::string& lrapide = {})
+  {
+    std::filesystem::create_directory(donnees / "a-venir");
+    for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+      std::string octets = test::lireFichier(donnees / nom);
+      octets.replace(octets.find("2026"), 4, "2027");
+      if (std::string(nom) == "lrapide.txt") {
+        octets.replace(octets.find("20\t3,47"), 7, "20\t3,60");
+      }
+      donnees.ecrire(std::string("a-venir/") + nom, octets);
+    }
+    if (!lrapide.empty()) {
+      donnees.ecrire("a-venir/lrapide.txt", lrapide);
+    }
+  }
+
+  int tracesTitrees(const QString& titre) const
+  {
+    int n = 0;
+    for (const BoiteMessage::Trace& t : BoiteMessage::traces()) {
+      n += t.titre == titre ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+TEST_F(ChangementDAnneeFenetre, TarifsEncoreValablesLaVeilleDuPremierJanvier)
+{
+  aujourdhui({2026, 12, 31});
+  demarrer();
+  EXPECT_EQ(tracesTitrees(QStringLiteral("Tarifs à vérifier")), 0);
+  EXPECT_FALSE(controle<QLabel>("AvertissementTarifs")->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_FALSE(controle<QPushButton>("MettreAJourTarifs")->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_EQ(fenetre->onglets()->currentIndex(), 0);
+}
+
+TEST_F(ChangementDAnneeFenetre, TarifsAnciensDitsAuDemarrageEtMarquesPresDeLaDate)
+{
+  aujourdhui({2027, 1, 1});
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  demarrer();
+  ASSERT_EQ(tracesTitrees(QStringLiteral("Tarifs à vérifier")), 1);
+  EXPECT_TRUE(BoiteMessage::traces().last().texte.startsWith(
+      QStringLiteral("Ces tarifs datent de 2026 : vérifiez les prix en vigueur.")));
+  // Yes shows the tariffs tab, where the mark stands beside the date with the update command.
+  EXPECT_EQ(fenetre->onglets()->currentIndex(), 2);
+  auto* marque = controle<QLabel>("AvertissementTarifs");
+  EXPECT_TRUE(marque->isVisible());
+  EXPECT_EQ(marque->text(), QStringLiteral("Ces tarifs datent de 2026 : vérifiez les prix en vigueur"));
+  auto* datetarif = controle<QLineEdit>("Datetarif");
+  EXPECT_LT(marque->mapTo(fenetre.get(), QPoint(0, 0)).y() - datetarif->mapTo(fenetre.get(), QPoint(0, 0)).y(),
+            datetarif->height() * 2);
+  auto* bouton = controle<QPushButton>("MettreAJourTarifs");
+  ASSERT_TRUE(bouton->isVisible());
+  QSignalSpy miseAJour(fenetre.get(), &FrmTimbres::miseAJourDemandee);
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_EQ(miseAJour.count(), 1);
+  // The tables stay whole under the mark.
+  auto* tables = controle<QTabWidget>("OngletsTarifs");
+  EXPECT_GE(tables->geometry().top(), bouton->geometry().bottom());
+  EXPECT_LE(tables->geometry().bottom(), fenetre->ongletTarifs()->height());
+  // Prices are still given.
+  EXPECT_EQ(prix(), QStringLiteral("3,47"));
+}
+
+TEST_F(ChangementDAnneeFenetre, NonGardeLOngletDAffranchissement)
+{
+  aujourdhui({2027, 2, 1});
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  demarrer();
+  EXPECT_EQ(tracesTitrees(QStringLiteral("Tarifs à vérifier")), 1);
+  EXPECT_EQ(fenetre->onglets()->currentIndex(), 0);
+  EXPECT_TRUE(controle<QLabel>("AvertissementTarifs")->isVisibleTo(fenetre->ongletTarifs()));
+}
+
+TEST_F(ChangementDAnneeFenetre, TarifsPreparesAttendentLeurDate)
+{
+  preparer2027();
+  aujourdhui({2026, 12, 31});
+  demarrer();
+  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+  EXPECT_EQ(prix(), QStringLiteral("3,47"));
+  auto* attente = controle<QLabel>("TarifsAVenir");
+  EXPECT_TRUE(attente->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_EQ(attente->text(), QStringLiteral("Tarifs préparés en attente : en service à partir du 1er janvier 2027."));
+  EXPECT_EQ(attente->toolTip(),
+            QStringLiteral("« Tarifs La Poste au 1er janvier 2027 », dans le dossier « a-venir »"));
+}
+
+TEST_F(ChangementDAnneeFenetre, TarifsPreparesPrisLeJourDeLeurDate)
+{
+  preparer2027();
+  aujourdhui({2027, 1, 1});
+  demarrer();
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Tarifs préparés"));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("sont en service depuis le 1er janvier 2027")));
+  EXPECT_EQ(prix(), QStringLiteral("3,60"));
+  EXPECT_EQ(controle<QLineEdit>("Datetarif")->text(), QStringLiteral("Tarifs La Poste au 1er janvier 2027"));
+  EXPECT_FALSE(controle<QLabel>("AvertissementTarifs")->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_FALSE(controle<QLabel>("TarifsAVenir")->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_FALSE(std::filesystem::exists(donnees / "a-venir"));
+}
+
+TEST_F(ChangementDAnneeFenetre, TarifsPreparesIllisiblesLaissesAvecUnMessage)
+{
+  preparer2027("Tarifs La Poste au 1er janvier 2027\r\n");
+  aujourdhui({2027, 1, 1});
+  BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  demarrer();
+  ASSERT_GE(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Tarifs préparés"));
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Warning);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("ne sont pas pris")));
+  // The old set stays in service, and is then out of date.
+  EXPECT_EQ(prix(), QStringLiteral("3,47"));
+  EXPECT_EQ(tracesTitrees(QStringLiteral("Tarifs à vérifier")), 1);
+  EXPECT_TRUE(std::filesystem::exists(donnees / "a-venir" / "lrapide.txt"));
+  EXPECT_TRUE(controle<QLabel>("TarifsAVenir")->isVisibleTo(fenetre->ongletTarifs()));
+}
+
+TEST_F(ChangementDAnneeFenetre, MarqueRetireeQuandLaMiseAJourApporteDesTarifsRecents)
+{
+  aujourdhui({2027, 1, 5});
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  demarrer();
+  auto* marque = controle<QLabel>("AvertissementTarifs");
+  ASSERT_TRUE(marque->isVisibleTo(fenetre->ongletTarifs()));
+  // What the update does once it has fetched new files: read them again, show them again.
+  preparer2027();
+  for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    donnees.ecrire(nom, test::lireFichier(donnees / "a-venir" / nom));
+  }
+  ASSERT_TRUE(fenetre->tarifs().Lirelestarifs(donnees.chemin()));
+  fenetre->ongletTarifs()->rafraichir();
+  EXPECT_FALSE(marque->isVisibleTo(fenetre->ongletTarifs()));
+  EXPECT_FALSE(controle<QPushButton>("MettreAJourTarifs")->isVisibleTo(fenetre->ongletTarifs()));
 }
 
 } // namespace

@@ -71,7 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "Prix : 35,19\nPoids maximum possible : 500 grammes\n"},
         CasTarif{"DonneesApresLaCommande",
                  {"tarif", "--poids", "100"},
-                 "Prix : 4,57\nPoids maximum possible : 100 grammes\n"}),
+                 "Prix : 4,57\nPoids maximum possible : 100 grammes\n"},
+        // Andorre and Monaco pay the domestic prices, letters and Colissimo alike.
+        CasTarif{"AndorreAuPrixDeFrance",
+                 {"tarif", "--format", "lettre", "--destination", "international", "--pays",
+                  "Andorre", "--envoi", "rapide", "--poids", "20"},
+                 "Prix : 3,47\nPoids maximum possible : 20 grammes\n"},
+        CasTarif{"ColisPourMonacoAuPrixDeFrance",
+                 {"tarif", "--format", "colis", "--pays", "Monaco", "--poids", "1000"},
+                 "Prix : 9,59\nPoids maximum possible : 1000 grammes\n"},
+        CasTarif{"ColisPourLeRoyaumeUniRefuse",
+                 {"tarif", "--format", "colis", "--pays", "Royaume-Uni", "--poids", "500"},
+                 "Prix : Inconnu\nAffranchissement impossible\n"},
+        CasTarif{"LettreInternationaleDe250Grammes",
+                 {"tarif", "--pays", "Japon", "--poids", "250"},
+                 "Prix : 11,65\nPoids maximum possible : 250 grammes\n"}),
     [](const ::testing::TestParamInfo<CasTarif>& info) { return std::string(info.param.nom); });
 
 struct CasRefus

@@ -2,6 +2,7 @@
 
 #include "support/DossierTemporaire.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +18,11 @@ ExecutionCli executerCli(const std::vector<std::string>& arguments)
   const std::string erreurs = (dossier / "erreurs").string();
 
   std::vector<std::string> textes{OBLITRIX_CLI};
+  // A fixed day in the year of the shipped tariffs, so that no run depends on the real date;
+  // a test that checks the date rules gives its own.
+  if (std::find(arguments.begin(), arguments.end(), "--aujourdhui") == arguments.end()) {
+    textes.insert(textes.end(), {"--aujourdhui", JourDesEssais});
+  }
   textes.insert(textes.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& t : textes) {

@@ -14,6 +14,9 @@ struct ExecutionCli
   std::string erreurs;
 };
 
+// The day every run takes as today unless its arguments give --aujourdhui.
+inline constexpr const char* JourDesEssais = "2026-06-15";
+
 // Runs the built oblitrix-cli with these arguments, without a shell.
 ExecutionCli executerCli(const std::vector<std::string>& arguments);
 

@@ -37,6 +37,8 @@ public:
     PreparerApplication();
     Parametres::utiliserDossier(configuration_.path());
     BoiteMessage::setSansAffichage(true);
+    // A day in the year of the shipped tariffs: no run depends on the real date.
+    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
   }
   void TearDown() override { application_.reset(); }
 

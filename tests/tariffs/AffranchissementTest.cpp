@@ -55,7 +55,10 @@ Destinations destinationsDEssai()
   d.ComboInternational = {{"Allemagne", "A", "A", "", "LSA"},
                           {"Japon", "C", "B", "LB2", "LSB"},
                           {"Vide", "", "", "", "LS"},
-                          {"Loin", "Z", "Z", "", ""}};
+                          {"Loin", "Z", "Z", "", ""},
+                          // "@" designates column 1 (France), "?" column 0 (no price).
+                          {"Andorre", "@", "@", "", "LS"},
+                          {"Royaume-Uni", "?", "A", "", "LSA"}};
   return d;
 }
 
@@ -238,7 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasPrix{"IntlSansPaysLettre", L, I, -1, R, false, 0, "20", LR, 2, 1, nullptr},
         CasPrix{"IntlSansPaysColis", C, I, -1, R, false, 0, "20", CR, 2, 1, nullptr},
         CasPrix{"IntlSansPaysLivres", L, I, -1, O2, false, 0, "20", LE, 6, 1, nullptr},
-        CasPrix{"IntlSansPaysSuivie", L, I, -1, S, false, 0, "20", LR, 0, 0, impossible}),
+        CasPrix{"IntlSansPaysSuivie", L, I, -1, S, false, 0, "20", LR, 0, 0, impossible},
+        // a foreign destination at the France prices, every kind of mail
+        CasPrix{"IntlPrixFranceLettre", L, I, 4, R, false, 0, "20", LR, 1, 1, nullptr},
+        CasPrix{"IntlPrixFranceEconomique", L, I, 4, E, false, 0, "50", LE, 1, 2, nullptr},
+        CasPrix{"IntlPrixFranceSuivie", L, I, 4, S, false, 0, "100", LR, 6, 3, nullptr},
+        CasPrix{"IntlPrixFranceColis", C, I, 4, R, false, 0, "300", CR, 1, 2, nullptr},
+        CasPrix{"IntlPrixFranceColisEco", C, I, 4, E, false, 0, "20", CE, 1, 1, nullptr},
+        // parcels refused, letters priced
+        CasPrix{"IntlColisSansPrix", C, I, 5, R, false, 0, "20", CR, 0, 0, impossible},
+        CasPrix{"IntlColisSansPrixEco", C, I, 5, E, false, 0, "20", CE, 0, 0, impossible},
+        CasPrix{"IntlColisSansPrixLettre", L, I, 5, R, false, 0, "20", LR, 2, 1, nullptr}),
     [](const ::testing::TestParamInfo<CasPrix>& info) { return std::string(info.param.nom); });
 
 TEST_F(AffranchissementTest, LimitesDecimalesArrondiesAuPair)

@@ -6,6 +6,8 @@
 #include "tariffs/Tarifs.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace oblitrix {
 namespace {
@@ -70,12 +72,25 @@ TEST_F(DonneesLivrees, CodesDeZoneDansLesColonnesPrevues)
 {
   EXPECT_GE(destinations.ComboDomTom.size(), 12u);
   EXPECT_GE(destinations.ComboInternational.size(), 26u + 15u + 50u);
+  // Andorre and Monaco take the France columns ("@" is column 1, "LS" the France tracked
+  // column); the United Kingdom's parcels have no price ("?" is column 0).
+  const std::map<std::string, Destination> particulieres = {
+      {"Andorre", {"Andorre", "@", "@", "", "LS"}},
+      {"Monaco", {"Monaco", "@", "@", "", "LS"}},
+      {"Royaume-Uni", {"Royaume-Uni", "?", "A", "", "LSA"}}};
+  int vues = 0;
   for (const Destination& d : destinations.ComboInternational) {
+    if (const auto p = particulieres.find(d.Nom); p != particulieres.end()) {
+      EXPECT_EQ(d, p->second);
+      ++vues;
+      continue;
+    }
     ASSERT_FALSE(d.CodeColis.empty()) << d.Nom;
     EXPECT_TRUE(d.CodeColis == "A" || d.CodeColis == "B" || d.CodeColis == "C") << d.Nom;
     EXPECT_TRUE(d.CodeLettre == "A" || d.CodeLettre == "B") << d.Nom;
     EXPECT_TRUE(d.CodeSuivie == "LSA" || d.CodeSuivie == "LSB") << d.Nom;
   }
+  EXPECT_EQ(vues, 3);
   for (const Destination& d : destinations.ComboDomTom) {
     EXPECT_EQ(d.CodeLettre, d.CodeColis) << d.Nom;
   }

@@ -43,6 +43,8 @@ QApplication& Application()
     auto* a = new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     PreparerApplication();
+    // A day in the year of the shipped tariffs: no run depends on the real date.
+    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
     return a;
   }();
   return *application;

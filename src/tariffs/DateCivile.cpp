@@ -1,0 +1,183 @@
+#include "tariffs/DateCivile.h"
+
+#include <array>
+#include <charconv>
+#include <ctime>
+#include <vector>
+
+namespace oblitrix {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> NomsDesMois = {
+    "janvier", "février", "mars",      "avril",   "mai",      "juin",
+    "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+
+bool estBissextile(int annee)
+{
+  return (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+}
+
+int joursDuMois(int annee, int mois)
+{
+  constexpr std::array<int, 12> jours = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return mois == 2 && estBissextile(annee) ? 29 : jours[static_cast<std::size_t>(mois - 1)];
+}
+
+// Lower-case ASCII letters, and the accented letters of the month names without their accent,
+// so that "Février", "FEVRIER" and "février" compare equal.
+std::string sansAccentNiCasse(std::string_view mot)
+{
+  std::string sortie;
+  for (std::size_t i = 0; i < mot.size(); ++i) {
+    const auto c = static_cast<unsigned char>(mot[i]);
+    if (c == 0xC3 && i + 1 < mot.size()) {
+      const auto suivant = static_cast<unsigned char>(mot[i + 1]);
+      // é è ê É È Ê, û Û
+      if (suivant == 0xA9 || suivant == 0xA8 || suivant == 0xAA || suivant == 0x89 ||
+          suivant == 0x88 || suivant == 0x8A) {
+        sortie += 'e';
+        ++i;
+        continue;
+      }
+      if (suivant == 0xBB || suivant == 0x9B) {
+        sortie += 'u';
+        ++i;
+        continue;
+      }
+    }
+    sortie += c < 0x80 ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)
+                       : static_cast<char>(c);
+  }
+  return sortie;
+}
+
+int moisDuNom(std::string_view mot)
+{
+  const std::string cle = sansAccentNiCasse(mot);
+  for (std::size_t i = 0; i < NomsDesMois.size(); ++i) {
+    if (cle == sansAccentNiCasse(NomsDesMois[i])) {
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return 0;
+}
+
+bool estChiffre(char c)
+{
+  return c >= '0' && c <= '9';
+}
+
+// A whole number made of 1 to `maximum` digits and nothing else.
+std::optional<int> nombre(std::string_view texte, std::size_t maximum)
+{
+  if (texte.empty() || texte.size() > maximum) {
+    return std::nullopt;
+  }
+  int valeur = 0;
+  const auto [fin, erreur] = std::from_chars(texte.data(), texte.data() + texte.size(), valeur);
+  if (erreur != std::errc() || fin != texte.data() + texte.size()) {
+    return std::nullopt;
+  }
+  return valeur;
+}
+
+// Words: runs of letters (any non-ASCII byte counts as a letter) and digits, and "/" kept as a
+// word of its own so that "01/01/2027" reads as five words.
+std::vector<std::string_view> mots(std::string_view texte)
+{
+  std::vector<std::string_view> liste;
+  std::size_t debut = 0;
+  const auto couper = [&](std::size_t fin) {
+    if (fin > debut) {
+      liste.push_back(texte.substr(debut, fin - debut));
+    }
+  };
+  for (std::size_t i = 0; i < texte.size(); ++i) {
+    const auto c = static_cast<unsigned char>(texte[i]);
+    const bool lettre = c >= 0x80 || estChiffre(static_cast<char>(c)) || (c >= 'a' && c <= 'z') ||
+                        (c >= 'A' && c <= 'Z');
+    if (!lettre) {
+      couper(i);
+      if (c == '/') {
+        liste.push_back(texte.substr(i, 1));
+      }
+      debut = i + 1;
+    }
+  }
+  couper(texte.size());
+  return liste;
+}
+
+// "1er" or "1", "15".
+std::optional<int> jourEcrit(std::string_view mot)
+{
+  if (mot.size() > 2 && sansAccentNiCasse(mot.substr(mot.size() - 2)) == "er") {
+    mot.remove_suffix(2);
+  }
+  return nombre(mot, 2);
+}
+
+} // namespace
+
+bool DateValide(DateCivile date)
+{
+  return date.annee >= 1 && date.annee <= 9999 && date.mois >= 1 && date.mois <= 12 &&
+         date.jour >= 1 && date.jour <= joursDuMois(date.annee, date.mois);
+}
+
+std::optional<DateCivile> LireDateCivile(std::string_view texte)
+{
+  const std::vector<std::string_view> liste = mots(texte);
+  for (std::size_t i = 0; i < liste.size(); ++i) {
+    // 1er janvier 2027
+    if (i + 2 < liste.size()) {
+      const std::optional<int> jour = jourEcrit(liste[i]);
+      const int mois = moisDuNom(liste[i + 1]);
+      const std::optional<int> annee =
+          liste[i + 2].size() == 4 ? nombre(liste[i + 2], 4) : std::nullopt;
+      if (jour && mois != 0 && annee) {
+        const DateCivile date{*annee, mois, *jour};
+        if (DateValide(date)) {
+          return date;
+        }
+      }
+    }
+    // 01/01/2027
+    if (i + 4 < liste.size() && liste[i + 1] == "/" && liste[i + 3] == "/" &&
+        liste[i + 4].size() == 4) {
+      const std::optional<int> jour = nombre(liste[i], 2);
+      const std::optional<int> mois = nombre(liste[i + 2], 2);
+      const std::optional<int> annee = nombre(liste[i + 4], 4);
+      if (jour && mois && annee) {
+        const DateCivile date{*annee, *mois, *jour};
+        if (DateValide(date)) {
+          return date;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::string TexteDateCivile(DateCivile date)
+{
+  if (!DateValide(date)) {
+    return {};
+  }
+  return std::to_string(date.jour) + (date.jour == 1 ? "er " : " ") +
+         std::string(NomsDesMois[static_cast<std::size_t>(date.mois - 1)]) + " " +
+         std::to_string(date.annee);
+}
+
+DateCivile AujourdhuiSysteme()
+{
+  const std::time_t maintenant = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&maintenant, &local) == nullptr) {
+    return {};
+  }
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+} // namespace oblitrix
