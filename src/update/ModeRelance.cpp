@@ -1,8 +1,8 @@
 #include "update/ModeRelance.h"
 
-#include "update/MiseAJour.h"
-
 #include <system_error>
+
+#include "update/MiseAJour.h"
 
 namespace oblitrix {
 
@@ -49,8 +49,7 @@ bool RemplacerProgramme(const fs::path& nouveau, const fs::path& programme)
   return true;
 }
 
-IssueRelance ExecuterRelance(const fs::path& executableCourant, InstanceEnCours& instance,
-                             Processus& processus)
+IssueRelance ExecuterRelance(const fs::path& executableCourant, InstanceEnCours& instance, Processus& processus)
 {
   IssueRelance issue;
   const auto regards = AttenteMaxRelance / IntervalleRelance;

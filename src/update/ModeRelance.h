@@ -1,9 +1,9 @@
 #pragma once
 
-#include "update/InterfacesMiseAJour.h"
-
 #include <chrono>
 #include <filesystem>
+
+#include "update/InterfacesMiseAJour.h"
 
 // The relaunch mode "/U": the fetched program takes the place of the old one once the running
 // instance has ended, then the program starts again normally.
@@ -34,12 +34,11 @@ std::filesystem::path ProgrammeARemplacer(const std::filesystem::path& executabl
 
 // Copies the new file over the program, keeping the program's permissions, through a temporary
 // file renamed in place so that a failure leaves the program whole.
-bool RemplacerProgramme(const std::filesystem::path& nouveau,
-                        const std::filesystem::path& programme);
+bool RemplacerProgramme(const std::filesystem::path& nouveau, const std::filesystem::path& programme);
 
 // Waits for the running instance (every 100 ms, at most 30 s), replaces the program and starts
 // it; a failed copy starts the previous program unchanged.
-IssueRelance ExecuterRelance(const std::filesystem::path& executableCourant,
-                             InstanceEnCours& instance, Processus& processus);
+IssueRelance ExecuterRelance(const std::filesystem::path& executableCourant, InstanceEnCours& instance,
+                             Processus& processus);
 
 } // namespace oblitrix
