@@ -2,6 +2,7 @@
 
 #include "tariffs/Destinations.h"
 #include "tariffs/FichierTexte.h"
+#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
 #include "update/Empreinte.h"
@@ -65,16 +66,6 @@ public:
 private:
   fs::path chemin_;
 };
-
-// The six files replace the local set; the tariff date changes only with all of them.
-Statut RemplacerLeJeu(const fs::path& dossier,
-                      const std::vector<std::pair<std::string, std::string>>& fichiers)
-{
-  for (const auto& [nom, octets] : fichiers)
-    if (Statut ecrit = EcrireOctetsAtomiquement(dossier / nom, octets); !ecrit)
-      return ecrit;
-  return {};
-}
 
 } // namespace
 
@@ -318,7 +309,7 @@ FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
                                          const fs::path& preparation)
 {
   const bool empreintesExigees = services_.signature.CleDisponible();
-  std::vector<std::pair<std::string, std::string>> jeu;
+  std::vector<FichierDuJeu> jeu;
   for (const std::string_view nomVue : FichiersDonneesMaj) {
     const std::string nom(nomVue);
     // Each data file is fetched once: the whole set is refused if one is missing.
@@ -353,10 +344,11 @@ FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
     if (const Statut ecrit = EcrireOctetsAtomiquement(preparation / nom, octets); !ecrit)
       return Echouer(FinMiseAJour::EcritureImpossible,
                      ecrit.erreur().message + " : aucun tarif n'a été modifié.");
-    jeu.emplace_back(nom, std::move(octets));
+    jeu.push_back({nom, std::move(octets)});
   }
 
-  // The staged set read by the program's own readers, as the window will read it.
+  // The staged set read by the program's own readers, as the window will read it; then the six
+  // files replace the local ones as one set, so the tariff date changes only with all of them.
   Tarifs tarifs;
   Destinations destinations;
   const Resultat<Avertissements> lues = destinations.LireLesDestinations(preparation);
@@ -367,12 +359,12 @@ FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
                    "tarif n'a été "
                    "modifié.");
 
-  if (const Statut remplace = RemplacerLeJeu(config_.dossierDonnees, jeu); !remplace)
+  if (const Statut remplace = EcrireJeuAtomiquement(config_.dossierDonnees, jeu); !remplace)
     return Echouer(FinMiseAJour::EcritureImpossible,
                    "Les nouveaux tarifs n'ont pas pu être enregistrés (" +
                        remplace.erreur().message + ") : les tarifs en place sont conservés.");
   for (const auto& fichier : jeu)
-    services_.vue.FichierRemplace(fichier.first);
+    services_.vue.FichierRemplace(fichier.nom);
   return FinMiseAJour::TarifsRemplaces;
 }
 
