@@ -292,10 +292,11 @@ FinMiseAJour MiseAJour::EchecDeTransfert(const std::string& nom, const ReponseTr
     return Echouer(FinMiseAJour::Injoignable, "Le serveur de mise à jour n'a pas envoyé " +
                                                   Guillemets(nom) + " dans le délai" + suite);
   case IssueTransfert::ReponseIncorrecte:
-    return Echouer(
-        FinMiseAJour::ReponseIncorrecte,
-        "La réponse du serveur pour " + Guillemets(nom) +
-            " est incorrecte (coupée, trop volumineuse ou renvoyée vers un autre serveur)" + suite);
+    return Echouer(FinMiseAJour::ReponseIncorrecte,
+                   "La réponse du serveur pour " + Guillemets(nom) +
+                       " est incorrecte (coupée, trop volumineuse, renvoyée vers un autre serveur "
+                       "ou certificat refusé)" +
+                       suite);
   case IssueTransfert::Echec:
   case IssueTransfert::Reponse:
     break;

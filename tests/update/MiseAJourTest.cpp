@@ -10,13 +10,16 @@
 #include "update/plateforme/TransfertQt.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <sodium.h>
+#include <thread>
 
 namespace oblitrix {
 namespace {
@@ -717,6 +720,44 @@ TEST(TransfertQt, ServeurInjoignableEstUnEchec)
       transfert.Telecharger("http://127.0.0.1:" + std::to_string(port) + "/timbres/timbres.maj", {})
           .issue,
       IssueTransfert::Echec);
+}
+
+// https:// checks the server's certificate: one the system does not trust gets no request, so
+// no password, and the user is told.
+TEST(TransfertQt, CertificatNonReconnuRefuse)
+{
+  Application();
+  DossierTemporaire cles;
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                 QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                 QStringLiteral("-keyout"), QString::fromStdString((cles / "cle.pem").string()),
+                 QStringLiteral("-out"),
+                 QString::fromStdString((cles / "certificat.pem").string())});
+  ASSERT_TRUE(openssl.waitForFinished(30000));
+  ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+  httplib::SSLServer serveur((cles / "certificat.pem").c_str(), (cles / "cle.pem").c_str());
+  std::atomic<int> requetes{0};
+  serveur.Get(R"(/timbres/(.+))", [&](const httplib::Request&, httplib::Response& reponse) {
+    ++requetes;
+    reponse.set_content("1.2.0\r\nTarifs\r\n", "text/plain");
+  });
+  const int port = serveur.bind_to_any_port("127.0.0.1");
+  std::thread fil([&] { serveur.listen_after_bind(); });
+  while (!serveur.is_running())
+    std::this_thread::yield();
+
+  TransfertQt transfert(std::chrono::seconds(5), std::chrono::seconds(5));
+  const std::string adresse = "https://127.0.0.1:" + std::to_string(port) + "/timbres/timbres.maj";
+  const ReponseTransfert reponse = transfert.Telecharger(adresse, {Utilisateur, MotDePasse});
+  serveur.stop();
+  fil.join();
+  EXPECT_EQ(reponse.issue, IssueTransfert::ReponseIncorrecte);
+  EXPECT_EQ(requetes, 0);
 }
 
 TEST(TransfertQt, NouveauxIdentifiantsRemplacentCeuxQuiOntReussi)
