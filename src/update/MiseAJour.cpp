@@ -225,8 +225,11 @@ FinMiseAJour MiseAJour::Executer(const Identifiants& identifiants)
   const FinMiseAJour donnees = RemplacerDonnees(maj, identifiants, preparation.chemin());
   if (donnees != FinMiseAJour::TarifsRemplaces)
     return donnees;
+  // Fetched again with a newer program, tariffs of the same date are not news.
   const std::string tarifsEnPlace =
-      "Les nouveaux tarifs (" + Guillemets(maj.DateTarifsOfferte()) + ") sont en place.";
+      tarifsPerimes
+          ? "Les nouveaux tarifs (" + Guillemets(maj.DateTarifsOfferte()) + ") sont en place."
+          : "Vos tarifs (" + Guillemets(maj.DateTarifsOfferte()) + ") sont à jour.";
 
   if (!programmePerime) {
     Terminer(tarifsEnPlace);
