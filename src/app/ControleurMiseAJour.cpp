@@ -103,6 +103,9 @@ public:
     progression_->setMinimumDuration(0);
     progression_->setRange(0, 0);
     progression_->setMinimumWidth(380);
+    // Remembered here: the box resets itself on a later change and would forget the request.
+    QObject::connect(progression_, &QProgressDialog::canceled, progression_,
+                     [this] { annulation_ = true; });
     progression_->show();
   }
   ~Vue() override
@@ -141,7 +144,7 @@ public:
 
   void Progression(const std::string& nom, std::int64_t recus, std::int64_t total) override
   {
-    if (!progression_)
+    if (!progression_ || annulation_)
       return;
     QString texte = QStringLiteral("Téléchargement de « %1 » : %2").arg(Texte(nom), Taille(recus));
     if (total > 0) {
@@ -154,7 +157,7 @@ public:
     progression_->setLabelText(texte);
   }
 
-  bool AnnulationDemandee() override { return progression_ && progression_->wasCanceled(); }
+  bool AnnulationDemandee() override { return annulation_; }
 
 private:
   void FermerProgression()
@@ -165,6 +168,7 @@ private:
 
   FrmTimbres& fenetre_;
   QPointer<QProgressDialog> progression_;
+  bool annulation_ = false;
   bool occupe_ = false;
 };
 

@@ -200,9 +200,11 @@ FinMiseAJour MiseAJour::Executer(const Identifiants& identifiants)
   if (services_.signature.CleDisponible()) {
     const ReponseTransfert signature =
         Telecharger(std::string(FichierSignature), identifiants, true);
-    if (signature.issue == IssueTransfert::Annule)
-      return Echouer(FinMiseAJour::Annulee, std::string(MessageAnnulee));
-    if (signature.issue != IssueTransfert::Reponse || signature.statutHttp != 200 ||
+    if (signature.issue != IssueTransfert::Reponse)
+      return EchecDeTransfert(std::string(FichierSignature), signature, false);
+    if (signature.statutHttp == 401 || signature.statutHttp == 403)
+      return Echouer(FinMiseAJour::Refusee, std::string(MessageRefus));
+    if (signature.statutHttp != 200 ||
         !services_.signature.SignatureValide(description.corps, signature.corps))
       return Echouer(FinMiseAJour::NonAuthentique, std::string(MessageDescriptionNonSignee));
   }
