@@ -353,6 +353,47 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
   }
 }
 
+// The maker's tool publishes nothing an update would refuse, and never replaces a key.
+TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
+{
+  DossierTemporaire editeur;
+  const auto lancer = [](const QStringList& arguments) {
+    QProcess processus;
+    processus.start(QStringLiteral(OBLITRIX_CLI), arguments);
+    EXPECT_TRUE(processus.waitForFinished(30000));
+    return Execution{processus.exitCode(), processus.readAllStandardOutput().toStdString(),
+                     processus.readAllStandardError().toStdString()};
+  };
+  const QString cle = Q(editeur / "cle");
+  ASSERT_EQ(lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle}).statut, 0);
+  const std::string secrete = lireFichier(editeur / "cle");
+  const Execution encore =
+      lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
+  EXPECT_EQ(encore.statut, 2);
+  EXPECT_NE(encore.erreurs.find("existe déjà"), std::string::npos) << encore.erreurs;
+  EXPECT_EQ(lireFichier(editeur / "cle"), secrete);
+
+  const std::string lverte = lireFichier(donnees / "lverte.txt");
+  donnees.ecrire("lverte.txt", lverte.substr(0, lverte.find("\r\n")) +
+                                   "\r\nPoids\tFrance\tA\tB\tOM1\tOM2\r\n20\t-1\t0\t0\t1\t1\r\n");
+  struct Cas
+  {
+    const char* version;
+    int statut;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"1.2.0", 1, "lverte.txt ne peut pas être publié"},
+                       Cas{"1.2.beta", 2, "Version invalide"}}) {
+    const Execution e = lancer({QStringLiteral("--donnees"), Q(donnees.chemin()),
+                                QStringLiteral("publier"), QStringLiteral("--cle"), cle,
+                                QStringLiteral("--version"), QString::fromLatin1(c.version),
+                                QStringLiteral("--sortie"), Q(editeur / "timbres")});
+    EXPECT_EQ(e.statut, c.statut) << c.version << e.erreurs;
+    EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+    EXPECT_FALSE(fs::exists(editeur / "timbres")) << c.version;
+  }
+}
+
 TEST_F(CommandeMiseAJour, DescriptionIllisible)
 {
   serveur.fichier("timbres.maj", "<html>Maintenance</html>\r\n");
