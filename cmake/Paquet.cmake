@@ -55,7 +55,8 @@ if(OBLITRIX_GUI)
   endforeach()
 endif()
 
-# The Debian package: one package holding the window, the command line and the data.
+# The Debian package: one package holding the window, the command line and the data. Built with
+# OBLITRIX_PAQUET_DISTRIBUTION=ON (scripts/paquet): dpkg, not the update, replaces the program.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "oblitrix")
 set(CPACK_PACKAGE_VENDOR "Oblitrix")

@@ -33,10 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   }
 
   for (const std::string_view nom : FichiersDonneesMaj) {
-    const VerdictDonnees verdict = ControlerDonnees(nom, octets);
-    if (verdict == VerdictDonnees::Acceptable && octets.find('\t') == std::string_view::npos) {
+    const Statut controle = ControlerDonnees(nom, octets, {"1er janvier 2026", 7});
+    if (controle && octets.find('\t') == std::string_view::npos) {
       std::abort(); // every data file is TAB-separated
     }
+    if (!controle && controle.erreur().message.empty()) {
+      std::abort(); // a refusal always says why
+    }
   }
+  (void)maj.Empreinte("leco.txt");
   return 0;
 }

@@ -1,24 +1,28 @@
 #include "app/ControleurMiseAJour.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QFile>
-#include <QMessageBox>
-
 #include "app/BoiteMessage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
-#include "app/OngletAffranchissement.h"
 #include "app/OngletAPropos.h"
+#include "app/OngletAffranchissement.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 #include "update/plateforme/EtatConnexionQt.h"
+#include "update/plateforme/ReglagesMaj.h"
 #include "update/plateforme/RelanceQt.h"
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
 
 namespace oblitrix {
 
@@ -29,20 +33,38 @@ QString Texte(const std::string& texte)
   return QString::fromStdString(texte);
 }
 
+// "12 Ko", "3,4 Mo": sizes as a French reader writes them.
+QString Taille(std::int64_t octets)
+{
+  const QLocale francais(QLocale::French, QLocale::France);
+  if (octets < 1024)
+    return QStringLiteral("%1 octets").arg(octets);
+  if (octets < 1024 * 1024)
+    return QStringLiteral("%1 Ko").arg(
+        francais.toString(static_cast<double>(octets) / 1024, 'f', 0));
+  return QStringLiteral("%1 Mo").arg(
+      francais.toString(static_cast<double>(octets) / (1024 * 1024), 'f', 1));
+}
+
 } // namespace
 
 // The window's tables, read again after the files changed, and its closing before a relaunch.
 class ControleurMiseAJour::Donnees : public DonneesProgramme
 {
 public:
-  Donnees(FrmTimbres& fenetre, std::filesystem::path dossier) : fenetre_(fenetre), dossier_(std::move(dossier)) {}
+  Donnees(FrmTimbres& fenetre, std::filesystem::path dossier)
+      : fenetre_(fenetre), dossier_(std::move(dossier))
+  {
+  }
 
   std::string DateTarifs() const override { return fenetre_.tarifs().Datetarif; }
 
   Statut RelireDonnees() override
   {
-    const Resultat<Avertissements> destinations = fenetre_.destinations().LireLesDestinations(dossier_);
-    Statut lus = destinations ? fenetre_.tarifs().Lirelestarifs(dossier_) : Statut(destinations.erreur());
+    const Resultat<Avertissements> destinations =
+        fenetre_.destinations().LireLesDestinations(dossier_);
+    Statut lus =
+        destinations ? fenetre_.tarifs().Lirelestarifs(dossier_) : Statut(destinations.erreur());
     // The tabs show what was read, even when a later file failed.
     fenetre_.ongletAffranchissement()->remplirListes();
     // The lists were refilled: the chosen destinations are shown again from the model.
@@ -63,13 +85,39 @@ private:
   std::filesystem::path dossier_;
 };
 
+// The run as the window shows it: the command's caption, the busy pointer, a modal box with the
+// file being fetched, how much came and a button to stop, and a message at every ending.
 class ControleurMiseAJour::Vue : public VueMiseAJour
 {
 public:
-  explicit Vue(FrmTimbres& fenetre) : fenetre_(fenetre) {}
-  ~Vue() override { PointeurOccupe(false); }
+  explicit Vue(FrmTimbres& fenetre) : fenetre_(fenetre)
+  {
+    progression_ = new QProgressDialog(&fenetre_);
+    progression_->setObjectName(QStringLiteral("ProgressionMiseAJour"));
+    progression_->setWindowTitle(QStringLiteral("Mise à jour"));
+    progression_->setLabelText(QStringLiteral("Connexion au serveur de mise à jour…"));
+    progression_->setCancelButtonText(QStringLiteral("Annuler"));
+    progression_->setWindowModality(Qt::WindowModal);
+    progression_->setAutoReset(false);
+    progression_->setAutoClose(false);
+    progression_->setMinimumDuration(0);
+    progression_->setRange(0, 0);
+    progression_->setMinimumWidth(380);
+    // Remembered here: the box resets itself on a later change and would forget the request.
+    QObject::connect(progression_, &QProgressDialog::canceled, progression_,
+                     [this] { annulation_ = true; });
+    progression_->show();
+  }
+  ~Vue() override
+  {
+    PointeurOccupe(false);
+    delete progression_;
+  }
 
-  void Legende(const std::string& legende) override { fenetre_.ongletAPropos()->setLegendeMiseAJour(Texte(legende)); }
+  void Legende(const std::string& legende) override
+  {
+    fenetre_.ongletAPropos()->setLegendeMiseAJour(Texte(legende));
+  }
 
   void PointeurOccupe(bool occupe) override
   {
@@ -84,11 +132,43 @@ public:
 
   void Message(const std::string& texte, const std::string& titre) override
   {
+    FermerProgression();
     BoiteMessage::afficher(&fenetre_, QMessageBox::Critical, Texte(titre), Texte(texte));
   }
 
+  void Information(const std::string& texte, const std::string& titre) override
+  {
+    FermerProgression();
+    BoiteMessage::afficher(&fenetre_, QMessageBox::Information, Texte(titre), Texte(texte));
+  }
+
+  void Progression(const std::string& nom, std::int64_t recus, std::int64_t total) override
+  {
+    if (!progression_ || annulation_)
+      return;
+    QString texte = QStringLiteral("Téléchargement de « %1 » : %2").arg(Texte(nom), Taille(recus));
+    if (total > 0) {
+      texte += QStringLiteral(" sur %1").arg(Taille(total));
+      progression_->setRange(0, 1000);
+      progression_->setValue(static_cast<int>(std::min<std::int64_t>(1000, recus * 1000 / total)));
+    } else {
+      progression_->setRange(0, 0);
+    }
+    progression_->setLabelText(texte);
+  }
+
+  bool AnnulationDemandee() override { return annulation_; }
+
 private:
+  void FermerProgression()
+  {
+    if (progression_)
+      progression_->hide();
+  }
+
   FrmTimbres& fenetre_;
+  QPointer<QProgressDialog> progression_;
+  bool annulation_ = false;
   bool occupe_ = false;
 };
 
@@ -103,11 +183,13 @@ ControleurMiseAJour::Services ControleurMiseAJour::ServicesDuSysteme()
 }
 
 ControleurMiseAJour::ControleurMiseAJour(FrmTimbres& fenetre, EtatApplication& etat,
-                                         std::filesystem::path dossierDonnees, Services services, QObject* parent)
-  : QObject(parent), fenetre_(fenetre), etat_(etat), dossierDonnees_(std::move(dossierDonnees)),
-    services_(std::move(services))
+                                         std::filesystem::path dossierDonnees, Services services,
+                                         QObject* parent)
+    : QObject(parent), fenetre_(fenetre), etat_(etat), dossierDonnees_(std::move(dossierDonnees)),
+      services_(std::move(services))
 {
-  connect(&fenetre_, &FrmTimbres::miseAJourDemandee, this, &ControleurMiseAJour::RechercherNouvelleVersionClick);
+  connect(&fenetre_, &FrmTimbres::miseAJourDemandee, this,
+          &ControleurMiseAJour::RechercherNouvelleVersionClick);
 }
 
 ControleurMiseAJour::~ControleurMiseAJour() = default;
@@ -127,24 +209,29 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
 {
   // The transfers let the event loop run: a second click must not start a second run.
   if (enCours_)
-    return FinMiseAJour::NonConnecte;
+    return FinMiseAJour::Annulee;
   enCours_ = true;
 
   ConfigurationMiseAJour configuration;
   configuration.adresse = AdresseConfiguree();
   configuration.dossierDonnees = dossierDonnees_;
   configuration.executable =
-    services_.executable.empty()
-      ? std::filesystem::path(QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())
-      : services_.executable;
+      services_.executable.empty()
+          ? std::filesystem::path(
+                QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())
+          : services_.executable;
   configuration.versionAppli = etat_.VersionAppli.toStdString();
+  // A packaged program belongs to the system's package manager: the update only announces it.
+  configuration.paquetDistribution = ReglagesMaj::PaquetDistribution();
+  configuration.installerProgramme = !configuration.paquetDistribution;
 
   Donnees donnees(fenetre_, dossierDonnees_);
   Vue vue(fenetre_);
-  oblitrix::MiseAJour miseAJour(configuration, {*services_.transfert, *services_.connexion, *services_.signature,
-                                                *services_.processus, donnees, vue});
+  oblitrix::MiseAJour miseAJour(configuration,
+                                {*services_.transfert, *services_.connexion, *services_.signature,
+                                 *services_.processus, donnees, vue});
   const FinMiseAJour fin =
-    miseAJour.Executer({etat_.NomUtilisateur.toStdString(), etat_.MotDePasse.toStdString()});
+      miseAJour.Executer({etat_.NomUtilisateur.toStdString(), etat_.MotDePasse.toStdString()});
   enCours_ = false;
   return fin;
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 #include "app/CurseurPresser.h"
@@ -38,6 +40,39 @@ QPixmap image(const QString& chemin, const QSize& taille)
 {
   return QIcon(chemin).pixmap(taille);
 }
+
+// The update command: its picture above its caption, the caption on as many lines as it needs,
+// so that neither is cut whatever the caption says.
+class BoutonMiseAJour : public QPushButton
+{
+public:
+  using QPushButton::QPushButton;
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QStylePainter peintre(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    peintre.drawControl(QStyle::CE_PushButton, option);
+
+    const QRect zone = rect().adjusted(4, 4, -4, -4);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const int hauteurTexte = fontMetrics().boundingRect(zone, flags, text()).height();
+    QSize taille = iconSize();
+    // A caption of many lines takes room from the picture rather than being cut.
+    const int place = zone.height() - hauteurTexte - 4;
+    if (place < taille.height())
+      taille = taille.scaled(std::max(16, place), std::max(16, place), Qt::KeepAspectRatio);
+    const int haut = zone.top() + std::max(0, (zone.height() - taille.height() - 4 - hauteurTexte) / 2);
+    const QPixmap pixmap = icon().pixmap(taille, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    peintre.drawPixmap(zone.left() + (zone.width() - taille.width()) / 2, haut, pixmap);
+    peintre.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    peintre.drawText(QRect(zone.left(), haut + taille.height() + 4, zone.width(), hauteurTexte), flags, text());
+  }
+};
 
 } // namespace
 
@@ -183,7 +218,7 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
                                             "background: rgb(192, 192, 192); color: black; }"));
   dansFrame(w_->txtMaj2, 1320, 1380, 2355, 285);
 
-  w_->rechercher = new QPushButton(QStringLiteral("Lancer la mise à jour"), frame);
+  w_->rechercher = new BoutonMiseAJour(QStringLiteral("Lancer la mise à jour"), frame);
   w_->rechercher->setObjectName(QStringLiteral("RechercherNouvelleVersion"));
   w_->rechercher->setIcon(QIcon(QStringLiteral(":/images/mise-a-jour.svg")));
   w_->rechercher->setIconSize(QSize(40, 40));

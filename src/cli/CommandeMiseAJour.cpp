@@ -1,15 +1,3 @@
-#include <CLI/CLI.hpp>
-
-#include <QCoreApplication>
-
-#include <termios.h>
-#include <unistd.h>
-
-#include <iostream>
-#include <memory>
-#include <ostream>
-#include <string>
-
 #include "Version.h"
 #include "cli/Commande.h"
 #include "update/MiseAJour.h"
@@ -18,6 +6,15 @@
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
 
+#include <CLI/CLI.hpp>
+#include <QCoreApplication>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
 namespace oblitrix::cli {
 
 namespace {
@@ -25,24 +22,38 @@ namespace {
 inline constexpr int SortieAccesRefuse = 3;
 inline constexpr int SortieServeurInjoignable = 4;
 inline constexpr int SortieDescriptionIllisible = 5;
+inline constexpr int SortieDonneesRefusees = 6;
 
-// Remembers whether the server answered at all, to tell an unreachable server from a bad answer.
-class TransfertSuivi final : public Transfert
+// The exit status of each ending: scripts tell them apart.
+int StatutDeSortie(FinMiseAJour fin)
 {
-public:
-  explicit TransfertSuivi(Transfert& transfert) : transfert_(transfert) {}
-  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants) override
-  {
-    ReponseTransfert reponse = transfert_.Telecharger(adresse, identifiants);
-    if (reponse.issue == IssueTransfert::Reponse)
-      uneReponse = true;
-    return reponse;
+  switch (fin) {
+  case FinMiseAJour::AJour:
+  case FinMiseAJour::TarifsRemplaces:
+  case FinMiseAJour::NouvelleVersionAnnoncee:
+  case FinMiseAJour::ProgrammeRemplace:
+    return SortieSucces;
+  case FinMiseAJour::AdresseInvalide:
+  case FinMiseAJour::AdresseNonChiffree:
+    return SortieRefus;
+  case FinMiseAJour::Refusee:
+    return SortieAccesRefuse;
+  case FinMiseAJour::NonConnecte:
+  case FinMiseAJour::Injoignable:
+    return SortieServeurInjoignable;
+  case FinMiseAJour::ReponseIncorrecte:
+  case FinMiseAJour::DescriptionIllisible:
+  case FinMiseAJour::NonAuthentique:
+    return SortieDescriptionIllisible;
+  case FinMiseAJour::DonneesRefusees:
+  case FinMiseAJour::ProgrammeNonInstalle:
+    return SortieDonneesRefusees;
+  case FinMiseAJour::EcritureImpossible:
+  case FinMiseAJour::Annulee:
+    break;
   }
-  bool uneReponse = false;
-
-private:
-  Transfert& transfert_;
-};
+  return SortieDonnees;
+}
 
 // One line of standard input; typed at a terminal, it is not echoed.
 std::string LireMotDePasse(std::ostream& erreurs)
@@ -70,7 +81,10 @@ std::string LireMotDePasse(std::ostream& erreurs)
 class SansRelance final : public Processus
 {
 public:
-  bool Demarrer(const std::filesystem::path&, const std::vector<std::string>&) override { return false; }
+  bool Demarrer(const std::filesystem::path&, const std::vector<std::string>&) override
+  {
+    return false;
+  }
   void Terminer() override {}
 };
 
@@ -81,7 +95,8 @@ public:
   std::string DateTarifs() const override { return donnees_.tarifs.Datetarif; }
   Statut RelireDonnees() override
   {
-    const Resultat<Avertissements> lues = donnees_.destinations.LireLesDestinations(donnees_.dossier);
+    const Resultat<Avertissements> lues =
+        donnees_.destinations.LireLesDestinations(donnees_.dossier);
     if (!lues)
       return lues.erreur();
     return donnees_.tarifs.Lirelestarifs(donnees_.dossier);
@@ -106,15 +121,14 @@ public:
   {
     erreurs_ << titre << " : " << texte << '\n';
   }
+  void Information(const std::string& texte, const std::string&) override
+  {
+    sortie_ << texte << '\n';
+  }
   void FichierRemplace(const std::string& nom) override { sortie_ << "Remplacé : " << nom << '\n'; }
   void FichierConserve(const std::string& nom, const std::string& raison) override
   {
     sortie_ << "Conservé : " << nom << " (" << raison << ")\n";
-  }
-  void NouvelleVersion(const std::string& version) override
-  {
-    sortie_ << "Une nouvelle version du programme est disponible : " << version
-            << " (installée par la mise à jour depuis la fenêtre d'Oblitrix).\n";
   }
 
 private:
@@ -128,11 +142,13 @@ class CommandeMiseAJour final : public Commande
 public:
   CLI::App* Declarer(CLI::App& programme) override
   {
-    CLI::App* commande =
-      programme.add_subcommand("mise-a-jour", "Télécharge les nouveaux tarifs depuis le serveur de mise à jour");
-    commande->add_option("--adresse", adresse_, "L'adresse du dossier de mise à jour")->type_name("URL");
-    commande->add_option("--utilisateur", utilisateur_, "Le nom d'utilisateur (sinon celui enregistré)")
-      ->type_name("NOM");
+    CLI::App* commande = programme.add_subcommand(
+        "mise-a-jour", "Télécharge les nouveaux tarifs depuis le serveur de mise à jour");
+    commande->add_option("--adresse", adresse_, "L'adresse du dossier de mise à jour")
+        ->type_name("URL");
+    commande
+        ->add_option("--utilisateur", utilisateur_, "Le nom d'utilisateur (sinon celui enregistré)")
+        ->type_name("NOM");
     commande->add_flag("--mot-de-passe-stdin", motDePasseStdin_,
                        "Lit le mot de passe sur l'entrée standard (sinon celui enregistré)");
     return commande;
@@ -152,7 +168,8 @@ public:
     if (QCoreApplication::instance() == nullptr)
       application = std::make_unique<QCoreApplication>(argc, argv);
 
-    Identifiants identifiants{utilisateur_.empty() ? ReglagesMaj::Utilisateur().toStdString() : utilisateur_, {}};
+    Identifiants identifiants{
+        utilisateur_.empty() ? ReglagesMaj::Utilisateur().toStdString() : utilisateur_, {}};
     if (motDePasseStdin_) {
       identifiants.motDePasse = LireMotDePasse(contexte.erreurs);
     } else {
@@ -164,9 +181,9 @@ public:
     configuration.dossierDonnees = donnees->dossier;
     configuration.versionAppli = VersionAppli();
     configuration.installerProgramme = false;
+    configuration.paquetDistribution = ReglagesMaj::PaquetDistribution();
 
-    TransfertQt transfertQt;
-    TransfertSuivi transfert(transfertQt);
+    TransfertQt transfert;
     EtatConnexionQt connexion;
     SignatureSodium signature = SignatureSodium::DuProgramme();
     SansRelance processus;
@@ -175,25 +192,11 @@ public:
 
     contexte.sortie << "Mise à jour depuis " << AdresseMaj(configuration.adresse) << '\n';
     MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
-    switch (miseAJour.Executer(identifiants)) {
-    case FinMiseAJour::NonConnecte:
-      contexte.erreurs << "Pas de connexion à internet : la mise à jour n'a pas eu lieu.\n";
-      return SortieServeurInjoignable;
-    case FinMiseAJour::Refusee:
-      return SortieAccesRefuse;
-    case FinMiseAJour::DescriptionIllisible:
-      if (!transfert.uneReponse) {
-        contexte.erreurs << "Le serveur de mise à jour ne répond pas.\n";
-        return SortieServeurInjoignable;
-      }
-      contexte.erreurs << "La description de la mise à jour (" << FichierDescription << ") est illisible.\n";
-      return SortieDescriptionIllisible;
-    case FinMiseAJour::ProgrammeRemplace:
-    case FinMiseAJour::Terminee:
-      break;
-    }
-    contexte.sortie << "Données relues : " << donnees->tarifs.Datetarif << '\n';
-    return SortieSucces;
+    const FinMiseAJour fin = miseAJour.Executer(identifiants);
+    if (fin == FinMiseAJour::AJour || fin == FinMiseAJour::TarifsRemplaces ||
+        fin == FinMiseAJour::NouvelleVersionAnnoncee)
+      contexte.sortie << "Données relues : " << donnees->tarifs.Datetarif << '\n';
+    return StatutDeSortie(fin);
   }
 
 private:

@@ -16,6 +16,7 @@ std::unique_ptr<Commande> CreerCommandeTarif();
 std::unique_ptr<Commande> CreerCommandeMiseAJour();
 std::unique_ptr<Commande> CreerCommandeSolutions();
 std::unique_ptr<Commande> CreerCommandeStock();
+std::unique_ptr<Commande> CreerCommandePublier();
 
 namespace {
 
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeMiseAJour());
   liste.push_back(CreerCommandeSolutions());
   liste.push_back(CreerCommandeStock());
+  liste.push_back(CreerCommandePublier());
   return liste;
 }
 

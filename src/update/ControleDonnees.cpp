@@ -1,41 +1,202 @@
 #include "update/ControleDonnees.h"
 
+#include "tariffs/FichierTexte.h"
+#include "tariffs/Nombres.h"
+
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
-
-#include "tariffs/FichierTexte.h"
 
 namespace oblitrix {
 
 namespace {
 
-constexpr std::string_view MarqueurPageErreur = "<!DOCTYPE HTML PUBLIC";
+constexpr std::string_view MarqueurPageErreur = "<!DOCTYPE";
 
-std::size_t NombreDeChamps(const std::string& ligne)
+// The fewest columns the computation reaches in each tariff file (Part of the column roles).
+struct Minimum
 {
-  return static_cast<std::size_t>(std::count(ligne.begin(), ligne.end(), '\t')) + 1;
+  std::string_view fichier;
+  int colonnes;
+};
+constexpr std::array<Minimum, 5> ColonnesMinimum = {
+    {{"lrapide.txt", 10}, {"leco.txt", 8}, {"lverte.txt", 6}, {"crapide.txt", 7}, {"ceco.txt", 7}}};
+
+std::vector<std::string> Cellules(std::string_view ligne)
+{
+  std::vector<std::string> cellules;
+  while (true) {
+    const std::size_t tab = ligne.find('\t');
+    std::string_view cellule = ligne.substr(0, tab);
+    while (!cellule.empty() && cellule.front() == ' ')
+      cellule.remove_prefix(1);
+    while (!cellule.empty() && cellule.back() == ' ')
+      cellule.remove_suffix(1);
+    cellules.emplace_back(cellule);
+    if (tab == std::string_view::npos)
+      return cellules;
+    ligne.remove_prefix(tab + 1);
+  }
+}
+
+// Digits, then at most one decimal point or comma followed by digits: no sign, no letter.
+bool EstNombre(std::string_view texte)
+{
+  const std::size_t separateur = texte.find_first_of(".,");
+  const std::string_view entiere = texte.substr(0, separateur);
+  const std::string_view decimales =
+      separateur == std::string_view::npos ? std::string_view() : texte.substr(separateur + 1);
+  const auto chiffres = [](std::string_view t) {
+    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (entiere.empty() || !chiffres(entiere) || !chiffres(decimales))
+    return false;
+  return separateur == std::string_view::npos || !decimales.empty();
+}
+
+Erreur Refus(std::string raison)
+{
+  return Erreur{std::move(raison), "Mise à jour impossible"};
+}
+
+std::string Ligne(std::size_t numero)
+{
+  return "ligne " + std::to_string(numero);
+}
+
+Statut ControlerTarif(std::string_view nomFichier, const std::vector<std::string>& lignes,
+                      const AttenduDonnees& attendu)
+{
+  if (lignes.empty() || lignes.front().empty())
+    return Refus("la ligne de date manque");
+  if (lignes.front().find('\t') != std::string::npos)
+    return Refus("la première ligne n'est pas une date de tarifs");
+  if (!attendu.date.empty() && lignes.front() != attendu.date)
+    return Refus("sa date « " + lignes.front() + " » n'est pas celle annoncée (« " + attendu.date +
+                 " »)");
+
+  int minimum = 2;
+  for (const Minimum& m : ColonnesMinimum)
+    if (m.fichier == nomFichier)
+      minimum = m.colonnes;
+
+  std::size_t colonnes = 0;
+  double poidsPrecedent = 0;
+  int tranches = 0;
+  bool entetes = true;
+  for (std::size_t n = 1; n < lignes.size(); ++n) {
+    if (lignes[n].empty())
+      continue;
+    const std::vector<std::string> cellules = Cellules(lignes[n]);
+    if (entetes) {
+      colonnes = cellules.size();
+      if (attendu.colonnes > 0 && colonnes != static_cast<std::size_t>(attendu.colonnes))
+        return Refus(std::to_string(colonnes) + " colonnes au lieu de " +
+                     std::to_string(attendu.colonnes));
+      if (colonnes < static_cast<std::size_t>(minimum))
+        return Refus(std::to_string(colonnes) + " colonnes, moins que les " +
+                     std::to_string(minimum) + " nécessaires");
+      entetes = false;
+      continue;
+    }
+    if (cellules.size() != colonnes)
+      return Refus(Ligne(n + 1) + " : " + std::to_string(cellules.size()) +
+                   " cellules au lieu de " + std::to_string(colonnes));
+    if (!EstNombre(cellules[0]) || ValeurNumerique(cellules[0]) <= 0)
+      return Refus(Ligne(n + 1) + " : le poids « " + cellules[0] +
+                   " » n'est pas un nombre positif");
+    const double poids = ValeurNumerique(cellules[0]);
+    if (tranches > 0 && poids <= poidsPrecedent)
+      return Refus(Ligne(n + 1) + " : les poids ne sont pas croissants");
+    poidsPrecedent = poids;
+    ++tranches;
+    for (std::size_t c = 1; c < cellules.size(); ++c)
+      if (!EstNombre(cellules[c]))
+        return Refus(Ligne(n + 1) + " : le prix « " + cellules[c] +
+                     " » n'est pas un nombre positif ou nul");
+  }
+  if (entetes)
+    return Refus("la ligne des titres manque");
+  if (tranches == 0)
+    return Refus("aucune tranche de poids");
+  return {};
+}
+
+template <std::size_t N>
+bool Parmi(const std::string& code, const std::array<std::string_view, N>& connus)
+{
+  return std::find(connus.begin(), connus.end(), code) != connus.end();
+}
+
+Statut ControlerDestinations(const std::vector<std::string>& lignes)
+{
+  static constexpr std::array<std::string_view, 2> outreMer = {"OM1", "OM2"};
+  static constexpr std::array<std::string_view, 4> colis = {"", "A", "B", "C"};
+  static constexpr std::array<std::string_view, 3> lettre = {"", "A", "B"};
+  static constexpr std::array<std::string_view, 3> livres = {"", "LB1", "LB2"};
+  static constexpr std::array<std::string_view, 5> suivie = {"", "LS", "LSA", "LSB", "LSO"};
+
+  int destinations = 0;
+  for (std::size_t n = 0; n < lignes.size(); ++n) {
+    if (lignes[n].empty())
+      continue;
+    std::vector<std::string> champs;
+    std::string_view reste = lignes[n];
+    while (true) {
+      const std::size_t tab = reste.find('\t');
+      champs.emplace_back(reste.substr(0, tab));
+      if (tab == std::string_view::npos)
+        break;
+      reste.remove_prefix(tab + 1);
+    }
+    if (champs.size() < 3 || champs.size() > 5)
+      return Refus(Ligne(n + 1) + " : " + std::to_string(champs.size()) +
+                   " champs au lieu de 3 à 5");
+    champs.resize(5);
+    if (champs[0].empty())
+      return Refus(Ligne(n + 1) + " : destination sans nom");
+    const bool om = Parmi(champs[1], outreMer);
+    const bool codesConnus =
+        om ? Parmi(champs[2], outreMer) : Parmi(champs[1], colis) && Parmi(champs[2], lettre);
+    if (!codesConnus || !Parmi(champs[3], livres) || !Parmi(champs[4], suivie))
+      return Refus(Ligne(n + 1) + " : codes de zone inconnus pour « " + champs[0] + " »");
+    ++destinations;
+  }
+  if (destinations == 0)
+    return Refus("aucune destination");
+  return {};
 }
 
 } // namespace
 
-VerdictDonnees ControlerDonnees(std::string_view nomFichier, std::string_view corps)
+int ColonnesDuFichier(const std::string& octets)
+{
+  const std::vector<std::string> lignes = DecouperLignes(octets);
+  for (std::size_t n = 1; n < lignes.size(); ++n)
+    if (!lignes[n].empty())
+      return static_cast<int>(Cellules(lignes[n]).size());
+  return 0;
+}
+
+Statut ControlerDonnees(std::string_view nomFichier, std::string_view corps,
+                        const AttenduDonnees& attendu)
 {
   if (corps.empty())
-    return VerdictDonnees::Vide;
+    return Refus("réponse vide");
   if (corps.find(MarqueurPageErreur) != std::string_view::npos)
-    return VerdictDonnees::PageErreur;
+    return Refus("page d'erreur du serveur");
+  const bool controle = std::any_of(corps.begin(), corps.end(), [](char c) {
+    const auto octet = static_cast<unsigned char>(c);
+    return (octet < 0x20 && c != '\t' && c != '\r' && c != '\n') || octet == 0x7f;
+  });
+  if (controle)
+    return Refus("contenu binaire");
 
   const std::vector<std::string> lignes = DecouperLignes(corps);
-  if (nomFichier == "Destinations.txt") {
-    const bool uneDestination = std::any_of(lignes.begin(), lignes.end(), [](const std::string& l) {
-      return NombreDeChamps(l) >= 3;
-    });
-    return uneDestination ? VerdictDonnees::Acceptable : VerdictDonnees::FormatInattendu;
-  }
-  if (lignes.size() < 2 || NombreDeChamps(lignes[1]) < 2)
-    return VerdictDonnees::FormatInattendu;
-  return VerdictDonnees::Acceptable;
+  if (nomFichier == "Destinations.txt")
+    return ControlerDestinations(lignes);
+  return ControlerTarif(nomFichier, lignes, attendu);
 }
 
 } // namespace oblitrix

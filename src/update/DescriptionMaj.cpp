@@ -2,12 +2,15 @@
 
 #include "tariffs/FichierTexte.h"
 
+#include <algorithm>
+
 namespace oblitrix {
 
 namespace {
 
 constexpr std::string_view TexteRefus = "401 Authorization Required";
-constexpr std::size_t LignesLues = 3;
+constexpr std::size_t LignesLues = 200;
+constexpr std::size_t PremiereLigneEmpreinte = 3; // lines 1 to 3 keep their original meaning
 
 std::vector<std::string> LignesTexte(std::string_view octets)
 {
@@ -27,6 +30,30 @@ std::vector<std::string> LignesTexte(std::string_view octets)
   return lignes;
 }
 
+bool EstHexadecimal(std::string_view texte)
+{
+  return texte.size() == 64 && std::all_of(texte.begin(), texte.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+// The parts of a version, each without its leading zeros.
+std::vector<std::string_view> Parties(std::string_view version)
+{
+  std::vector<std::string_view> parties;
+  while (true) {
+    const std::size_t point = version.find('.');
+    std::string_view partie = version.substr(0, point);
+    while (partie.size() > 1 && partie.front() == '0')
+      partie.remove_prefix(1);
+    parties.push_back(partie);
+    if (point == std::string_view::npos)
+      break;
+    version.remove_prefix(point + 1);
+  }
+  return parties;
+}
+
 } // namespace
 
 DescriptionMaj::DescriptionMaj(std::string_view octets) : lignes_(LignesTexte(octets))
@@ -35,6 +62,19 @@ DescriptionMaj::DescriptionMaj(std::string_view octets) : lignes_(LignesTexte(oc
     versionOfferte_ = lignes_[0];
   if (lignes_.size() >= 2)
     dateTarifsOfferte_ = lignes_[1];
+  for (std::size_t i = PremiereLigneEmpreinte; i < lignes_.size(); ++i) {
+    const std::string& ligne = lignes_[i];
+    const std::size_t fin = ligne.rfind(") = ");
+    if (ligne.rfind("SHA256 (", 0) != 0 || fin == std::string::npos || fin < 8)
+      continue;
+    const std::string nom = ligne.substr(8, fin - 8);
+    const std::string empreinte = ligne.substr(fin + 4);
+    // A file listed twice is ambiguous: neither entry counts.
+    if (!EstHexadecimal(empreinte) || nom.empty())
+      continue;
+    if (!empreintes_.emplace(nom, empreinte).second)
+      empreintes_[nom].clear();
+  }
 }
 
 bool DescriptionMaj::Refusee() const
@@ -57,16 +97,34 @@ bool DescriptionMaj::ProgrammePerime(std::string_view versionAppli) const
   return VersionPlusRecente(versionOfferte_, versionAppli);
 }
 
+std::optional<std::string> DescriptionMaj::Empreinte(std::string_view nomFichier) const
+{
+  const auto trouve = empreintes_.find(nomFichier);
+  if (trouve == empreintes_.end() || trouve->second.empty())
+    return std::nullopt;
+  return trouve->second;
+}
+
+std::string DescriptionMaj::LigneEmpreinte(std::string_view nomFichier, std::string_view empreinte)
+{
+  return "SHA256 (" + std::string(nomFichier) + ") = " + std::string(empreinte);
+}
+
 bool VersionPlusRecente(std::string_view offerte, std::string_view actuelle)
 {
-  const std::size_t commun = std::min(offerte.size(), actuelle.size());
-  for (std::size_t i = 0; i < commun; ++i) {
-    const auto a = static_cast<unsigned char>(offerte[i]);
-    const auto b = static_cast<unsigned char>(actuelle[i]);
-    if (a != b)
-      return a > b;
+  if (!EstTexteDeVersion(offerte))
+    return false;
+  if (!EstTexteDeVersion(actuelle))
+    return true;
+  const std::vector<std::string_view> a = Parties(offerte);
+  const std::vector<std::string_view> b = Parties(actuelle);
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    if (a[i].size() != b[i].size())
+      return a[i].size() > b[i].size();
+    if (a[i] != b[i])
+      return a[i] > b[i];
   }
-  return offerte.size() > actuelle.size();
+  return a.size() > b.size();
 }
 
 bool EstTexteDeVersion(std::string_view texte)

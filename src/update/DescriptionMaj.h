@@ -1,18 +1,20 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The description file "timbres.maj" fetched at every update: the newest program version and
-// the date of the newest tariffs.
+// The description file "timbres.maj" fetched at every update: the newest program version, the
+// date of the newest tariffs, and after line 3 the SHA-256 of each file the maker publishes.
 namespace oblitrix {
 
 class DescriptionMaj
 {
 public:
   // Reads the bytes as the file is read on the user's machine: a line ends at a CR or a CR LF,
-  // a lone LF stays inside its line; at most three lines are taken, converted to UTF-8.
+  // a lone LF stays inside its line; lines are converted to UTF-8.
   explicit DescriptionMaj(std::string_view octets);
 
   // The server's refusal page stands in the first line.
@@ -28,14 +30,24 @@ public:
   bool TarifsPerimes(std::string_view dateTarifs) const;
   bool ProgrammePerime(std::string_view versionAppli) const;
 
+  // The SHA-256 (64 lowercase hexadecimal digits) listed for a file after line 3, in the form
+  // "SHA256 (nom) = empreinte" that `sha256sum --tag` writes; none when the file is not listed.
+  std::optional<std::string> Empreinte(std::string_view nomFichier) const;
+  bool ListeDesEmpreintes() const { return !empreintes_.empty(); }
+
+  // The line of one file, as the maker's tool writes it.
+  static std::string LigneEmpreinte(std::string_view nomFichier, std::string_view empreinte);
+
 private:
   std::vector<std::string> lignes_;
   std::string versionOfferte_;
   std::string dateTarifsOfferte_;
+  std::map<std::string, std::string, std::less<>> empreintes_;
 };
 
-// Ordinal comparison of two version texts, character codes one by one, the shorter text the
-// smaller when it begins the other: "1.1.10" is older than "1.1.4", "1.2" newer than "1.1.9".
+// Compares the dot-separated parts as numbers: "1.1.10" is newer than "1.1.4", "1.2" newer
+// than "1.1.9"; with equal leading parts the text with more parts is the newer. Parts of the
+// same number of digits compare as the texts do.
 bool VersionPlusRecente(std::string_view offerte, std::string_view actuelle);
 
 // Digits separated by single points ("1.2.0"), nothing else.

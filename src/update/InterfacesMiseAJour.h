@@ -1,11 +1,12 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "tariffs/Resultat.h"
 
 // What the update needs from the world around it: the network, the program's data, the window
 // and the processes. The window, the command line and the tests each provide their own.
@@ -17,11 +18,12 @@ struct Identifiants
   std::string motDePasse;
 };
 
-enum class IssueTransfert
-{
-  Reponse,       // the server answered; the body is whatever it sent, error pages included
-  DelaiDepasse,  // no answer in time
-  Echec,         // no answer at all (host unknown, connection refused…)
+enum class IssueTransfert {
+  Reponse,           // the server answered; the body is whatever it sent, error pages included
+  DelaiDepasse,      // silent too long, or the whole answer not in time
+  Echec,             // no answer at all (host unknown, connection refused…)
+  ReponseIncorrecte, // an answer not to trust: cut short, too large, sent on to another host
+  Annule,            // the user stopped it
 };
 
 struct ReponseTransfert
@@ -31,12 +33,29 @@ struct ReponseTransfert
   std::string corps;
 };
 
+// Told how a transfer goes, and asked whether to go on.
+class SuiviTransfert
+{
+public:
+  virtual ~SuiviTransfert() = default;
+  // total: -1 while the server has not said.
+  virtual void Progression(std::int64_t /*recus*/, std::int64_t /*total*/) {}
+  virtual bool Annule() { return false; }
+};
+
 // One GET that answers the server's authentication challenge with the credentials given.
 class Transfert
 {
 public:
   virtual ~Transfert() = default;
-  virtual ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants) = 0;
+  virtual ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants,
+                                       SuiviTransfert& suivi) = 0;
+
+  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants)
+  {
+    SuiviTransfert sansSuivi;
+    return Telecharger(adresse, identifiants, sansSuivi);
+  }
 };
 
 // The system's connection state; connected when the platform cannot tell.
@@ -47,11 +66,13 @@ public:
   virtual bool EstConnecte(const std::string& adresse) = 0;
 };
 
-// Check of origin and integrity of a fetched program file against the key the program holds.
+// Check of origin of the maker's description against the key the program holds.
 class VerificateurSignature
 {
 public:
   virtual ~VerificateurSignature() = default;
+  // A build that carries the maker's key requires the signature; one without cannot check it.
+  virtual bool CleDisponible() const = 0;
   virtual bool SignatureValide(std::string_view contenu, std::string_view signature) = 0;
 };
 
@@ -60,7 +81,8 @@ class Processus
 {
 public:
   virtual ~Processus() = default;
-  virtual bool Demarrer(const std::filesystem::path& programme, const std::vector<std::string>& arguments) = 0;
+  virtual bool Demarrer(const std::filesystem::path& programme,
+                        const std::vector<std::string>& arguments) = 0;
   virtual void Terminer() = 0;
 };
 
@@ -88,6 +110,16 @@ public:
   virtual void PointeurOccupe(bool occupe) = 0;
   // An error message with its title and the single button OK.
   virtual void Message(const std::string& texte, const std::string& titre) = 0;
+  // How a run that went well ended, with its title and the single button OK.
+  virtual void Information(const std::string& /*texte*/, const std::string& /*titre*/) {}
+
+  // The file being fetched and how much of it came (total -1 when unknown).
+  virtual void Progression(const std::string& /*nom*/, std::int64_t /*recus*/,
+                           std::int64_t /*total*/)
+  {
+  }
+  // The user asked to stop; checked while a transfer runs.
+  virtual bool AnnulationDemandee() { return false; }
 
   // Progress notes the window does not show but the command line prints.
   virtual void FichierRemplace(const std::string& /*nom*/) {}

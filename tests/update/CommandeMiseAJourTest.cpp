@@ -1,16 +1,20 @@
-#include <filesystem>
+#include "ServeurMaj.h"
+#include "support/DossierTemporaire.h"
+#include "tariffs/Tarifs.h"
+#include "update/MiseAJour.h"
+#include "update/plateforme/CoffreMotDePasse.h"
+#include "update/plateforme/EtatConnexionQt.h"
+#include "update/plateforme/SignatureSodium.h"
+#include "update/plateforme/TransfertQt.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
-
+#include <filesystem>
 #include <gtest/gtest.h>
-
-#include "ServeurMaj.h"
-#include "support/DossierTemporaire.h"
-#include "update/plateforme/CoffreMotDePasse.h"
+#include <map>
 
 namespace oblitrix {
 namespace {
@@ -33,6 +37,51 @@ QString Q(const fs::path& chemin)
 {
   return QFile::decodeName(chemin.c_str());
 }
+
+class ProcessusNote : public Processus
+{
+public:
+  bool Demarrer(const fs::path& programme, const std::vector<std::string>&) override
+  {
+    demarres.push_back(programme);
+    return true;
+  }
+  void Terminer() override {}
+  std::vector<fs::path> demarres;
+};
+
+class DonneesRelues : public DonneesProgramme
+{
+public:
+  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier)) { RelireDonnees(); }
+  std::string DateTarifs() const override { return date; }
+  Statut RelireDonnees() override
+  {
+    Tarifs tarifs;
+    const Statut lus = tarifs.Lirelestarifs(dossier_);
+    date = tarifs.Datetarif;
+    return lus;
+  }
+  bool PreparerFin() override { return true; }
+  std::string date;
+
+private:
+  fs::path dossier_;
+};
+
+class VueNotee : public VueMiseAJour
+{
+public:
+  void Legende(const std::string&) override {}
+  void PointeurOccupe(bool) override {}
+  void Message(const std::string& texte, const std::string&) override { messages += texte + "\n"; }
+  void Information(const std::string& texte, const std::string&) override
+  {
+    informations += texte + "\n";
+  }
+  std::string messages;
+  std::string informations;
+};
 
 struct Execution
 {
@@ -66,7 +115,9 @@ protected:
     }
     processus.setProcessEnvironment(environnement);
     processus.start(QStringLiteral(OBLITRIX_CLI),
-                    QStringList{QStringLiteral("--donnees"), Q(donnees.chemin()), QStringLiteral("mise-a-jour")} + options);
+                    QStringList{QStringLiteral("--donnees"), Q(donnees.chemin()),
+                                QStringLiteral("mise-a-jour")} +
+                        options);
     EXPECT_TRUE(processus.waitForStarted());
     processus.write(QByteArray::fromStdString(entree));
     processus.closeWriteChannel();
@@ -77,7 +128,8 @@ protected:
 
   QStringList AvecServeur(QStringList options = {}) const
   {
-    return QStringList{QStringLiteral("--adresse"), QString::fromStdString(serveur.adresse())} + options;
+    return QStringList{QStringLiteral("--adresse"), QString::fromStdString(serveur.adresse())} +
+           options;
   }
 
   void OffrirDonnees(const std::string& date) { serveur.offrirDonnees(donnees.chemin(), date); }
@@ -95,13 +147,17 @@ TEST_F(CommandeMiseAJour, NouveauxTarifsRemplacesEtNouvelleVersionSignalee)
   serveur.fichier("oblitrix.exe", "programme");
 
   const Execution e =
-    Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"), QStringLiteral("--mot-de-passe-stdin")}),
-           "s3cret\n");
+      Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
+                          QStringLiteral("--mot-de-passe-stdin")}),
+             "s3cret\n");
   EXPECT_EQ(e.statut, 0) << e.erreurs;
-  for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
+  for (const char* nom :
+       {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
     EXPECT_NE(e.sortie.find(std::string("Remplacé : ") + nom), std::string::npos) << e.sortie;
-  EXPECT_NE(e.sortie.find("nouvelle version du programme est disponible : 1.2.0"), std::string::npos) << e.sortie;
-  EXPECT_NE(e.sortie.find("Données relues : Tarifs au 1er juillet 2026"), std::string::npos) << e.sortie;
+  EXPECT_NE(e.sortie.find("Une nouvelle version 1.2.0 est disponible"), std::string::npos)
+      << e.sortie;
+  EXPECT_NE(e.sortie.find("Données relues : Tarifs au 1er juillet 2026"), std::string::npos)
+      << e.sortie;
   EXPECT_EQ(lireFichier(donnees / "lrapide.txt").rfind("Tarifs au 1er juillet 2026\r\n", 0), 0u);
   EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0) << "the command line never replaces the program";
   EXPECT_EQ(e.sortie.find("s3cret"), std::string::npos);
@@ -141,28 +197,214 @@ TEST_F(CommandeMiseAJour, StatutsDeSortie)
   const QStringList identifiants{QStringLiteral("--utilisateur"), QStringLiteral("postier"),
                                  QStringLiteral("--mot-de-passe-stdin")};
   const Cas cas[] = {
-    {"mot de passe refusé", AvecServeur(identifiants), "mauvais\n", 3,
-     "Vous ne disposez pas des codes d'accès nécessaires pour obtenir la mise à jour"},
-    {"sans identifiants", AvecServeur(), "", 3, "codes d'accès"},
-    {"serveur injoignable",
-     QStringList{QStringLiteral("--adresse"), QStringLiteral("http://127.0.0.1:%1/timbres").arg(portFerme)} +
-       identifiants,
-     "s3cret\n", 4, "ne répond pas"},
+      {"mot de passe refusé", AvecServeur(identifiants), "mauvais\n", 3,
+       "Vous ne disposez pas des codes d'accès nécessaires pour obtenir la mise à jour"},
+      {"sans identifiants", AvecServeur(), "", 3, "codes d'accès"},
+      {"serveur injoignable",
+       QStringList{QStringLiteral("--adresse"),
+                   QStringLiteral("http://127.0.0.1:%1/timbres").arg(portFerme)} +
+           identifiants,
+       "s3cret\n", 4, "ne répond pas"},
   };
-  for (const Cas& c : cas) {
+  // Refusals whatever the page that comes with them, on a server that asks for nothing.
+  ServeurMaj refusant(ServeurMaj::Authentification::Aucune, "", "");
+  const auto refusantAvec = [&](const char* nom) {
+    return QStringList{
+               QStringLiteral("--adresse"),
+               QString::fromStdString(refusant.adresse())
+                   .replace(QStringLiteral("/timbres"), QStringLiteral("/timbres/") + nom)} +
+           identifiants;
+  };
+  refusant.fichier("vide/timbres.maj", "", 401);
+  refusant.fichier("page/timbres.maj",
+                   "<!DOCTYPE html><html><body><h1>Connexion requise</h1></body></html>", 401);
+  refusant.fichier("interdit/timbres.maj", "Forbidden", 403);
+  const Cas refus[] = {
+      {"401 sans corps", refusantAvec("vide"), "s3cret\n", 3, "codes d'accès"},
+      {"401 avec une page moderne", refusantAvec("page"), "s3cret\n", 3, "codes d'accès"},
+      {"403", refusantAvec("interdit"), "s3cret\n", 3, "codes d'accès"},
+      {"adresse en clair vers un autre hôte",
+       QStringList{QStringLiteral("--adresse"), QStringLiteral("http://www.oblitrix.fr/timbres")} +
+           identifiants,
+       "s3cret\n", 2, "doit commencer par https://"},
+      {"adresse file://",
+       QStringList{QStringLiteral("--adresse"), QStringLiteral("file:///etc")} + identifiants,
+       "s3cret\n", 2, "n'est pas valide"},
+      {"adresse ftp://",
+       QStringList{QStringLiteral("--adresse"), QStringLiteral("ftp://serveur/timbres")} +
+           identifiants,
+       "s3cret\n", 2, "n'est pas valide"},
+      {"adresse mal formée",
+       QStringList{QStringLiteral("--adresse"), QStringLiteral("https://")} + identifiants,
+       "s3cret\n", 2, "n'est pas valide"},
+  };
+  std::vector<Cas> tous(std::begin(cas), std::end(cas));
+  tous.insert(tous.end(), std::begin(refus), std::end(refus));
+  for (const Cas& c : tous) {
     const Execution e = Lancer(c.options, c.motDePasse);
     EXPECT_EQ(e.statut, c.statut) << c.description << "\n" << e.sortie << e.erreurs;
     EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << c.description << "\n" << e.erreurs;
+    EXPECT_EQ(e.erreurs.find("s3cret"), std::string::npos) << c.description;
   }
   EXPECT_TRUE(serveur.servis().empty());
+}
+
+// A bad data file among the six: the command says which, exits 6, and no file changed.
+TEST_F(CommandeMiseAJour, DonneesRefuseesStatut6EtDossierIntact)
+{
+  const std::string date = "Tarifs au 1er juillet 2026";
+  std::map<std::string, std::string> avant;
+  for (const char* nom :
+       {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
+    avant[nom] = lireFichier(donnees / nom);
+  OffrirDonnees(date);
+  serveur.fichier("crapide.txt", date + "\r\nPoids\tFrance\r\n250\t-0,01\r\n");
+  serveur.fichier("timbres.maj", "1.1.4\r\n" + date + "\r\n");
+  const Execution e =
+      Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
+                          QStringLiteral("--mot-de-passe-stdin")}),
+             "s3cret\n");
+  EXPECT_EQ(e.statut, 6) << e.sortie << e.erreurs;
+  EXPECT_NE(e.erreurs.find("« crapide.txt »"), std::string::npos) << e.erreurs;
+  EXPECT_NE(e.erreurs.find("aucun tarif n'a été modifié"), std::string::npos) << e.erreurs;
+  for (const auto& [nom, octets] : avant)
+    EXPECT_EQ(lireFichier(donnees / nom), octets) << nom;
+}
+
+// The maker's whole chain: a key pair, a published folder, a server serving it, a build with
+// the public key updating its data and its program, and a packaged build announcing it.
+TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
+{
+  DossierTemporaire editeur;
+  const QString cle = Q(editeur / "cle");
+  QProcess creation;
+  creation.start(QStringLiteral(OBLITRIX_CLI),
+                 {QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
+  ASSERT_TRUE(creation.waitForFinished(30000));
+  ASSERT_EQ(creation.exitCode(), 0) << creation.readAllStandardError().toStdString();
+  EXPECT_EQ(fs::status(editeur / "cle").permissions() &
+                (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+  std::string publique = lireFichier(editeur / "cle.pub");
+  publique.resize(64);
+
+  // The maker's new tariffs: the shipped files under a new date.
+  DossierTemporaire nouvelles;
+  nouvelles.copierDonneesLivrees();
+  const std::string date = "Tarifs au 1er juillet 2026";
+  for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "lverte.txt"}) {
+    const std::string octets = lireFichier(nouvelles / nom);
+    nouvelles.ecrire(nom, date + octets.substr(octets.find("\r\n")));
+  }
+  const std::string programme = std::string("\x7f"
+                                            "ELF oblitrix 1.2.0\0\r\n",
+                                            24);
+  editeur.ecrire("oblitrix", programme);
+
+  QProcess publication;
+  publication.start(QStringLiteral(OBLITRIX_CLI),
+                    {QStringLiteral("--donnees"), Q(nouvelles.chemin()), QStringLiteral("publier"),
+                     QStringLiteral("--cle"), cle, QStringLiteral("--version"),
+                     QStringLiteral("1.2.0"), QStringLiteral("--programme"),
+                     Q(editeur / "oblitrix"), QStringLiteral("--sortie"), Q(editeur / "timbres")});
+  ASSERT_TRUE(publication.waitForFinished(30000));
+  ASSERT_EQ(publication.exitCode(), 0) << publication.readAllStandardError().toStdString();
+  for (const auto& entree : fs::directory_iterator(editeur / "timbres"))
+    serveur.fichier(entree.path().filename().string(), lireFichier(entree.path()));
+
+  for (const bool paquet : {true, false}) {
+    DossierTemporaire utilisateur;
+    utilisateur.copierDonneesLivrees();
+    const fs::path executable = utilisateur.ecrire("oblitrix", "programme 1.1.4");
+    TransfertQt transfert;
+    EtatConnexionQt connexion;
+    SignatureSodium signature(publique);
+    ASSERT_TRUE(signature.CleDisponible());
+    ProcessusNote processus;
+    DonneesRelues tables(utilisateur.chemin());
+    VueNotee vue;
+    ConfigurationMiseAJour configuration;
+    configuration.adresse = serveur.adresse();
+    configuration.dossierDonnees = utilisateur.chemin();
+    configuration.executable = executable;
+    configuration.versionAppli = "1.1.4";
+    configuration.installerProgramme = !paquet;
+    configuration.paquetDistribution = paquet;
+    MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
+    const FinMiseAJour fin = miseAJour.Executer({"postier", "s3cret"});
+
+    for (const char* nom :
+         {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
+      EXPECT_EQ(lireFichier(utilisateur / nom), lireFichier(nouvelles / nom))
+          << nom << " paquet=" << paquet;
+    if (paquet) {
+      EXPECT_EQ(fin, FinMiseAJour::NouvelleVersionAnnoncee);
+      EXPECT_NE(
+          vue.informations.find("Une nouvelle version 1.2.0 est disponible : installez-la avec le "
+                                "gestionnaire de paquets de votre système."),
+          std::string::npos)
+          << vue.informations;
+      EXPECT_FALSE(fs::exists(utilisateur / "oblitrix2"));
+      EXPECT_TRUE(processus.demarres.empty());
+      EXPECT_EQ(tables.date, date);
+    } else {
+      EXPECT_EQ(fin, FinMiseAJour::ProgrammeRemplace) << vue.messages;
+      EXPECT_EQ(lireFichier(utilisateur / "oblitrix2"), programme);
+      ASSERT_EQ(processus.demarres.size(), 1u);
+      EXPECT_EQ(processus.demarres[0], utilisateur / "oblitrix2");
+    }
+    EXPECT_TRUE(vue.messages.empty()) << vue.messages;
+  }
+}
+
+// The maker's tool publishes nothing an update would refuse, and never replaces a key.
+TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
+{
+  DossierTemporaire editeur;
+  const auto lancer = [](const QStringList& arguments) {
+    QProcess processus;
+    processus.start(QStringLiteral(OBLITRIX_CLI), arguments);
+    EXPECT_TRUE(processus.waitForFinished(30000));
+    return Execution{processus.exitCode(), processus.readAllStandardOutput().toStdString(),
+                     processus.readAllStandardError().toStdString()};
+  };
+  const QString cle = Q(editeur / "cle");
+  ASSERT_EQ(lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle}).statut, 0);
+  const std::string secrete = lireFichier(editeur / "cle");
+  const Execution encore =
+      lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
+  EXPECT_EQ(encore.statut, 2);
+  EXPECT_NE(encore.erreurs.find("existe déjà"), std::string::npos) << encore.erreurs;
+  EXPECT_EQ(lireFichier(editeur / "cle"), secrete);
+
+  const std::string lverte = lireFichier(donnees / "lverte.txt");
+  donnees.ecrire("lverte.txt", lverte.substr(0, lverte.find("\r\n")) +
+                                   "\r\nPoids\tFrance\tA\tB\tOM1\tOM2\r\n20\t-1\t0\t0\t1\t1\r\n");
+  struct Cas
+  {
+    const char* version;
+    int statut;
+    const char* message;
+  };
+  for (const Cas& c : {Cas{"1.2.0", 1, "lverte.txt ne peut pas être publié"},
+                       Cas{"1.2.beta", 2, "Version invalide"}}) {
+    const Execution e = lancer({QStringLiteral("--donnees"), Q(donnees.chemin()),
+                                QStringLiteral("publier"), QStringLiteral("--cle"), cle,
+                                QStringLiteral("--version"), QString::fromLatin1(c.version),
+                                QStringLiteral("--sortie"), Q(editeur / "timbres")});
+    EXPECT_EQ(e.statut, c.statut) << c.version << e.erreurs;
+    EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
+    EXPECT_FALSE(fs::exists(editeur / "timbres")) << c.version;
+  }
 }
 
 TEST_F(CommandeMiseAJour, DescriptionIllisible)
 {
   serveur.fichier("timbres.maj", "<html>Maintenance</html>\r\n");
-  const Execution e = Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
-                                          QStringLiteral("--mot-de-passe-stdin")}),
-                             "s3cret\n");
+  const Execution e =
+      Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
+                          QStringLiteral("--mot-de-passe-stdin")}),
+             "s3cret\n");
   EXPECT_EQ(e.statut, 5) << e.erreurs;
   EXPECT_NE(e.erreurs.find("timbres.maj"), std::string::npos) << e.erreurs;
 }

@@ -1,16 +1,7 @@
-#include <filesystem>
-
-#include <QApplication>
-#include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-#include <sodium.h>
+#include "app/ControleurMiseAJour.h"
 
 #include "ServeurMaj.h"
 #include "app/BoiteMessage.h"
-#include "app/ControleurMiseAJour.h"
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
@@ -20,6 +11,19 @@
 #include "tariffs/Tarifs.h"
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sodium.h>
 
 namespace oblitrix {
 namespace {
@@ -70,15 +74,16 @@ class TransfertObserve : public Transfert
 {
 public:
   TransfertObserve(QPushButton* bouton, std::vector<Instantane>& instantanes)
-    : bouton_(bouton), instantanes_(instantanes)
+      : bouton_(bouton), instantanes_(instantanes)
   {
   }
-  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants) override
+  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants,
+                               SuiviTransfert& suivi) override
   {
     const QCursor* pointeur = QApplication::overrideCursor();
     instantanes_.push_back({adresse.substr(adresse.rfind('/') + 1), bouton_->text(),
                             pointeur != nullptr && pointeur->shape() == Qt::WaitCursor});
-    return reel_.Telecharger(adresse, identifiants);
+    return reel_.Telecharger(adresse, identifiants, suivi);
   }
 
 private:
@@ -122,6 +127,7 @@ protected:
     Application();
     EXPECT_GE(sodium_init(), 0);
     BoiteMessage::oublier();
+    BoiteMessage::setSansAffichage(true);
     donnees.copierDonneesLivrees();
     Parametres::ecrire(Reglage::AdresseMaj, QString::fromStdString(serveur.adresse()));
     etat.VersionAppli = QStringLiteral("1.1.4");
@@ -140,10 +146,15 @@ protected:
     services.processus = std::make_unique<ProcessusObserve>(demarrages);
     fs::create_directory(donnees / "bin");
     services.executable = donnees.ecrire("bin/oblitrix", "programme 1.1.4");
-    controleur = std::make_unique<ControleurMiseAJour>(*fenetre, etat, donnees.chemin(), std::move(services));
+    controleur = std::make_unique<ControleurMiseAJour>(*fenetre, etat, donnees.chemin(),
+                                                       std::move(services));
   }
 
   void OffrirDonnees(const std::string& date) { serveur.offrirDonnees(donnees.chemin(), date); }
+  void Decrire(const std::string& version, const std::string& date)
+  {
+    serveur.decrire(version, date, Cle("cle-test.sec"));
+  }
 
   ServeurMaj serveur;
   DossierTemporaire donnees;
@@ -157,26 +168,148 @@ protected:
 
 TEST_F(ControleurMiseAJourTest, LegendesEtPointeurSuiventLesEtapes)
 {
-  serveur.fichier("timbres.maj", "1.1.4\r\nTarifs au 1er juillet 2026\r\n");
   OffrirDonnees("Tarifs au 1er juillet 2026");
+  Decrire("1.1.4", "Tarifs au 1er juillet 2026");
   ASSERT_TRUE(bouton->isEnabled());
   EXPECT_EQ(bouton->text(), QStringLiteral("Lancer la mise à jour"));
 
   bouton->click();
 
-  ASSERT_EQ(instantanes.size(), 7u);
+  ASSERT_EQ(instantanes.size(), 8u);
   EXPECT_EQ(instantanes[0].fichier, "timbres.maj");
   EXPECT_EQ(instantanes[0].legende, QStringLiteral("Lancer la mise à jour"));
   for (std::size_t i = 0; i < instantanes.size(); ++i) {
     EXPECT_TRUE(instantanes[i].pointeurOccupe) << instantanes[i].fichier;
     if (i > 0) {
-      EXPECT_EQ(instantanes[i].legende, QStringLiteral("Recherche en cours")) << instantanes[i].fichier;
+      EXPECT_EQ(instantanes[i].legende, QStringLiteral("Recherche en cours"))
+          << instantanes[i].fichier;
     }
   }
   EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(fenetre->tarifs().Datetarif, "Tarifs au 1er juillet 2026") << "the window's tables read again";
-  EXPECT_TRUE(BoiteMessage::traces().isEmpty());
+  EXPECT_EQ(fenetre->tarifs().Datetarif, "Tarifs au 1er juillet 2026")
+      << "the window's tables read again";
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces().front().icone, QMessageBox::Information);
+  EXPECT_EQ(BoiteMessage::traces().front().texte,
+            QStringLiteral("Les nouveaux tarifs (« Tarifs au 1er juillet 2026 ») sont en place."));
+  EXPECT_EQ(fenetre->findChild<QProgressDialog*>(), nullptr)
+      << "the progress box goes with the run";
+}
+
+// Every way a run ends says so in the window, in French.
+TEST_F(ControleurMiseAJourTest, UnMessageAChaqueIssue)
+{
+  int portFerme = 0;
+  {
+    ServeurMaj ferme(ServeurMaj::Authentification::Aucune, "", "");
+    portFerme = std::stoi(ferme.adresse().substr(17));
+  }
+  struct Cas
+  {
+    const char* description;
+    std::function<void()> preparer;
+    QMessageBox::Icon icone;
+    QString texte;
+  };
+  const std::string date = fenetre->tarifs().Datetarif;
+  const Cas cas[] = {
+      {"à jour", [&] { Decrire("1.1.4", date); }, QMessageBox::Information,
+       QStringLiteral("sont à jour : rien n'a été modifié")},
+      {"serveur injoignable",
+       [&] {
+         Parametres::ecrire(Reglage::AdresseMaj,
+                            QStringLiteral("http://127.0.0.1:%1/timbres").arg(portFerme));
+       },
+       QMessageBox::Critical, QStringLiteral("Le serveur de mise à jour ne répond pas")},
+      {"refus sans page", [&] { serveur.fichier("timbres.maj", "", 401); }, QMessageBox::Critical,
+       QStringLiteral("Vous ne disposez pas des codes d'accès nécessaires")},
+      {"refus avec une page",
+       [&] { serveur.fichier("timbres.maj", "<html><body>Refusé</body></html>", 403); },
+       QMessageBox::Critical, QStringLiteral("Vous ne disposez pas des codes d'accès nécessaires")},
+      {"données refusées",
+       [&] {
+         OffrirDonnees("Tarifs au 1er juillet 2026");
+         serveur.fichier("lverte.txt", "Tarifs au 1er juillet 2026\r\nPoids\r\n");
+         Decrire("1.1.4", "Tarifs au 1er juillet 2026");
+       },
+       QMessageBox::Critical,
+       QStringLiteral("Le fichier « lverte.txt » proposé par le serveur a été refusé")},
+      {"description non signée", [&] { serveur.fichier("timbres.maj.sig", "", 404); },
+       QMessageBox::Critical, QStringLiteral("n'est pas signée par l'éditeur")},
+      {"adresse en clair",
+       [&] {
+         Parametres::ecrire(Reglage::AdresseMaj, QStringLiteral("http://www.oblitrix.fr/timbres"));
+       },
+       QMessageBox::Critical, QStringLiteral("doit commencer par https://")},
+  };
+  const std::string lverte = lireFichier(donnees / "lverte.txt");
+  for (const Cas& c : cas) {
+    Parametres::ecrire(Reglage::AdresseMaj, QString::fromStdString(serveur.adresse()));
+    serveur.retirer("timbres.maj.sig");
+    c.preparer();
+    BoiteMessage::oublier();
+    BoiteMessage::setSansAffichage(true);
+    bouton->click();
+    ASSERT_EQ(BoiteMessage::traces().size(), 1) << c.description;
+    const BoiteMessage::Trace& trace = BoiteMessage::traces().front();
+    EXPECT_EQ(trace.icone, c.icone) << c.description;
+    EXPECT_TRUE(trace.texte.contains(c.texte))
+        << c.description << ": " << trace.texte.toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.description;
+  }
+  EXPECT_EQ(lireFichier(donnees / "lverte.txt"), lverte);
+  EXPECT_EQ(fenetre->tarifs().Datetarif, date);
+}
+
+// The progress box names the file and how much came; its button stops the run at once.
+TEST_F(ControleurMiseAJourTest, ProgressionEtAnnulation)
+{
+  serveur.silencieux("timbres.maj");
+  QString etiquette;
+  bool visible = false;
+  QTimer::singleShot(300, [&] {
+    auto* progression =
+        fenetre->findChild<QProgressDialog*>(QStringLiteral("ProgressionMiseAJour"));
+    if (progression == nullptr)
+      return;
+    visible = progression->isVisible();
+    etiquette = progression->labelText();
+    auto* annuler = progression->findChild<QPushButton*>();
+    if (annuler != nullptr)
+      annuler->click();
+  });
+  const auto debut = std::chrono::steady_clock::now();
+  bouton->click();
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));
+
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(etiquette.contains(QStringLiteral("serveur"))) << etiquette.toStdString();
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces().front().texte,
+            QStringLiteral("Mise à jour annulée : rien n'a été modifié."));
+  EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ControleurMiseAJourTest, ProgressionNommeLeFichier)
+{
+  OffrirDonnees("Tarifs au 1er juillet 2026");
+  Decrire("1.1.4", "Tarifs au 1er juillet 2026");
+  QStringList etiquettes;
+  QTimer sonde;
+  QObject::connect(&sonde, &QTimer::timeout, [&] {
+    if (auto* p = fenetre->findChild<QProgressDialog*>(QStringLiteral("ProgressionMiseAJour")))
+      etiquettes << p->labelText();
+  });
+  sonde.start(0);
+  bouton->click();
+  sonde.stop();
+  const bool fichierNomme = std::any_of(etiquettes.begin(), etiquettes.end(), [](const QString& e) {
+    return e.startsWith(QStringLiteral("Téléchargement de « ")) &&
+           e.contains(QStringLiteral(" octets"));
+  });
+  EXPECT_TRUE(fichierNomme) << etiquettes.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(ControleurMiseAJourTest, RefusAfficheLeMessageDErreur)
@@ -191,7 +324,8 @@ TEST_F(ControleurMiseAJourTest, RefusAfficheLeMessageDErreur)
   EXPECT_EQ(trace.icone, QMessageBox::Critical);
   EXPECT_EQ(trace.titre, QStringLiteral("Mise à jour impossible"));
   EXPECT_EQ(trace.texte,
-            QStringLiteral("Vous ne disposez pas des codes d'accès nécessaires pour obtenir la mise à jour"));
+            QStringLiteral(
+                "Vous ne disposez pas des codes d'accès nécessaires pour obtenir la mise à jour"));
   EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(instantanes.size(), 1u);
@@ -199,16 +333,10 @@ TEST_F(ControleurMiseAJourTest, RefusAfficheLeMessageDErreur)
 
 TEST_F(ControleurMiseAJourTest, NouvelleVersionFermeLaFenetreEnSauvantLeStock)
 {
-  serveur.fichier("timbres.maj", "1.2.0\r\n" + fenetre->tarifs().Datetarif + "\r\n");
   const std::string programme = "programme 1.2.0";
+  OffrirDonnees(fenetre->tarifs().Datetarif);
   serveur.fichier("oblitrix.exe", programme);
-  unsigned char secrete[crypto_sign_SECRETKEYBYTES];
-  const std::string hex = Cle("cle-test.sec");
-  ASSERT_EQ(sodium_hex2bin(secrete, sizeof secrete, hex.data(), hex.size(), nullptr, nullptr, nullptr), 0);
-  unsigned char signature[crypto_sign_BYTES];
-  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(programme.data()),
-                       programme.size(), secrete);
-  serveur.fichier("oblitrix.exe.sig", std::string(reinterpret_cast<const char*>(signature), sizeof signature));
+  Decrire("1.2.0", fenetre->tarifs().Datetarif);
   fs::remove(donnees / "timbres.txt");
 
   bouton->click();
@@ -219,14 +347,17 @@ TEST_F(ControleurMiseAJourTest, NouvelleVersionFermeLaFenetreEnSauvantLeStock)
   EXPECT_EQ(demarrages.programmes[0], donnees / "bin" / "oblitrix2");
   EXPECT_EQ(demarrages.terminaisons, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  ASSERT_FALSE(BoiteMessage::traces().isEmpty());
+  EXPECT_TRUE(BoiteMessage::traces().front().texte.contains(
+      QStringLiteral("La nouvelle version 1.2.0 va être installée")));
 }
 
 TEST(MotDePasseEnregistre, AllerRetourSansLeMotDePasseEnClair)
 {
   Application();
-  const QString fichier = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TIMBRES"),
-                                    QStringLiteral("TIMBRES"))
-                            .fileName();
+  const QString fichier = QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                    QStringLiteral("TIMBRES"), QStringLiteral("TIMBRES"))
+                              .fileName();
   for (const QString& motDePasse : {QStringLiteral("s3cret-postal"), QStringLiteral("Hélène €")}) {
     Parametres::ecrireMotDePasse(motDePasse);
     EXPECT_EQ(Parametres::lireMotDePasse(), motDePasse);

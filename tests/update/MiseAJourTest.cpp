@@ -1,10 +1,4 @@
-#include <filesystem>
-#include <memory>
-
-#include <QCoreApplication>
-
-#include <gtest/gtest.h>
-#include <sodium.h>
+#include "update/MiseAJour.h"
 
 #include "ServeurMaj.h"
 #include "support/DossierTemporaire.h"
@@ -12,9 +6,20 @@
 #include "tariffs/FichierTexte.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
-#include "update/MiseAJour.h"
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <sodium.h>
+#include <thread>
 
 namespace oblitrix {
 namespace {
@@ -99,13 +104,30 @@ class VueEnregistree : public VueMiseAJour
 public:
   void Legende(const std::string& legende) override { legendes.push_back(legende); }
   void PointeurOccupe(bool occupe) override { pointeurs.push_back(occupe); }
-  void Message(const std::string& texte, const std::string& titre) override { messages.push_back(titre + " | " + texte); }
+  void Message(const std::string& texte, const std::string& titre) override
+  {
+    messages.push_back(titre + " | " + texte);
+  }
+  void Information(const std::string& texte, const std::string&) override
+  {
+    informations.push_back(texte);
+  }
+  void Progression(const std::string& nom, std::int64_t, std::int64_t) override
+  {
+    if (progressions.empty() || progressions.back() != nom)
+      progressions.push_back(nom);
+  }
   void FichierRemplace(const std::string& nom) override { remplaces.push_back(nom); }
-  void FichierConserve(const std::string& nom, const std::string&) override { conserves.push_back(nom); }
+  void FichierConserve(const std::string& nom, const std::string&) override
+  {
+    conserves.push_back(nom);
+  }
   void NouvelleVersion(const std::string& version) override { nouvelles.push_back(version); }
   std::vector<std::string> legendes;
   std::vector<bool> pointeurs;
   std::vector<std::string> messages;
+  std::vector<std::string> informations;
+  std::vector<std::string> progressions;
   std::vector<std::string> remplaces;
   std::vector<std::string> conserves;
   std::vector<std::string> nouvelles;
@@ -113,14 +135,7 @@ public:
 
 std::string SignatureDe(const std::string& contenu, const std::string& cleSecreteHex)
 {
-  unsigned char secrete[crypto_sign_SECRETKEYBYTES];
-  EXPECT_EQ(sodium_hex2bin(secrete, sizeof secrete, cleSecreteHex.data(), cleSecreteHex.size(), nullptr, nullptr,
-                           nullptr),
-            0);
-  unsigned char signature[crypto_sign_BYTES];
-  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(contenu.data()), contenu.size(),
-                       secrete);
-  return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
+  return SignatureSodium::Signer(contenu, cleSecreteHex);
 }
 
 std::string CleDeTest(const char* nom)
@@ -131,9 +146,17 @@ std::string CleDeTest(const char* nom)
   return cle;
 }
 
-const std::vector<std::string> ToutesLesDonnees(std::begin(FichiersDonneesMaj), std::end(FichiersDonneesMaj));
+bool Contient(const std::vector<std::string>& textes, const std::string& partie)
+{
+  return std::any_of(textes.begin(), textes.end(),
+                     [&](const std::string& t) { return t.find(partie) != std::string::npos; });
+}
 
-// One data folder, one program file, one server, and the update between them.
+const std::vector<std::string> ToutesLesDonnees(std::begin(FichiersDonneesMaj),
+                                                std::end(FichiersDonneesMaj));
+
+// One data folder, one program file, one server, and the update between them. The build
+// carries the test key: the description must be signed by it.
 class MiseAJourServeur : public ::testing::TestWithParam<ServeurMaj::Authentification>
 {
 protected:
@@ -148,11 +171,13 @@ protected:
     dateLocale = donnees->tarifs.Datetarif;
     for (const std::string& nom : ToutesLesDonnees)
       avant[nom] = lireFichier(dossier / nom);
+    nomsAvant = Noms();
   }
 
-  void Offrir(const std::string& version, const std::string& date, const std::string& suite = "")
+  // The signed description of the files served now: call it after them.
+  std::string Offrir(const std::string& version, const std::string& date)
   {
-    serveur.fichier("timbres.maj", version + "\r\n" + date + "\r\n" + suite);
+    return serveur.decrire(version, date, CleDeTest("cle-test.sec"));
   }
 
   // The shipped files with another date line, as the server sends them (no final line end).
@@ -173,14 +198,15 @@ protected:
   std::string OffrirProgramme(const std::string& contenu)
   {
     serveur.fichier("oblitrix.exe", contenu);
-    serveur.fichier("oblitrix.exe.sig", SignatureDe(contenu, CleDeTest("cle-test.sec")));
     return contenu;
   }
 
   FinMiseAJour Lancer(const std::string& motDePasse = MotDePasse,
-                      std::chrono::milliseconds delai = std::chrono::seconds(30), bool installer = true)
+                      std::chrono::milliseconds delai = std::chrono::seconds(30),
+                      bool installer = true, bool paquet = false)
   {
-    TransfertQt transfert(delai);
+    TransfertQt transfert(delai,
+                          std::max<std::chrono::milliseconds>(delai * 3, std::chrono::seconds(1)));
     SignatureSodium signature(CleDeTest("cle-test.pub"));
     ConfigurationMiseAJour configuration;
     configuration.adresse = serveur.adresse();
@@ -188,14 +214,28 @@ protected:
     configuration.executable = executable;
     configuration.versionAppli = "1.1.4";
     configuration.installerProgramme = installer;
+    configuration.paquetDistribution = paquet;
     MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, *donnees, vue});
     return miseAJour.Executer({Utilisateur, motDePasse});
   }
 
-  void VerifierDonneesInchangees(const std::vector<std::string>& noms)
+  // The data folder exactly as it was: the six files, the program, nothing added.
+  void VerifierDossierInchange()
   {
-    for (const std::string& nom : noms)
+    for (const std::string& nom : ToutesLesDonnees)
       EXPECT_EQ(lireFichier(dossier / nom), avant[nom]) << nom;
+    EXPECT_EQ(lireFichier(executable), "programme 1.1.4");
+    EXPECT_FALSE(fs::exists(dossier / "bin" / "oblitrix2"));
+    EXPECT_FALSE(fs::exists(dossier / "timbres.maj"));
+    EXPECT_EQ(Noms(), nomsAvant) << "nothing added to or removed from the data folder";
+  }
+
+  std::set<std::string> Noms() const
+  {
+    std::set<std::string> noms;
+    for (const auto& entree : fs::directory_iterator(dossier.chemin()))
+      noms.insert(entree.path().filename().string());
+    return noms;
   }
 
   ServeurMaj serveur;
@@ -204,68 +244,91 @@ protected:
   std::unique_ptr<DonneesLues> donnees;
   std::string dateLocale;
   std::map<std::string, std::string> avant;
+  std::set<std::string> nomsAvant;
   ConnexionFictive connexion;
   ProcessusEnregistre processus;
   VueEnregistree vue;
 };
 
-const std::vector<std::string> LegendesDeRecherche = {std::string(LegendeRecherche), std::string(LegendeFin)};
+const std::vector<std::string> LegendesDeRecherche = {std::string(LegendeRecherche),
+                                                      std::string(LegendeFin)};
+const std::vector<std::string> DescriptionEtSignature = {"timbres.maj", "timbres.maj.sig"};
 
 TEST_P(MiseAJourServeur, MemesDateEtVersionSeulLaDescriptionEstLue)
 {
-  Offrir("1.1.4", dateLocale, "informations\r\n");
-  EXPECT_EQ(Lancer(), FinMiseAJour::Terminee);
+  Offrir("1.1.4", dateLocale);
+  EXPECT_EQ(Lancer(), FinMiseAJour::AJour);
 
-  EXPECT_EQ(serveur.servis(), std::vector<std::string>{"timbres.maj"});
-  EXPECT_EQ(lireFichier(dossier / "timbres.maj"), "1.1.4\r\n" + Utf8VersCp1252(dateLocale) + "\r\ninformations\r\n");
+  EXPECT_EQ(serveur.servis(), DescriptionEtSignature);
   EXPECT_EQ(donnees->relectures, 1);
   EXPECT_EQ(vue.legendes, LegendesDeRecherche);
   EXPECT_EQ(vue.pointeurs, (std::vector<bool>{true, false}));
   EXPECT_TRUE(vue.messages.empty());
+  ASSERT_EQ(vue.informations.size(), 1u);
+  EXPECT_NE(vue.informations[0].find("sont à jour : rien n'a été modifié"), std::string::npos)
+      << vue.informations[0];
   EXPECT_EQ(connexion.questions, 1);
-  VerifierDonneesInchangees(ToutesLesDonnees);
+  VerifierDossierInchange();
 }
 
 TEST_P(MiseAJourServeur, NouvelleDateRemplaceLesSixFichiers)
 {
-  Offrir("1.1.4", "Tarifs au 1er juillet 2026");
   const auto corps = NouvellesDonnees("Tarifs au 1er juillet 2026");
-  EXPECT_EQ(Lancer(), FinMiseAJour::Terminee);
+  Offrir("1.1.4", "Tarifs au 1er juillet 2026");
+  EXPECT_EQ(Lancer(), FinMiseAJour::TarifsRemplaces);
 
-  std::vector<std::string> attendus{"timbres.maj"};
+  std::vector<std::string> attendus = DescriptionEtSignature;
   attendus.insert(attendus.end(), ToutesLesDonnees.begin(), ToutesLesDonnees.end());
   EXPECT_EQ(serveur.servis(), attendus);
   for (const std::string& nom : ToutesLesDonnees)
     EXPECT_EQ(lireFichier(dossier / nom), corps.at(nom) + "\r\n") << nom;
   EXPECT_EQ(vue.remplaces, ToutesLesDonnees);
+  EXPECT_EQ(vue.progressions.front(), "timbres.maj");
+  EXPECT_TRUE(Contient(vue.progressions, "crapide.txt"));
   EXPECT_EQ(donnees->tarifs.Datetarif, "Tarifs au 1er juillet 2026") << "tables read again";
   EXPECT_EQ(donnees->relectures, 1);
   EXPECT_TRUE(processus.demarres.empty());
   EXPECT_EQ(vue.legendes, LegendesDeRecherche);
+  EXPECT_TRUE(vue.messages.empty());
+  EXPECT_TRUE(Contient(vue.informations,
+                       "Les nouveaux tarifs (« Tarifs au 1er juillet 2026 ») sont en place."));
+  for (const auto& entree : fs::directory_iterator(dossier.chemin()))
+    EXPECT_EQ(entree.path().filename().string().rfind(".oblitrix-maj-", 0), std::string::npos)
+        << "staging removed";
 }
 
-TEST_P(MiseAJourServeur, VersionPlusLongueMaisAnterieureNeChangeRien)
+TEST_P(MiseAJourServeur, VersionsComparéesCommeDesNombres)
 {
-  Offrir("1.1.10", dateLocale);
-  OffrirProgramme("programme 1.1.10");
-  EXPECT_EQ(Lancer(), FinMiseAJour::Terminee);
-  EXPECT_EQ(serveur.servis(), std::vector<std::string>{"timbres.maj"});
-  EXPECT_TRUE(processus.demarres.empty());
+  struct Cas
+  {
+    const char* version;
+    bool programme;
+  };
+  for (const Cas& c : {Cas{"1.1.10", true}, Cas{"1.1.3", false}, Cas{"1.0.99", false}}) {
+    processus = ProcessusEnregistre();
+    NouvellesDonnees(dateLocale);
+    OffrirProgramme(std::string("programme ") + c.version);
+    Offrir(c.version, dateLocale);
+    const FinMiseAJour fin = Lancer();
+    EXPECT_EQ(fin, c.programme ? FinMiseAJour::ProgrammeRemplace : FinMiseAJour::AJour)
+        << c.version;
+    EXPECT_EQ(processus.demarres.size(), c.programme ? 1u : 0u) << c.version;
+  }
 }
 
 TEST_P(MiseAJourServeur, NouvelleVersionVerifieeEstLanceeEnModeRelance)
 {
-  Offrir("1.2.0", dateLocale);
   NouvellesDonnees(dateLocale);
   // Binary content: a NUL byte and a CR LF must come through unchanged.
-  static constexpr char binaire[] = "\x7f" "ELF nouvelle version\0\r\n";
+  static constexpr char binaire[] = "\x7f"
+                                    "ELF nouvelle version\0\r\n";
   const std::string programme = OffrirProgramme(std::string(binaire, sizeof binaire - 1));
+  Offrir("1.2.0", dateLocale);
   EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeRemplace);
 
   const std::vector<std::string> servis = serveur.servis();
   ASSERT_EQ(servis.size(), 9u);
-  EXPECT_EQ(servis[7], "oblitrix.exe");
-  EXPECT_EQ(servis[8], "oblitrix.exe.sig");
+  EXPECT_EQ(servis[8], "oblitrix.exe");
   const fs::path nouveau = dossier / "bin" / "oblitrix2";
   EXPECT_EQ(lireFichier(nouveau), programme);
   EXPECT_NE(fs::status(nouveau).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -277,184 +340,370 @@ TEST_P(MiseAJourServeur, NouvelleVersionVerifieeEstLanceeEnModeRelance)
   EXPECT_EQ(processus.terminaisons, 1);
   EXPECT_EQ(donnees->preparations, 1) << "the stock is saved before the program ends";
   EXPECT_EQ(donnees->relectures, 0);
-  EXPECT_EQ(vue.legendes,
-            (std::vector<std::string>{std::string(LegendeRecherche), std::string(LegendeExecutable)}));
+  EXPECT_EQ(vue.legendes, (std::vector<std::string>{std::string(LegendeRecherche),
+                                                    std::string(LegendeExecutable)}));
   EXPECT_TRUE(vue.messages.empty());
+  EXPECT_TRUE(Contient(vue.informations, "La nouvelle version 1.2.0 va être installée"));
 }
 
-TEST_P(MiseAJourServeur, AncienFichierNouveauSupprimeAvantLeTelechargement)
+TEST_P(MiseAJourServeur, AncienFichierNouveauRemplaceEntierement)
 {
-  dossier.ecrire("bin/oblitrix2", "reste d'une mise à jour précédente, bien plus long que la nouvelle");
-  Offrir("1.2.0", dateLocale);
+  dossier.ecrire("bin/oblitrix2",
+                 "reste d'une mise à jour précédente, bien plus long que la nouvelle");
+  NouvellesDonnees(dateLocale);
   const std::string programme = OffrirProgramme("court");
+  Offrir("1.2.0", dateLocale);
   EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeRemplace);
   EXPECT_EQ(lireFichier(dossier / "bin" / "oblitrix2"), programme);
 }
 
-TEST_P(MiseAJourServeur, SignatureInvalideNiLanceeNiFin)
+// A keyed build takes nothing from a description its maker did not sign.
+TEST_P(MiseAJourServeur, DescriptionNonSigneeOuFalsifieeNeChangeRien)
 {
   struct Cas
   {
     const char* description;
-    std::function<void(ServeurMaj&)> preparer;
+    std::function<void(ServeurMaj&, const std::string& signee)> falsifier;
   };
+  const std::string autreCle = SignatureSodium::NouvellePaire().secrete;
   const Cas cas[] = {
-    {"signature d'un autre contenu",
-     [](ServeurMaj& s) {
-       s.fichier("oblitrix.exe", "programme modifié");
-       s.fichier("oblitrix.exe.sig", SignatureDe("programme d'origine", CleDeTest("cle-test.sec")));
-     }},
-    {"signature absente", [](ServeurMaj& s) { s.fichier("oblitrix.exe", "programme sans signature"); }},
-    {"signature tronquée",
-     [](ServeurMaj& s) {
-       s.fichier("oblitrix.exe", "programme");
-       s.fichier("oblitrix.exe.sig", SignatureDe("programme", CleDeTest("cle-test.sec")).substr(0, 32));
-     }},
+      {"signature absente",
+       [](ServeurMaj& s, const std::string& d) { s.fichier("timbres.maj", d); }},
+      {"signature d'une autre clé",
+       [&](ServeurMaj& s, const std::string& d) {
+         s.fichier("timbres.maj.sig", SignatureDe(d, autreCle));
+       }},
+      {"description modifiée après la signature",
+       [](ServeurMaj& s, const std::string& d) {
+         s.fichier("timbres.maj", "1.3.0" + d.substr(5));
+       }},
+      {"signature tronquée",
+       [](ServeurMaj& s, const std::string& d) {
+         s.fichier("timbres.maj.sig", SignatureDe(d, CleDeTest("cle-test.sec")).substr(0, 32));
+       }},
+      {"signature servie en erreur 404",
+       [](ServeurMaj& s, const std::string& d) {
+         s.fichier("timbres.maj.sig", SignatureDe(d, CleDeTest("cle-test.sec")), 404);
+       }},
   };
   for (const Cas& c : cas) {
+    NouvellesDonnees("Tarifs au 1er juillet 2026");
+    OffrirProgramme("programme 1.2.0");
+    const std::string description = serveur.decrire("1.2.0", "Tarifs au 1er juillet 2026");
+    serveur.fichier("timbres.maj.sig", SignatureDe(description, CleDeTest("cle-test.sec")));
+    if (std::string(c.description) == "signature absente")
+      serveur.fichier("timbres.maj.sig", "", 404);
+    c.falsifier(serveur, description);
+    vue = VueEnregistree();
+    processus = ProcessusEnregistre();
+
+    EXPECT_EQ(Lancer(), FinMiseAJour::NonAuthentique) << c.description;
+    EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                     std::string(MessageDescriptionNonSignee)})
+        << c.description;
+    EXPECT_TRUE(processus.demarres.empty()) << c.description;
+    EXPECT_EQ(donnees->relectures, 0) << c.description;
+    VerifierDossierInchange();
+  }
+  for (const std::string& nom : ToutesLesDonnees)
+    EXPECT_EQ(serveur.demandes(nom), 0) << nom;
+  EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
+}
+
+// A genuine old program and its genuine old description replayed: the signed version says
+// it is not newer; claiming a higher version breaks the signature.
+TEST_P(MiseAJourServeur, AncienProgrammeAuthentiqueOffertCommeNouveau)
+{
+  NouvellesDonnees(dateLocale);
+  OffrirProgramme("programme 1.1.3, authentique mais ancien");
+  const std::string ancienne = Offrir("1.1.3", dateLocale);
+  EXPECT_EQ(Lancer(), FinMiseAJour::AJour);
+  EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
+
+  serveur.fichier("timbres.maj", "1.9.0" + ancienne.substr(5));
+  vue = VueEnregistree();
+  EXPECT_EQ(Lancer(), FinMiseAJour::NonAuthentique);
+  EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
+  EXPECT_TRUE(processus.demarres.empty());
+  VerifierDossierInchange();
+}
+
+TEST_P(MiseAJourServeur, ProgrammeNonConformeNiLanceNiFin)
+{
+  struct Cas
+  {
+    const char* description;
+    std::function<void(ServeurMaj&)> apresDescription;
+    bool decrit;
+    std::string_view message;
+  };
+  const Cas cas[] = {
+      {"programme changé après la description",
+       [](ServeurMaj& s) { s.fichier("oblitrix.exe", "programme modifié"); }, true,
+       MessageNonAuthentique},
+      {"programme absent de la description", [](ServeurMaj&) {}, false, MessageNonAuthentique},
+      {"programme introuvable", [](ServeurMaj& s) { s.fichier("oblitrix.exe", "", 404); }, true,
+       MessageNonTelechargee},
+  };
+  for (const Cas& c : cas) {
+    NouvellesDonnees(dateLocale);
+    if (c.decrit)
+      OffrirProgramme("programme d'origine");
     Offrir("1.2.0", dateLocale);
-    c.preparer(serveur);
+    c.apresDescription(serveur);
     vue = VueEnregistree();
     donnees->relectures = 0;
-    EXPECT_EQ(Lancer(), FinMiseAJour::Terminee) << c.description;
+    EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeNonInstalle) << c.description;
     EXPECT_FALSE(fs::exists(dossier / "bin" / "oblitrix2")) << c.description;
     EXPECT_TRUE(processus.demarres.empty()) << c.description;
     EXPECT_EQ(processus.terminaisons, 0) << c.description;
     EXPECT_EQ(donnees->preparations, 0) << c.description;
-    EXPECT_EQ(vue.messages,
-              std::vector<std::string>{std::string(TitreMajImpossible) + " | " + std::string(MessageNonAuthentique)})
-      << c.description;
+    EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                     std::string(c.message)})
+        << c.description;
     EXPECT_EQ(donnees->relectures, 1) << c.description;
     EXPECT_EQ(vue.legendes.back(), LegendeFin) << c.description;
+    serveur.retirer("oblitrix.exe");
   }
-}
-
-TEST_P(MiseAJourServeur, ProgrammeIntrouvableNiLanceNiFin)
-{
-  Offrir("1.2.0", dateLocale);
-  EXPECT_EQ(Lancer(), FinMiseAJour::Terminee);
-  EXPECT_FALSE(fs::exists(dossier / "bin" / "oblitrix2"));
-  EXPECT_TRUE(processus.demarres.empty());
-  EXPECT_EQ(processus.terminaisons, 0);
-  EXPECT_EQ(vue.messages.size(), 1u);
 }
 
 TEST_P(MiseAJourServeur, DemarrageImpossibleOuStockNonSauveLeProgrammeContinue)
 {
   for (const bool stockSauve : {true, false}) {
-    Offrir("1.2.0", dateLocale);
+    NouvellesDonnees(dateLocale);
     OffrirProgramme("programme");
+    Offrir("1.2.0", dateLocale);
     processus = ProcessusEnregistre();
     processus.demarrageReussi = false;
     donnees->finPossible = stockSauve;
-    EXPECT_EQ(Lancer(), FinMiseAJour::Terminee) << stockSauve;
+    EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeNonInstalle) << stockSauve;
     EXPECT_EQ(processus.terminaisons, 0) << stockSauve;
     EXPECT_EQ(processus.demarres.size(), stockSauve ? 1u : 0u) << stockSauve;
   }
 }
 
-TEST_P(MiseAJourServeur, LaLigneDeCommandeSignaleSansInstaller)
+TEST_P(MiseAJourServeur, LaLigneDeCommandeEtLePaquetAnnoncentSansInstaller)
 {
-  Offrir("1.2.0", dateLocale);
-  NouvellesDonnees(dateLocale);
-  OffrirProgramme("programme");
-  EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false), FinMiseAJour::Terminee);
-  EXPECT_EQ(vue.nouvelles, std::vector<std::string>{"1.2.0"});
+  for (const bool paquet : {false, true}) {
+    NouvellesDonnees(dateLocale);
+    OffrirProgramme("programme");
+    Offrir("1.2.0", dateLocale);
+    vue = VueEnregistree();
+    EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false, paquet),
+              FinMiseAJour::NouvelleVersionAnnoncee);
+    EXPECT_EQ(vue.nouvelles, std::vector<std::string>{"1.2.0"});
+    EXPECT_TRUE(Contient(vue.informations,
+                         paquet ? "Une nouvelle version 1.2.0 est disponible : installez-la avec "
+                                  "le gestionnaire de paquets de votre système."
+                                : "Une nouvelle version 1.2.0 est disponible"))
+        << paquet;
+  }
   EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
   EXPECT_FALSE(fs::exists(dossier / "bin" / "oblitrix2"));
-  EXPECT_EQ(serveur.servis().size(), 7u) << "the data files are still fetched";
+  EXPECT_EQ(serveur.servis().size(), 16u) << "the data files are still fetched";
 }
 
 TEST_P(MiseAJourServeur, MotDePasseRefuseAfficheLeMessageEtRienDePlus)
 {
-  Offrir("1.2.0", "Tarifs au 1er juillet 2026");
   NouvellesDonnees("Tarifs au 1er juillet 2026");
   OffrirProgramme("programme");
+  Offrir("1.2.0", "Tarifs au 1er juillet 2026");
   EXPECT_EQ(Lancer("mauvais"), FinMiseAJour::Refusee);
 
   EXPECT_TRUE(serveur.servis().empty());
   for (const std::string& nom : ToutesLesDonnees)
     EXPECT_EQ(serveur.demandes(nom), 0) << nom;
   EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
-  EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " + std::string(MessageRefus)});
+  EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                   std::string(MessageRefus)});
   EXPECT_EQ(vue.legendes, LegendesDeRecherche);
   EXPECT_EQ(vue.pointeurs, (std::vector<bool>{true, false}));
   EXPECT_EQ(donnees->relectures, 0);
-  EXPECT_EQ(lireFichier(dossier / "timbres.maj"), ServeurMaj::PageRefus()) << "the description stays on disk";
-  VerifierDonneesInchangees(ToutesLesDonnees);
+  VerifierDossierInchange();
 }
 
-TEST_P(MiseAJourServeur, DescriptionIllisibleFinSansMessage)
+// The status decides, whatever page comes with it.
+TEST_P(MiseAJourServeur, RefusReconnuAuStatutQuelQueSoitLeCorps)
 {
-  const std::string corps[] = {"1.2.0\r\n", "1.2.0", "", "<html><body>Erreur</body></html>\r\nsuite\r\n"};
-  for (const std::string& c : corps) {
-    serveur.fichier("timbres.maj", c);
-    vue = VueEnregistree();
-    EXPECT_EQ(Lancer(), FinMiseAJour::DescriptionIllisible) << c;
-    EXPECT_EQ(serveur.servis().back(), "timbres.maj") << c;
-    EXPECT_EQ(vue.legendes, LegendesDeRecherche) << c;
-    EXPECT_TRUE(vue.messages.empty()) << c;
-    EXPECT_EQ(donnees->relectures, 0) << c;
+  for (const int statut : {401, 403}) {
+    for (const std::string& corps :
+         {std::string(), std::string("<!DOCTYPE html><html><body>Accès refusé</body></html>"),
+          std::string("1.2.0\r\nTarifs\r\n")}) {
+      serveur.fichier("timbres.maj", corps, statut);
+      vue = VueEnregistree();
+      EXPECT_EQ(Lancer(), FinMiseAJour::Refusee) << statut << corps;
+      EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                       std::string(MessageRefus)});
+    }
   }
-  EXPECT_EQ(serveur.servis().size(), std::size(corps));
+  VerifierDossierInchange();
 }
 
-TEST_P(MiseAJourServeur, DonneesRefuseesGardentLeFichierLocal)
+TEST_P(MiseAJourServeur, DescriptionIllisibleDitPourquoi)
 {
-  Offrir("1.1.4", "Tarifs au 1er juillet 2026");
-  const auto corps = NouvellesDonnees("Tarifs au 1er juillet 2026");
-  serveur.fichier("ceco.txt", "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<title>500</title>\n");
-  serveur.fichier("lrapide.txt", "Maintenance en cours, revenez plus tard.");
-  serveur.fichier("Destinations.txt", "France\r\nAllemagne\r\n");
-  serveur.fichier("lverte.txt", corps.at("lverte.txt"), 500);
-  serveur.fichier("crapide.txt", "");
-  EXPECT_EQ(Lancer(), FinMiseAJour::Terminee);
+  struct Cas
+  {
+    std::string corps;
+    int statut;
+    const char* message;
+  };
+  const Cas cas[] = {
+      {"1.2.0\r\n", 200, "illisible"},
+      {"1.2.0", 200, "illisible"},
+      {"", 200, "illisible"},
+      {"<html><body>Erreur</body></html>\r\nsuite\r\n", 200, "illisible"},
+      {"1.2.0\r\nTarifs\r\n", 500, "l'erreur 500"},
+      {"<!DOCTYPE HTML PUBLIC>\n<title>404 Not Found</title>", 404, "l'erreur 404"},
+  };
+  for (const Cas& c : cas) {
+    serveur.fichier("timbres.maj", c.corps, c.statut);
+    vue = VueEnregistree();
+    EXPECT_EQ(Lancer(), FinMiseAJour::DescriptionIllisible) << c.corps;
+    EXPECT_EQ(vue.legendes, LegendesDeRecherche) << c.corps;
+    ASSERT_EQ(vue.messages.size(), 1u) << c.corps;
+    EXPECT_NE(vue.messages[0].find(c.message), std::string::npos) << vue.messages[0];
+    EXPECT_EQ(donnees->relectures, 0) << c.corps;
+  }
+  VerifierDossierInchange();
+}
 
-  const std::vector<std::string> gardes = {"ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"};
-  VerifierDonneesInchangees(gardes);
-  EXPECT_EQ(vue.conserves, (std::vector<std::string>{"ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt",
-                                                     "lverte.txt"}));
-  EXPECT_EQ(lireFichier(dossier / "leco.txt"), corps.at("leco.txt") + "\r\n");
-  EXPECT_EQ(vue.remplaces, std::vector<std::string>{"leco.txt"});
-  EXPECT_EQ(donnees->relectures, 1);
-  EXPECT_TRUE(vue.messages.empty());
+// One bad file among the six: none replaced, and the user is told which and why.
+TEST_P(MiseAJourServeur, UnFichierRefuseAucunNEstRemplace)
+{
+  struct Cas
+  {
+    const char* fichier;
+    std::string corps;
+    int statut;
+    const char* raison;
+  };
+  const std::string date = "Tarifs au 1er juillet 2026";
+  const std::string entetes = "Poids (g)\tFrance\tA\tB\tC\tOM1\tOM2";
+  std::string binaire = date + "\r\n\x01\x02\r\n\t\r\n";
+  for (int i = 0; i < 3000; ++i)
+    binaire += static_cast<char>((i * 7919) % 256);
+  const Cas cas[] = {
+      {"ceco.txt", "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<title>500</title>\n",
+       200, "page d'erreur"},
+      {"lrapide.txt", "Maintenance en cours, revenez plus tard.", 200, "n'est pas celle annoncée"},
+      {"ceco.txt", binaire, 200, "binaire"},
+      {"ceco.txt", date + "\r\n" + entetes + "\r\n250\t-0,01\t0\t0\t0\t8,41\t8,41", 200, "-0,01"},
+      {"ceco.txt", date + "\r\n" + entetes + "\tD\r\n250\t1\t0\t0\t0\t8,41\t8,41\t1", 200,
+       "8 colonnes au lieu de 7"},
+      {"ceco.txt", date + "\r\n" + entetes + "\r\n500\t1\t0\t0\t0\t1\t1\r\n250\t1\t0\t0\t0\t1\t1",
+       200, "croissants"},
+      {"ceco.txt", date + "\r\n" + entetes + "\r\n250\tabc\t0\t0\t0\t1\t1", 200, "abc"},
+      {"ceco.txt", "Autre date\r\n" + entetes + "\r\n250\t1\t0\t0\t0\t1\t1", 200,
+       "n'est pas celle annoncée"},
+      {"Destinations.txt", "France\r\nAllemagne\r\n", 200, "champs"},
+      {"Destinations.txt", "Allemagne\tZ\tA\t\tLSA\r\n", 200, "codes de zone inconnus"},
+      {"lverte.txt", "", 500, "erreur 500"},
+      {"crapide.txt", "", 200, "vide"},
+  };
+  for (const Cas& c : cas) {
+    NouvellesDonnees(date);
+    serveur.fichier(c.fichier, c.corps, c.statut);
+    Offrir("1.1.4", date);
+    vue = VueEnregistree();
+    EXPECT_EQ(Lancer(), FinMiseAJour::DonneesRefusees) << c.fichier << " " << c.raison;
+    ASSERT_EQ(vue.messages.size(), 1u) << c.raison;
+    EXPECT_NE(vue.messages[0].find("« " + std::string(c.fichier) + " »"), std::string::npos)
+        << vue.messages[0];
+    EXPECT_NE(vue.messages[0].find(c.raison), std::string::npos) << vue.messages[0];
+    EXPECT_NE(vue.messages[0].find("aucun tarif n'a été modifié"), std::string::npos)
+        << vue.messages[0];
+    EXPECT_TRUE(vue.remplaces.empty()) << c.raison;
+    EXPECT_EQ(donnees->relectures, 0) << c.raison;
+    EXPECT_EQ(donnees->tarifs.Datetarif, dateLocale);
+    VerifierDossierInchange();
+  }
+}
+
+// Three files served, then the server fails: the date stays, so the next run fetches them all.
+TEST_P(MiseAJourServeur, JeuPartielPuis503NeChangeRien)
+{
+  NouvellesDonnees("Tarifs au 1er juillet 2026");
+  serveur.fichier("crapide.txt", "Service indisponible", 503);
+  Offrir("1.1.4", "Tarifs au 1er juillet 2026");
+  EXPECT_EQ(Lancer(), FinMiseAJour::DonneesRefusees);
+  EXPECT_EQ(serveur.servis().size(), 6u) << "description, signature, three files and the 503";
+  ASSERT_EQ(vue.messages.size(), 1u);
+  EXPECT_NE(vue.messages[0].find("« crapide.txt »"), std::string::npos) << vue.messages[0];
+  EXPECT_NE(vue.messages[0].find("erreur 503"), std::string::npos) << vue.messages[0];
+  VerifierDossierInchange();
+
+  NouvellesDonnees("Tarifs au 1er juillet 2026");
+  Offrir("1.1.4", "Tarifs au 1er juillet 2026");
+  vue = VueEnregistree();
+  EXPECT_EQ(Lancer(), FinMiseAJour::TarifsRemplaces);
+  EXPECT_EQ(vue.remplaces, ToutesLesDonnees);
 }
 
 TEST_P(MiseAJourServeur, ServeurMuetUneSeuleReprise)
 {
   serveur.silencieux("timbres.maj");
-  EXPECT_EQ(Lancer(MotDePasse, std::chrono::milliseconds(300)), FinMiseAJour::DescriptionIllisible);
+  EXPECT_EQ(Lancer(MotDePasse, std::chrono::milliseconds(300)), FinMiseAJour::Injoignable);
   EXPECT_EQ(serveur.demandes("timbres.maj"), 2);
-  EXPECT_EQ(lireFichier(dossier / "timbres.maj"), "") << "a failed transfer leaves an empty file";
-  EXPECT_TRUE(vue.messages.empty());
+  ASSERT_EQ(vue.messages.size(), 1u);
+  EXPECT_NE(vue.messages[0].find("dans le délai"), std::string::npos) << vue.messages[0];
+  VerifierDossierInchange();
+}
+
+TEST_P(MiseAJourServeur, AnnulationPendantLeTransfertNeChangeRien)
+{
+  class VueAnnulant : public VueEnregistree
+  {
+  public:
+    bool AnnulationDemandee() override { return true; }
+  };
+  serveur.silencieux("timbres.maj");
+  VueAnnulant annulant;
+  TransfertQt transfert(std::chrono::seconds(5), std::chrono::seconds(5));
+  SignatureSodium signature(CleDeTest("cle-test.pub"));
+  ConfigurationMiseAJour configuration;
+  configuration.adresse = serveur.adresse();
+  configuration.dossierDonnees = dossier.chemin();
+  configuration.executable = executable;
+  configuration.versionAppli = "1.1.4";
+  MiseAJour miseAJour(configuration,
+                      {transfert, connexion, signature, processus, *donnees, annulant});
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(miseAJour.Executer({Utilisateur, MotDePasse}), FinMiseAJour::Annulee);
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(3));
+  EXPECT_EQ(annulant.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                        std::string(MessageAnnulee)});
+  VerifierDossierInchange();
 }
 
 TEST_P(MiseAJourServeur, SansConnexionRienNeSePasse)
 {
   Offrir("1.2.0", "Tarifs au 1er juillet 2026");
-  dossier.ecrire("timbres.maj", "ancienne description");
   connexion.connecte = false;
   EXPECT_EQ(Lancer(), FinMiseAJour::NonConnecte);
   EXPECT_EQ(serveur.demandes("timbres.maj"), 0);
   EXPECT_TRUE(vue.legendes.empty());
   EXPECT_TRUE(vue.pointeurs.empty());
-  EXPECT_TRUE(vue.messages.empty());
+  EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
+                                                   std::string(MessageNonConnecte)});
   EXPECT_EQ(donnees->relectures, 0);
-  EXPECT_EQ(lireFichier(dossier / "timbres.maj"), "ancienne description");
+  VerifierDossierInchange();
 }
 
 INSTANTIATE_TEST_SUITE_P(Authentification, MiseAJourServeur,
-                         ::testing::Values(ServeurMaj::Authentification::Basic, ServeurMaj::Authentification::Digest),
+                         ::testing::Values(ServeurMaj::Authentification::Basic,
+                                           ServeurMaj::Authentification::Digest),
                          [](const auto& info) {
-                           return info.param == ServeurMaj::Authentification::Basic ? std::string("Basic")
-                                                                                    : std::string("Digest");
+                           return info.param == ServeurMaj::Authentification::Basic
+                                      ? std::string("Basic")
+                                      : std::string("Digest");
                          });
 
 TEST(TransfertQt, AdressesHorsDuWebRefusees)
 {
   Application();
   TransfertQt transfert;
-  for (const char* adresse : {"file:///etc/passwd", "qrc:/images/x.png", "pas une adresse", "http://"})
+  for (const char* adresse :
+       {"file:///etc/passwd", "qrc:/images/x.png", "pas une adresse", "http://"})
     EXPECT_EQ(transfert.Telecharger(adresse, {}).issue, IssueTransfert::Echec) << adresse;
 }
 
@@ -467,8 +716,48 @@ TEST(TransfertQt, ServeurInjoignableEstUnEchec)
     port = std::stoi(ferme.adresse().substr(17));
   }
   TransfertQt transfert;
-  EXPECT_EQ(transfert.Telecharger("http://127.0.0.1:" + std::to_string(port) + "/timbres/timbres.maj", {}).issue,
-            IssueTransfert::Echec);
+  EXPECT_EQ(
+      transfert.Telecharger("http://127.0.0.1:" + std::to_string(port) + "/timbres/timbres.maj", {})
+          .issue,
+      IssueTransfert::Echec);
+}
+
+// https:// checks the server's certificate: one the system does not trust gets no request, so
+// no password, and the user is told.
+TEST(TransfertQt, CertificatNonReconnuRefuse)
+{
+  Application();
+  DossierTemporaire cles;
+  QProcess openssl;
+  openssl.start(QStringLiteral("openssl"),
+                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                 QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                 QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                 QStringLiteral("-keyout"), QString::fromStdString((cles / "cle.pem").string()),
+                 QStringLiteral("-out"),
+                 QString::fromStdString((cles / "certificat.pem").string())});
+  ASSERT_TRUE(openssl.waitForFinished(30000));
+  ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+  httplib::SSLServer serveur((cles / "certificat.pem").c_str(), (cles / "cle.pem").c_str());
+  std::atomic<int> requetes{0};
+  serveur.Get(R"(/timbres/(.+))", [&](const httplib::Request&, httplib::Response& reponse) {
+    ++requetes;
+    reponse.set_content("1.2.0\r\nTarifs\r\n", "text/plain");
+  });
+  const int port = serveur.bind_to_any_port("127.0.0.1");
+  std::thread fil([&] { serveur.listen_after_bind(); });
+  while (!serveur.is_running())
+    std::this_thread::yield();
+
+  TransfertQt transfert(std::chrono::seconds(5), std::chrono::seconds(5));
+  const std::string adresse = "https://127.0.0.1:" + std::to_string(port) + "/timbres/timbres.maj";
+  const ReponseTransfert reponse = transfert.Telecharger(adresse, {Utilisateur, MotDePasse});
+  serveur.stop();
+  fil.join();
+  EXPECT_EQ(reponse.issue, IssueTransfert::ReponseIncorrecte);
+  EXPECT_EQ(requetes, 0);
 }
 
 TEST(TransfertQt, NouveauxIdentifiantsRemplacentCeuxQuiOntReussi)
@@ -485,12 +774,27 @@ TEST(TransfertQt, NouveauxIdentifiantsRemplacentCeuxQuiOntReussi)
   EXPECT_EQ(transfert.Telecharger(adresse, {}).statutHttp, 401);
 }
 
+TEST(SignatureSodium, PaireNeuveSigneEtVerifie)
+{
+  const SignatureSodium::PaireDeCles paire = SignatureSodium::NouvellePaire();
+  ASSERT_EQ(paire.publique.size(), 64u);
+  ASSERT_EQ(paire.secrete.size(), 128u);
+  SignatureSodium verificateur(paire.publique);
+  EXPECT_TRUE(verificateur.CleDisponible());
+  const std::string signature = SignatureSodium::Signer("description", paire.secrete);
+  EXPECT_TRUE(verificateur.SignatureValide("description", signature));
+  EXPECT_FALSE(verificateur.SignatureValide("descriptioN", signature));
+  EXPECT_TRUE(SignatureSodium::Signer("description", paire.secrete.substr(1)).empty());
+  EXPECT_FALSE(SignatureSodium("").CleDisponible());
+}
+
 TEST(SignatureSodium, CleInvalideRefuseTout)
 {
   ASSERT_GE(sodium_init(), 0);
   const std::string signature = SignatureDe("contenu", CleDeTest("cle-test.sec"));
   EXPECT_TRUE(SignatureSodium(CleDeTest("cle-test.pub")).SignatureValide("contenu", signature));
-  for (const std::string& cle : {std::string(), std::string(64, 'z'), CleDeTest("cle-test.pub").substr(2)})
+  for (const std::string& cle :
+       {std::string(), std::string(64, 'z'), CleDeTest("cle-test.pub").substr(2)})
     EXPECT_FALSE(SignatureSodium(cle).SignatureValide("contenu", signature)) << cle;
 }
 

@@ -1,34 +1,33 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <stdexcept>
-#include <string>
-#include <thread>
-#include <vector>
+#include "support/DossierTemporaire.h"
+#include "tariffs/FichierTexte.h"
+#include "update/ControleDonnees.h"
+#include "update/DescriptionMaj.h"
+#include "update/Empreinte.h"
+#include "update/MiseAJour.h"
+#include "update/plateforme/TransfertQt.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
-
-#include "support/DossierTemporaire.h"
-#include "tariffs/FichierTexte.h"
-#include "update/ControleDonnees.h"
-#include "update/MiseAJour.h"
-#include "update/plateforme/TransfertQt.h"
+#include <map>
+#include <memory>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 // The update against servers that misbehave: answers too large, stalled, redirected in a loop or
 // to another host, cut short of their announced length. Nothing local may be replaced by them,
@@ -66,7 +65,8 @@ struct RequeteRecue
 class ServeurBrut
 {
 public:
-  using Gestionnaire = std::function<void(int prise, const RequeteRecue&, const std::atomic<bool>& arret)>;
+  using Gestionnaire =
+      std::function<void(int prise, const RequeteRecue&, const std::atomic<bool>& arret)>;
 
   explicit ServeurBrut(Gestionnaire gestionnaire) : gestionnaire_(std::move(gestionnaire))
   {
@@ -77,7 +77,8 @@ public:
     adresse.sin_family = AF_INET;
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     adresse.sin_port = 0;
-    if (::bind(ecoute_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 || ::listen(ecoute_, 16) != 0)
+    if (::bind(ecoute_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
+        ::listen(ecoute_, 16) != 0)
       throw std::runtime_error("écoute impossible");
     socklen_t longueur = sizeof adresse;
     ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&adresse), &longueur);
@@ -174,21 +175,23 @@ bool Envoyer(int prise, std::string_view octets)
 void Repondre(int prise, const std::string& corps, const std::string& statut = "200 OK")
 {
   Envoyer(prise, "HTTP/1.1 " + statut + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                   std::to_string(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps);
+                     std::to_string(corps.size()) + "\r\nConnection: close\r\n\r\n" + corps);
 }
 
 void Refuser(int prise)
 {
   const std::string page = "<html><body>401 Authorization Required</body></html>";
-  Envoyer(prise, "HTTP/1.1 401 Authorization Required\r\nWWW-Authenticate: Basic realm=\"timbres\"\r\n"
-                 "Content-Type: text/html\r\nContent-Length: " +
-                   std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
+  Envoyer(prise,
+          "HTTP/1.1 401 Authorization Required\r\nWWW-Authenticate: Basic realm=\"timbres\"\r\n"
+          "Content-Type: text/html\r\nContent-Length: " +
+              std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page);
 }
 
 // Streams a body of this many bytes, or until the client goes away or the server stops.
 void EnvoyerVolumineux(int prise, std::size_t taille, bool annoncee, const std::atomic<bool>& arret)
 {
-  std::string entetes = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+  std::string entetes =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
   if (annoncee)
     entetes += "Content-Length: " + std::to_string(taille) + "\r\n";
   if (!Envoyer(prise, entetes + "\r\n"))
@@ -201,25 +204,33 @@ void EnvoyerVolumineux(int prise, std::size_t taille, bool annoncee, const std::
 }
 
 // The ways a server misbehaves on one file.
-enum class Travers
-{
+enum class Travers {
   CentMegaOctetsAnnonces,    // Content-Length of 100 MB, body streamed
   CentMegaOctetsNonAnnonces, // no Content-Length, 100 MB until the connection closes
   EntetesPuisSilence,        // headers and a few bytes, then nothing
   BoucleDeRedirections,      // 302 to itself, forever
   RedirectionAilleurs,       // 302 to another server
   LongueurMensongere,        // Content-Length of 5000, 100 bytes sent, connection closed
+  GoutteAGoutte,             // one byte every 100 ms, never silent long enough to time out
 };
 
 std::string NomDuTravers(const ::testing::TestParamInfo<Travers>& info)
 {
   switch (info.param) {
-  case Travers::CentMegaOctetsAnnonces: return "CentMegaOctetsAnnonces";
-  case Travers::CentMegaOctetsNonAnnonces: return "CentMegaOctetsNonAnnonces";
-  case Travers::EntetesPuisSilence: return "EntetesPuisSilence";
-  case Travers::BoucleDeRedirections: return "BoucleDeRedirections";
-  case Travers::RedirectionAilleurs: return "RedirectionAilleurs";
-  case Travers::LongueurMensongere: return "LongueurMensongere";
+  case Travers::CentMegaOctetsAnnonces:
+    return "CentMegaOctetsAnnonces";
+  case Travers::CentMegaOctetsNonAnnonces:
+    return "CentMegaOctetsNonAnnonces";
+  case Travers::EntetesPuisSilence:
+    return "EntetesPuisSilence";
+  case Travers::BoucleDeRedirections:
+    return "BoucleDeRedirections";
+  case Travers::RedirectionAilleurs:
+    return "RedirectionAilleurs";
+  case Travers::LongueurMensongere:
+    return "LongueurMensongere";
+  case Travers::GoutteAGoutte:
+    return "GoutteAGoutte";
   }
   return "Inconnu";
 }
@@ -230,12 +241,12 @@ class ServeurTiers
 {
 public:
   ServeurTiers()
-    : serveur_([](int prise, const RequeteRecue& requete, const std::atomic<bool>&) {
-        if (!requete.identifiantsPresents)
-          Refuser(prise);
-        else
-          Repondre(prise, "1.1.4\r\nvolé\r\n");
-      })
+      : serveur_([](int prise, const RequeteRecue& requete, const std::atomic<bool>&) {
+          if (!requete.identifiantsPresents)
+            Refuser(prise);
+          else
+            Repondre(prise, "1.1.4\r\nvolé\r\n");
+        })
   {
   }
   const ServeurBrut& serveur() const { return serveur_; }
@@ -297,21 +308,28 @@ private:
       EnvoyerVolumineux(prise, std::size_t{100} << 20, false, arret);
       break;
     case Travers::EntetesPuisSilence:
-      Envoyer(prise, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n1.2.0\r\n");
+      Envoyer(prise,
+              "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n1.2.0\r\n");
       while (!arret)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       break;
     case Travers::BoucleDeRedirections:
       Envoyer(prise, "HTTP/1.1 302 Found\r\nLocation: " + serveur_.dossier() + requete.fichier +
-                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       break;
     case Travers::RedirectionAilleurs:
-      Envoyer(prise, "HTTP/1.1 302 Found\r\nLocation: " + tiers_.serveur().dossier() + requete.fichier +
-                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+      Envoyer(prise, "HTTP/1.1 302 Found\r\nLocation: " + tiers_.serveur().dossier() +
+                         requete.fichier + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       break;
     case Travers::LongueurMensongere:
       Envoyer(prise, "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" +
-                       std::string("1.1.4\r\nTarifs mentis\r\n") + std::string(78, 'x'));
+                         std::string("1.1.4\r\nTarifs mentis\r\n") + std::string(78, 'x'));
+      break;
+    case Travers::GoutteAGoutte:
+      if (!Envoyer(prise, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n"))
+        break;
+      while (!arret && Envoyer(prise, "x"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
       break;
     }
   }
@@ -321,9 +339,8 @@ private:
   std::mutex verrou_;
   std::map<std::string, std::string> fichiers_;
   std::map<std::string, bool> hostiles_;
-  ServeurBrut serveur_{[this](int prise, const RequeteRecue& requete, const std::atomic<bool>& arret) {
-    Servir(prise, requete, arret);
-  }};
+  ServeurBrut serveur_{[this](int prise, const RequeteRecue& requete,
+                              const std::atomic<bool>& arret) { Servir(prise, requete, arret); }};
 };
 
 // What the run showed and asked for.
@@ -333,12 +350,20 @@ public:
   void Legende(const std::string& legende) override { derniereLegende = legende; }
   void PointeurOccupe(bool occupe) override { pointeurOccupe = occupe; }
   void Message(const std::string& texte, const std::string&) override { messages.push_back(texte); }
+  void Information(const std::string& texte, const std::string&) override
+  {
+    informations.push_back(texte);
+  }
   void FichierRemplace(const std::string& nom) override { remplaces.push_back(nom); }
-  void FichierConserve(const std::string& nom, const std::string&) override { conserves.push_back(nom); }
+  void FichierConserve(const std::string& nom, const std::string&) override
+  {
+    conserves.push_back(nom);
+  }
 
   std::string derniereLegende;
   bool pointeurOccupe = false;
   std::vector<std::string> messages;
+  std::vector<std::string> informations;
   std::vector<std::string> remplaces;
   std::vector<std::string> conserves;
 };
@@ -349,9 +374,11 @@ public:
   bool EstConnecte(const std::string&) override { return true; }
 };
 
+// A keyed build whose maker signs whatever this server describes.
 class SignatureAcceptee : public VerificateurSignature
 {
 public:
+  bool CleDisponible() const override { return true; }
   bool SignatureValide(std::string_view, std::string_view) override { return true; }
 };
 
@@ -404,9 +431,37 @@ protected:
       std::string corps = lireFichier(donnees / nom);
       corps.resize(corps.size() - 2); // the update adds one line end
       serveur.fichier(std::string(nom), corps);
+      empreintes[std::string(nom)] = EmpreinteSha256(corps);
     }
     serveur.fichier("oblitrix.exe", "nouveau programme");
-    serveur.fichier("oblitrix.exe.sig", "signature");
+    serveur.fichier("timbres.maj.sig", "signature");
+    // A hostile program that still arrives whole is the 100 MB of 'x' the server streams.
+    empreintes["oblitrix.exe"] = GetParam() == Travers::CentMegaOctetsAnnonces ||
+                                         GetParam() == Travers::CentMegaOctetsNonAnnonces
+                                     ? EmpreinteSha256(std::string(std::size_t{100} << 20, 'x'))
+                                     : EmpreinteSha256("nouveau programme");
+  }
+
+  // The six files under another tariff date, as a newer set.
+  void ServirAvecDate(const std::string& date)
+  {
+    for (const std::string_view nomVue : FichiersDonneesMaj) {
+      const std::string nom(nomVue);
+      std::string corps = lireFichier(donnees / nom);
+      corps.resize(corps.size() - 2);
+      if (nom != "Destinations.txt")
+        corps = date + corps.substr(corps.find("\r\n"));
+      serveur.fichier(nom, corps);
+      empreintes[nom] = EmpreinteSha256(corps);
+    }
+  }
+
+  void Decrire(const std::string& version, const std::string& date)
+  {
+    std::string description = version + "\r\n" + date + "\r\n\r\n";
+    for (const auto& [nom, empreinte] : empreintes)
+      description += DescriptionMaj::LigneEmpreinte(nom, empreinte) + "\r\n";
+    serveur.fichier("timbres.maj", description);
   }
 
   FinMiseAJour Executer()
@@ -429,6 +484,23 @@ protected:
       }
     }
     EXPECT_FALSE(fs::exists(donnees / "oblitrix2"));
+    EXPECT_FALSE(fs::exists(donnees / "timbres.maj"));
+    std::size_t noms = 0;
+    for ([[maybe_unused]] const auto& entree : fs::directory_iterator(donnees.chemin()))
+      ++noms;
+    EXPECT_EQ(noms, avant.size()) << "nothing added to the data folder";
+  }
+
+  // What a run against this misbehaviour must end with.
+  FinMiseAJour FinAttendue() const
+  {
+    switch (GetParam()) {
+    case Travers::EntetesPuisSilence:
+    case Travers::GoutteAGoutte:
+      return FinMiseAJour::Injoignable;
+    default:
+      return FinMiseAJour::ReponseIncorrecte;
+    }
   }
 
   // No credentials ever reached the other host.
@@ -444,7 +516,8 @@ protected:
   ServeurTiers tiers;
   ServeurHostile serveur;
 
-  TransfertQt transfert{std::chrono::milliseconds(400)};
+  TransfertQt transfert{std::chrono::milliseconds(400), std::chrono::milliseconds(700)};
+  std::map<std::string, std::string> empreintes;
   Connecte connexion;
   SignatureAcceptee signature;
   ProcessusNote processus;
@@ -456,47 +529,59 @@ TEST_P(ServeurHostileTest, DescriptionHostileNeRemplaceRien)
 {
   serveur.hostile("timbres.maj");
 
-  EXPECT_EQ(Executer(), FinMiseAJour::DescriptionIllisible);
+  const auto debut = std::chrono::steady_clock::now();
+  EXPECT_EQ(Executer(), FinAttendue());
+  // The whole-answer deadline holds against a drip: two tries of 0.7 s, not minutes.
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(20));
 
   AttendreDossierIntact();
-  EXPECT_EQ(lireFichier(donnees / "timbres.maj"), "");
   EXPECT_TRUE(vue.remplaces.empty());
   EXPECT_EQ(vue.derniereLegende, LegendeFin);
   EXPECT_FALSE(vue.pointeurOccupe);
+  ASSERT_EQ(vue.messages.size(), 1u);
+  EXPECT_NE(vue.messages[0].find(FinAttendue() == FinMiseAJour::Injoignable ? "dans le délai"
+                                                                            : "incorrecte"),
+            std::string::npos)
+      << vue.messages[0];
+  EXPECT_EQ(vue.messages[0].find("ne répond pas"), std::string::npos) << vue.messages[0];
   AttendreTiersSansIdentifiants();
   for (const RequeteRecue& requete : serveur.serveur().requetes())
     EXPECT_EQ(requete.fichier, "timbres.maj") << "rien d'autre n'est demandé";
 }
 
-TEST_P(ServeurHostileTest, FichiersDeDonneesHostilesSontConserves)
+TEST_P(ServeurHostileTest, FichierDeDonneesHostileNeRemplaceRien)
 {
-  serveur.fichier("timbres.maj", "1.1.4\r\nTarifs du 1er juillet 2099\r\n");
-  for (const std::string_view nom : FichiersDonneesMaj)
-    serveur.hostile(std::string(nom));
+  ServirAvecDate("Tarifs du 1er juillet 2099");
+  Decrire("1.1.4", "Tarifs du 1er juillet 2099");
+  serveur.hostile("crapide.txt");
 
-  EXPECT_EQ(Executer(), FinMiseAJour::Terminee);
+  EXPECT_EQ(Executer(), FinAttendue());
 
   AttendreDossierIntact();
   EXPECT_TRUE(vue.remplaces.empty());
-  EXPECT_EQ(vue.conserves, std::vector<std::string>(std::begin(FichiersDonneesMaj), std::end(FichiersDonneesMaj)));
-  EXPECT_EQ(tables.relectures, 1);
+  ASSERT_EQ(vue.messages.size(), 1u);
+  EXPECT_NE(vue.messages[0].find("« crapide.txt »"), std::string::npos) << vue.messages[0];
+  EXPECT_NE(vue.messages[0].find("aucun tarif n'a été modifié"), std::string::npos)
+      << vue.messages[0];
+  EXPECT_EQ(tables.relectures, 0);
   AttendreTiersSansIdentifiants();
 }
 
 TEST_P(ServeurHostileTest, ProgrammeHostileNEstNiGardeNiLance)
 {
-  serveur.fichier("timbres.maj", "1.2.0\r\n" + dateLocale + "\r\n");
+  Decrire("1.2.0", dateLocale);
   serveur.hostile("oblitrix.exe");
 
   const FinMiseAJour fin = Executer();
 
   // The 100 MB program file is within its limit: only a wrong answer is refused.
-  if (GetParam() == Travers::CentMegaOctetsAnnonces || GetParam() == Travers::CentMegaOctetsNonAnnonces) {
+  if (GetParam() == Travers::CentMegaOctetsAnnonces ||
+      GetParam() == Travers::CentMegaOctetsNonAnnonces) {
     EXPECT_EQ(fin, FinMiseAJour::ProgrammeRemplace);
     EXPECT_TRUE(processus.demarre);
     return;
   }
-  EXPECT_EQ(fin, FinMiseAJour::Terminee);
+  EXPECT_EQ(fin, FinMiseAJour::ProgrammeNonInstalle);
   EXPECT_FALSE(processus.demarre);
   EXPECT_FALSE(processus.termine);
   EXPECT_FALSE(fs::exists(donnees / "oblitrix2"));
@@ -506,9 +591,12 @@ TEST_P(ServeurHostileTest, ProgrammeHostileNEstNiGardeNiLance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Travers, ServeurHostileTest,
-                         ::testing::Values(Travers::CentMegaOctetsAnnonces, Travers::CentMegaOctetsNonAnnonces,
-                                           Travers::EntetesPuisSilence, Travers::BoucleDeRedirections,
-                                           Travers::RedirectionAilleurs, Travers::LongueurMensongere),
+                         ::testing::Values(Travers::CentMegaOctetsAnnonces,
+                                           Travers::CentMegaOctetsNonAnnonces,
+                                           Travers::EntetesPuisSilence,
+                                           Travers::BoucleDeRedirections,
+                                           Travers::RedirectionAilleurs,
+                                           Travers::LongueurMensongere, Travers::GoutteAGoutte),
                          NomDuTravers);
 
 // A program file beyond its own limit is refused like any other wrong answer.
@@ -519,10 +607,14 @@ TEST(TransfertQtLimites, ProgrammeAuDelaDeCentMegaOctetsRefuse)
     EnvoyerVolumineux(prise, (std::size_t{100} << 20) + 1, true, arret);
   });
   TransfertQt transfert{std::chrono::seconds(5)};
-  EXPECT_EQ(transfert.Telecharger(serveur.dossier() + "oblitrix.exe", {}).issue, IssueTransfert::Echec);
-  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "oblitrix.exe"), TransfertQt::TailleMaximaleProgramme);
-  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "oblitrix.exe.sig"), TransfertQt::TailleMaximaleFichier);
-  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "leco.txt"), TransfertQt::TailleMaximaleFichier);
+  EXPECT_EQ(transfert.Telecharger(serveur.dossier() + "oblitrix.exe", {}).issue,
+            IssueTransfert::ReponseIncorrecte);
+  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "oblitrix.exe"),
+            TransfertQt::TailleMaximaleProgramme);
+  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "oblitrix.exe.sig"),
+            TransfertQt::TailleMaximaleFichier);
+  EXPECT_EQ(TransfertQt::TailleMaximale(serveur.dossier() + "leco.txt"),
+            TransfertQt::TailleMaximaleFichier);
 }
 
 // An answer of exactly the limit is still a file.
@@ -576,17 +668,19 @@ TEST_P(CommandeFaceAuServeurHostile, DescriptionHostileSignaleeEtRienRemplace)
   processus.closeWriteChannel();
   ASSERT_TRUE(processus.waitForFinished(120000));
 
-  EXPECT_NE(processus.exitCode(), 0);
+  EXPECT_EQ(processus.exitCode(), 5);
   const std::string erreurs = processus.readAllStandardError().toStdString();
-  EXPECT_NE(erreurs.find("Le serveur de mise à jour ne répond pas."), std::string::npos) << erreurs;
+  EXPECT_NE(erreurs.find("« timbres.maj » est incorrecte"), std::string::npos) << erreurs;
   EXPECT_EQ(lireFichier(donnees / "leco.txt"), lecoAvant);
   for (const RequeteRecue& requete : tiers.serveur().requetes())
     EXPECT_FALSE(requete.identifiantsPresents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Travers, CommandeFaceAuServeurHostile,
-                         ::testing::Values(Travers::CentMegaOctetsAnnonces, Travers::CentMegaOctetsNonAnnonces,
-                                           Travers::BoucleDeRedirections, Travers::RedirectionAilleurs,
+                         ::testing::Values(Travers::CentMegaOctetsAnnonces,
+                                           Travers::CentMegaOctetsNonAnnonces,
+                                           Travers::BoucleDeRedirections,
+                                           Travers::RedirectionAilleurs,
                                            Travers::LongueurMensongere),
                          NomDuTravers);
 #endif

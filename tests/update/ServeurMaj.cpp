@@ -1,11 +1,14 @@
 #include "ServeurMaj.h"
 
 #include "support/DossierTemporaire.h"
-
-#include <chrono>
+#include "tariffs/FichierTexte.h"
+#include "update/DescriptionMaj.h"
+#include "update/Empreinte.h"
+#include "update/plateforme/SignatureSodium.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <chrono>
 
 namespace oblitrix::test {
 
@@ -13,7 +16,9 @@ namespace {
 
 std::string Md5(const std::string& texte)
 {
-  return QCryptographicHash::hash(QByteArray::fromStdString(texte), QCryptographicHash::Md5).toHex().toStdString();
+  return QCryptographicHash::hash(QByteArray::fromStdString(texte), QCryptographicHash::Md5)
+      .toHex()
+      .toStdString();
 }
 
 // The value of one parameter of a Digest header: name="value" or name=value.
@@ -21,7 +26,8 @@ std::string Parametre(const std::string& entete, const std::string& nom)
 {
   std::size_t position = 0;
   while ((position = entete.find(nom + "=", position)) != std::string::npos) {
-    const bool debutDeMot = position == 0 || entete[position - 1] == ' ' || entete[position - 1] == ',';
+    const bool debutDeMot =
+        position == 0 || entete[position - 1] == ' ' || entete[position - 1] == ',';
     position += nom.size() + 1;
     if (!debutDeMot)
       continue;
@@ -37,11 +43,13 @@ std::string Parametre(const std::string& entete, const std::string& nom)
 
 } // namespace
 
-ServeurMaj::ServeurMaj(Authentification authentification, std::string utilisateur, std::string motDePasse)
-  : authentification_(authentification), utilisateur_(std::move(utilisateur)), motDePasse_(std::move(motDePasse)),
-    nonce_(Md5("oblitrix-test"))
+ServeurMaj::ServeurMaj(Authentification authentification, std::string utilisateur,
+                       std::string motDePasse)
+    : authentification_(authentification), utilisateur_(std::move(utilisateur)),
+      motDePasse_(std::move(motDePasse)), nonce_(Md5("oblitrix-test"))
 {
-  serveur_.Get(R"(/timbres/(.+))", [this](const httplib::Request& requete, httplib::Response& reponse) {
+  serveur_.Get(R"(/timbres/(.+))", [this](const httplib::Request& requete,
+                                          httplib::Response& reponse) {
     const std::string nom = requete.matches[1];
     bool silence = false;
     {
@@ -63,8 +71,9 @@ ServeurMaj::ServeurMaj(Authentification authentification, std::string utilisateu
     const auto trouve = fichiers_.find(nom);
     if (trouve == fichiers_.end()) {
       reponse.status = 404;
-      reponse.set_content("<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<title>404 Not Found</title>\n",
-                          "text/html");
+      reponse.set_content(
+          "<!DOCTYPE HTML PUBLIC \"-//IETF//DTD HTML 2.0//EN\">\n<title>404 Not Found</title>\n",
+          "text/html");
       return;
     }
     servis_.push_back(nom);
@@ -108,6 +117,30 @@ void ServeurMaj::fichier(const std::string& nom, std::string corps, int statut)
   fichiers_[nom] = {statut, std::move(corps)};
 }
 
+std::string ServeurMaj::decrire(const std::string& version, const std::string& date,
+                                const std::string& cleSecrete)
+{
+  std::string description =
+      version + "\r\n" + Utf8VersCp1252(date) + "\r\nEmpreintes SHA-256 :\r\n";
+  {
+    std::lock_guard garde(verrou_);
+    for (const auto& [nom, fichier] : fichiers_)
+      if (nom != "timbres.maj" && nom != "timbres.maj.sig")
+        description +=
+            DescriptionMaj::LigneEmpreinte(nom, EmpreinteSha256(fichier.second)) + "\r\n";
+  }
+  fichier("timbres.maj", description);
+  if (!cleSecrete.empty())
+    fichier("timbres.maj.sig", SignatureSodium::Signer(description, cleSecrete));
+  return description;
+}
+
+void ServeurMaj::retirer(const std::string& nom)
+{
+  std::lock_guard garde(verrou_);
+  fichiers_.erase(nom);
+}
+
 void ServeurMaj::silencieux(const std::string& nom)
 {
   std::lock_guard garde(verrou_);
@@ -141,7 +174,9 @@ bool ServeurMaj::autorise(const httplib::Request& requete) const
   case Authentification::Aucune:
     return true;
   case Authentification::Basic: {
-    const std::string attendu = "Basic " + QByteArray::fromStdString(utilisateur_ + ":" + motDePasse_).toBase64().toStdString();
+    const std::string attendu =
+        "Basic " +
+        QByteArray::fromStdString(utilisateur_ + ":" + motDePasse_).toBase64().toStdString();
     return entete == attendu;
   }
   case Authentification::Digest: {
@@ -150,8 +185,9 @@ bool ServeurMaj::autorise(const httplib::Request& requete) const
       return false;
     const std::string ha1 = Md5(utilisateur_ + ":timbres:" + motDePasse_);
     const std::string ha2 = Md5("GET:" + requete.path);
-    const std::string attendu = Md5(ha1 + ":" + nonce_ + ":" + Parametre(entete, "nc") + ":" +
-                                    Parametre(entete, "cnonce") + ":" + Parametre(entete, "qop") + ":" + ha2);
+    const std::string attendu =
+        Md5(ha1 + ":" + nonce_ + ":" + Parametre(entete, "nc") + ":" + Parametre(entete, "cnonce") +
+            ":" + Parametre(entete, "qop") + ":" + ha2);
     return Parametre(entete, "response") == attendu;
   }
   }
@@ -164,8 +200,8 @@ void ServeurMaj::refuser(httplib::Response& reponse) const
   if (authentification_ == Authentification::Basic)
     reponse.set_header("WWW-Authenticate", "Basic realm=\"timbres\", charset=\"UTF-8\"");
   else
-    reponse.set_header("WWW-Authenticate",
-                       "Digest realm=\"timbres\", nonce=\"" + nonce_ + "\", qop=\"auth\", algorithm=MD5");
+    reponse.set_header("WWW-Authenticate", "Digest realm=\"timbres\", nonce=\"" + nonce_ +
+                                               "\", qop=\"auth\", algorithm=MD5");
   reponse.set_content(PageRefus(), "text/html");
 }
 

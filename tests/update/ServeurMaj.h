@@ -3,13 +3,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <httplib.h>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <httplib.h>
 
 namespace oblitrix::test {
 
@@ -29,8 +28,15 @@ public:
   std::string adresse() const;
 
   void fichier(const std::string& nom, std::string corps, int statut = 200);
+  // The name is no longer served (404).
+  void retirer(const std::string& nom);
   // Serves the six data files of a folder, the tariff files under another date line.
   void offrirDonnees(const std::filesystem::path& dossier, const std::string& date);
+  // The maker's description of the files served now: version, date (UTF-8), then one SHA-256
+  // line per file; signed into "timbres.maj.sig" when a secret key (hexadecimal) is given.
+  // Returns the description's bytes.
+  std::string decrire(const std::string& version, const std::string& date,
+                      const std::string& cleSecrete = {});
   // Requests for this name get no answer until the server stops.
   void silencieux(const std::string& nom);
 

@@ -1,11 +1,11 @@
 #include "update/plateforme/ReglagesMaj.h"
 
+#include "update/MiseAJour.h"
+#include "update/plateforme/CoffreMotDePasse.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-
-#include "update/MiseAJour.h"
-#include "update/plateforme/CoffreMotDePasse.h"
 
 namespace oblitrix {
 
@@ -40,6 +40,11 @@ QString ReglagesMaj::CheminCle()
   const QSettings magasin(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TIMBRES"),
                           QStringLiteral("TIMBRES"));
   return QFileInfo(magasin.fileName()).absoluteDir().filePath(QStringLiteral("motdepasse.cle"));
+}
+
+bool ReglagesMaj::PaquetDistribution()
+{
+  return OBLITRIX_PAQUET_DISTRIBUTION != 0;
 }
 
 } // namespace oblitrix

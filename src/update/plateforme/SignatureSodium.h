@@ -1,15 +1,15 @@
 #pragma once
 
+#include "update/InterfacesMiseAJour.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "update/InterfacesMiseAJour.h"
-
 namespace oblitrix {
 
-// Ed25519 detached signature of a new program file (the 64 raw bytes of the ".sig" file), checked
-// against the maker's public key.
+// Ed25519 detached signature of the maker's description (the 64 raw bytes of "timbres.maj.sig"),
+// checked against the maker's public key.
 class SignatureSodium : public VerificateurSignature
 {
 public:
@@ -19,7 +19,18 @@ public:
   // The key built into the program.
   static SignatureSodium DuProgramme();
 
+  bool CleDisponible() const override { return cleValide_; }
   bool SignatureValide(std::string_view contenu, std::string_view signature) override;
+
+  // The maker's side: a new key pair as hexadecimal texts (public 64 digits, secret 128).
+  struct PaireDeCles
+  {
+    std::string publique;
+    std::string secrete;
+  };
+  static PaireDeCles NouvellePaire();
+  // The 64 bytes of the signature; empty when the secret key is not 128 hexadecimal digits.
+  static std::string Signer(std::string_view contenu, std::string_view cleSecreteHex);
 
 private:
   std::array<unsigned char, 32> cle_{};
