@@ -132,8 +132,10 @@ bool Parmi(const std::string& code, const std::array<std::string_view, N>& connu
 Statut ControlerDestinations(const std::vector<std::string>& lignes)
 {
   static constexpr std::array<std::string_view, 2> outreMer = {"OM1", "OM2"};
-  static constexpr std::array<std::string_view, 4> colis = {"", "A", "B", "C"};
-  static constexpr std::array<std::string_view, 3> lettre = {"", "A", "B"};
+  // "@" prices a foreign destination in the France column (Andorre, Monaco); "?" designates no
+  // column, so the item is refused (a price not yet verified).
+  static constexpr std::array<std::string_view, 6> colis = {"", "A", "B", "C", "@", "?"};
+  static constexpr std::array<std::string_view, 5> lettre = {"", "A", "B", "@", "?"};
   static constexpr std::array<std::string_view, 3> livres = {"", "LB1", "LB2"};
   static constexpr std::array<std::string_view, 5> suivie = {"", "LS", "LSA", "LSB", "LSO"};
 
