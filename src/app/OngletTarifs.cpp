@@ -336,6 +336,15 @@ void OngletTarifs::rafraichir()
   }
   w_->datetarif->setText(texteQt(tarifs_.Datetarif));
   w_->datetarif->setToolTip(w_->datetarif->text());
+  // A date line longer than the field takes a smaller size rather than losing its year.
+  QFont police = w_->datetarif->font();
+  police.setPointSizeF(font().pointSizeF());
+  const int largeur = w_->datetarif->width() - 12;
+  while (police.pointSizeF() > 6 &&
+         QFontMetrics(police).horizontalAdvance(w_->datetarif->text()) > largeur) {
+    police.setPointSizeF(police.pointSizeF() - 0.5);
+  }
+  w_->datetarif->setFont(police);
   w_->datetarif->setCursorPosition(0);
   afficherChangementDAnnee();
   afficher(false);
