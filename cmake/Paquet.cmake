@@ -15,28 +15,52 @@ install(FILES
   DESTINATION "${CMAKE_INSTALL_DATADIR}/oblitrix"
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-# Debian wants manual pages compressed, without a time stamp inside (gzip -n).
+# Debian wants manual pages and changelogs compressed, without a time stamp inside (gzip -n).
 find_program(OBLITRIX_GZIP gzip)
-function(oblitrix_page_de_manuel nom)
-  set(source "${OBLITRIX_PAQUETAGE}/${nom}")
+function(oblitrix_installer_compresse source nom destination)
   if(OBLITRIX_GZIP)
-    set(copie "${PROJECT_BINARY_DIR}/man/${nom}")
+    set(copie "${PROJECT_BINARY_DIR}/paquetage/${destination}/${nom}")
     add_custom_command(
       OUTPUT "${copie}.gz"
       COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${copie}"
       COMMAND "${OBLITRIX_GZIP}" -9nf "${copie}"
       DEPENDS "${source}"
       VERBATIM)
-    string(REPLACE "." "_" cible "man_${nom}")
+    string(MAKE_C_IDENTIFIER "compresse_${destination}_${nom}" cible)
     add_custom_target(${cible} ALL DEPENDS "${copie}.gz")
-    install(FILES "${copie}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    install(FILES "${copie}.gz" DESTINATION "${destination}")
   else()
-    install(FILES "${source}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    install(FILES "${source}" DESTINATION "${destination}" RENAME "${nom}")
   endif()
 endfunction()
 
+# The English page in man1, the French one beside it where man finds it under a French locale.
+function(oblitrix_page_de_manuel nom)
+  foreach(langue IN ITEMS en fr)
+    set(source "${OBLITRIX_PAQUETAGE}/man/${langue}/${nom}")
+    if(EXISTS "${source}")
+      set(dossier "${CMAKE_INSTALL_MANDIR}/man1")
+      if(NOT langue STREQUAL "en")
+        set(dossier "${CMAKE_INSTALL_MANDIR}/${langue}/man1")
+      endif()
+      oblitrix_installer_compresse("${source}" "${nom}" "${dossier}")
+    endif()
+  endforeach()
+endfunction()
+
+# What every Debian package carries: its licence and its changelog.
+set(OBLITRIX_DOC "${CMAKE_INSTALL_DATADIR}/doc/oblitrix")
+install(FILES "${OBLITRIX_PAQUETAGE}/copyright" DESTINATION "${OBLITRIX_DOC}"
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+oblitrix_installer_compresse("${OBLITRIX_PAQUETAGE}/changelog.Debian" "changelog.Debian" "${OBLITRIX_DOC}")
+install(FILES "${OBLITRIX_PAQUETAGE}/lintian-overrides"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME "oblitrix")
+
 if(OBLITRIX_CLI)
   oblitrix_page_de_manuel(oblitrix-cli.1)
+  install(FILES "${OBLITRIX_PAQUETAGE}/oblitrix-cli.bash-completion"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
+          RENAME "oblitrix-cli")
 endif()
 
 if(OBLITRIX_GUI)
@@ -61,14 +85,19 @@ set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "oblitrix")
 set(CPACK_PACKAGE_VENDOR "Oblitrix")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+# The Debian revision, as in packaging/changelog.Debian.
+set(CPACK_DEBIAN_PACKAGE_RELEASE "1")
 set(CPACK_PACKAGE_CONTACT "Oblitrix <contact@oblitrix.fr>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calcul de l'affranchissement et choix des timbres")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "postage calculator that picks the stamps from your own stock")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Oblitrix calcule l'affranchissement d'un envoi postal au départ de la France\n\
-(lettre ou colis, France métropolitaine, Outre-Mer ou international, service,\n\
-recommandé, poids) et cherche les combinaisons de timbres du stock de\n\
-l'utilisateur qui le paient. Le stock, les tarifs et les zones se modifient\n\
-dans la fenêtre ; la commande oblitrix-cli donne les mêmes calculs aux scripts.")
+  "Oblitrix works out the postage of an item of mail sent from France (letter\n\
+or parcel; to metropolitan France, an overseas territory or abroad; service,\n\
+registration and weight) and finds the combinations of stamps from the\n\
+user's own stock that pay it. The stock, the tariffs and the destination\n\
+zones are edited in the window; the oblitrix-cli command gives the same\n\
+results to scripts.\n\
+\n\
+The user interface is in French.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")

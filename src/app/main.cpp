@@ -3,19 +3,39 @@
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Instance.h"
+#include "app/LigneDeCommande.h"
 #include "app/SignalArret.h"
 #include "tariffs/DossierDonnees.h"
 #include "update/plateforme/RelanceQt.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QSessionManager>
 #include <QTimer>
-
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
+  // Read before QApplication, which needs a display: help and version work from any terminal.
+  const oblitrix::LigneDeCommande ligne = oblitrix::LigneDeCommande::Analyser(
+      std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+  switch (ligne.action) {
+  case oblitrix::LigneDeCommande::Action::Aide:
+    std::fputs(oblitrix::LigneDeCommande::TexteAide().c_str(), stdout);
+    return 0;
+  case oblitrix::LigneDeCommande::Action::Version:
+    std::fputs(oblitrix::LigneDeCommande::TexteVersion().c_str(), stdout);
+    return 0;
+  case oblitrix::LigneDeCommande::Action::Refus:
+    std::fprintf(stderr, "%s\n", ligne.message.c_str());
+    return 2;
+  case oblitrix::LigneDeCommande::Action::Demarrer:
+  case oblitrix::LigneDeCommande::Action::Relance:
+    break;
+  }
+
   QApplication application(argc, argv);
   if (oblitrix::EstModeRelance(QApplication::arguments())) {
     return oblitrix::ExecuterModeRelance(QApplication::applicationFilePath());
@@ -25,27 +45,12 @@ int main(int argc, char* argv[])
   QGuiApplication::setDesktopFileName(QStringLiteral("fr.oblitrix.Oblitrix"));
   oblitrix::PreparerApplication();
 
-  QCommandLineParser options;
-  const QCommandLineOption donnees(QStringLiteral("donnees"),
-                                   QStringLiteral("Dossier des fichiers de tarifs et du stock."),
-                                   QStringLiteral("DOSSIER"));
-  // Quits as soon as the window is shown: measures the start-up.
-  QCommandLineOption quitter(QStringLiteral("quitter-apres-affichage"));
-  quitter.setFlags(QCommandLineOption::HiddenFromHelp);
-  options.addOption(donnees);
-  options.addOption(quitter);
-  options.addHelpOption();
-  // Any other argument is a normal start.
-  options.parse(QApplication::arguments());
-  if (options.isSet(QStringLiteral("help"))) {
-    options.showHelp(0);
-  }
-
   std::optional<std::filesystem::path> dossierOption;
-  if (options.isSet(donnees)) {
-    dossierOption = std::filesystem::path(options.value(donnees).toStdString());
+  if (ligne.donnees) {
+    dossierOption = std::filesystem::path(*ligne.donnees);
   }
-  const auto dossier = oblitrix::ResoudreDossierDonnees(oblitrix::EmplacementsDuProgramme(dossierOption));
+  const auto dossier =
+      oblitrix::ResoudreDossierDonnees(oblitrix::EmplacementsDuProgramme(dossierOption));
   if (!dossier) {
     std::fprintf(stderr, "%s\n", dossier.erreur().message.c_str());
     return 1;
@@ -68,7 +73,8 @@ int main(int argc, char* argv[])
   QObject::connect(&arret, &oblitrix::SignalArret::arretDemande, fenetre.get(), &QWidget::close);
   QObject::connect(&application, &QGuiApplication::commitDataRequest, fenetre.get(),
                    [&fenetre](QSessionManager&) { fenetre->close(); });
-  if (options.isSet(quitter)) {
+  // Quits as soon as the window is shown: measures the start-up.
+  if (ligne.quitterApresAffichage) {
     QTimer::singleShot(0, &application, &QApplication::quit);
   }
   return application.exec();
