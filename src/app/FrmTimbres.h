@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "tariffs/Resultat.h"
 
+#include <QMessageBox>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
-
-#include "tariffs/Resultat.h"
 
 class QSvgRenderer;
 class QTabWidget;
@@ -17,6 +17,7 @@ namespace oblitrix {
 class Affranchissement;
 class Chrome;
 class Destinations;
+class DossierOuvert;
 class OngletAffranchissement;
 class OngletAPropos;
 class OngletStock;
@@ -63,9 +64,11 @@ public:
   Chrome& chrome() const { return *chrome_; }
   SonClic& sonClic() const { return *son_; }
   QTimer* timer1() const { return timer1_; }
-  StockTimbres& stock() { return *stock_; }
-  Tarifs& tarifs() { return *tarifs_; }
-  Destinations& destinations() { return *destinations_; }
+  StockTimbres& stock();
+  Tarifs& tarifs();
+  Destinations& destinations();
+  // The data folder the window holds for its life: its lock, reading and saving.
+  DossierOuvert& dossierOuvert() { return *dossierOuvert_; }
   Affranchissement& affranchissement() { return *affranchissement_; }
   Solveur& solveur() { return *solveur_; }
   const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }
@@ -93,14 +96,23 @@ private:
   // Runs a save until it succeeds or the user gives up; false when the user keeps the window.
   bool enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec);
   Statut signalerErreurFatale(const Erreur& erreur);
+  // Tells what reading the stock gave: an unreadable file, rows beyond the grid.
+  void afficherLectureStock(const Resultat<Avertissements>& lu);
+  // The stock read again from its file into the tabs (the user chose the file's version).
+  void rechargerStock();
+  // Saves the stock; when its file changed on disk, asks whether to reload it or replace it.
+  Statut enregistrerStock();
+  // Saves the tariffs; when their files changed on disk, asks whether to reload or replace them.
+  Statut enregistrerTarifs();
+  // The question about a file changed on disk: reload, replace, or cancel.
+  QMessageBox::StandardButton demanderSurModification(const Erreur& erreur,
+                                                      const QString& recharger);
 
   EtatApplication& etat_;
   std::filesystem::path dossierDonnees_;
   std::filesystem::path NomduFichierTimbres_;
 
-  std::unique_ptr<Tarifs> tarifs_;
-  std::unique_ptr<Destinations> destinations_;
-  std::unique_ptr<StockTimbres> stock_;
+  std::unique_ptr<DossierOuvert> dossierOuvert_;
   SonClic* son_ = nullptr;
   std::unique_ptr<PlateformeQt> plateforme_;
   std::unique_ptr<Affranchissement> affranchissement_;
@@ -115,7 +127,6 @@ private:
   QTimer* timer1_ = nullptr;
   QSvgRenderer* habillage_ = nullptr;
 
-  bool stockAEnregistrer_ = true;
   bool fermetureEnCours_ = false;
   bool fermee_ = false;
 };

@@ -27,14 +27,15 @@ public:
 
   int Executer(Contexte& contexte) override
   {
-    auto donnees = std::make_unique<Donnees>();
-    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Lecture, dossier);
+        statut != SortieSucces) {
       return statut;
     }
     PlateformeTerminal plateforme(contexte.erreurs);
-    Affranchissement a(donnees->tarifs, donnees->destinations, plateforme);
+    Affranchissement a(dossier->tarifs(), dossier->destinations(), plateforme);
     a.CalculerLeTarif(); // the initial item, as the window opens with it
-    if (const std::optional<std::string> refus = options_.Appliquer(a, donnees->destinations)) {
+    if (const std::optional<std::string> refus = options_.Appliquer(a, dossier->destinations())) {
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
