@@ -126,8 +126,9 @@ namespace {
 
 bool autreVersion(const fs::path& chemin, const EmpreinteFichier& lue)
 {
+  // Only a regular file on disk can hold a version that writing would lose.
   struct stat etat;
-  if (::stat(chemin.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode)) {
+  if (::stat(chemin.c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) {
     return false;
   }
   return !EmpreinteFichier::De(chemin).memeContenu(lue);

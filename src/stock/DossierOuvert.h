@@ -69,8 +69,9 @@ public:
   const std::vector<std::string>& lignesAuDela() const { return lignesAuDela_; }
   std::string messageLignesAuDela() const;
 
-  // Another version of the file was put on disk since it was read (or written) last. What is
-  // no longer a regular file is not a version: writing over it fails with its own message.
+  // Another version of the file was put on disk since it was read (or written) last. A file
+  // removed since holds nothing to lose; what is no longer a regular file is no version either
+  // (writing over it fails with its own message).
   bool stockModifieSurDisque() const;
   bool tarifsModifiesSurDisque() const;
 
