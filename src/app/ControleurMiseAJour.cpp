@@ -8,6 +8,7 @@
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
+#include "stock/DossierOuvert.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 #include "update/plateforme/EtatConnexionQt.h"
@@ -61,11 +62,9 @@ public:
 
   Statut RelireDonnees() override
   {
-    const Resultat<Avertissements> destinations =
-        fenetre_.destinations().LireLesDestinations(dossier_);
-    Statut lus =
-        destinations ? fenetre_.tarifs().Lirelestarifs(dossier_) : Statut(destinations.erreur());
-    // The tabs show what was read, even when a later file failed.
+    // Fresh tables, put in place only when all six files read well.
+    const Resultat<Avertissements> relues = fenetre_.dossierOuvert().LireTarifs();
+    const Statut lus = relues ? Statut() : Statut(relues.erreur());
     fenetre_.ongletAffranchissement()->remplirListes();
     // The lists were refilled: the chosen destinations are shown again from the model.
     fenetre_.ongletAffranchissement()->rafraichir();

@@ -15,6 +15,7 @@
 #include "app/SiteFabricant.h"
 #include "app/SonClic.h"
 #include "solver/Solveur.h"
+#include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
@@ -40,10 +41,10 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
-
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <chrono>
 
 namespace oblitrix {
 
@@ -53,6 +54,8 @@ constexpr int IndexOngletTarifs = 2;
 constexpr int IndexOngletAPropos = 3;
 constexpr int PositionPlancher = -5000;
 constexpr double TwipsParPixel = 15.0;
+// A command of the command line holds the folder for a moment only; the window waits for it.
+constexpr std::chrono::milliseconds AttenteVerrouFenetre{5000};
 
 QString texte(const std::string& s)
 {
@@ -82,9 +85,9 @@ void FrmTimbres::remplacerHorloge(std::function<DateCivile()> nouvelle)
 }
 
 FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees, QWidget* parent)
-  : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), etat_(etat), dossierDonnees_(std::move(dossierDonnees)),
-    tarifs_(std::make_unique<Tarifs>()), destinations_(std::make_unique<Destinations>()),
-    stock_(std::make_unique<StockTimbres>())
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), etat_(etat),
+      dossierDonnees_(std::move(dossierDonnees)),
+      dossierOuvert_(std::make_unique<DossierOuvert>(dossierDonnees_))
 {
   setObjectName(QStringLiteral("FrmTimbres"));
   setWindowTitle(QStringLiteral("Oblitrix"));
@@ -95,8 +98,8 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
   son_ = new SonClic(this);
   son_->setActif(etat_.BoolBoutonsSonores);
   plateforme_ = std::make_unique<PlateformeQt>(*this, *son_);
-  affranchissement_ = std::make_unique<Affranchissement>(*tarifs_, *destinations_, *plateforme_);
-  solveur_ = std::make_unique<Solveur>(*affranchissement_, *stock_, *plateforme_);
+  affranchissement_ = std::make_unique<Affranchissement>(tarifs(), destinations(), *plateforme_);
+  solveur_ = std::make_unique<Solveur>(*affranchissement_, stock(), *plateforme_);
 
   chrome_ = new Chrome(this);
   construireOnglets();
@@ -126,9 +129,12 @@ void FrmTimbres::construireOnglets()
   onglets_->setIconSize(QSize(22, 15));
   onglets_->tabBar()->setExpanding(false);
 
-  ongletAffranchissement_ = new OngletAffranchissement(*affranchissement_, *solveur_, *destinations_);
-  ongletStock_ = new OngletStock(*stock_, *tarifs_);
-  ongletTarifs_ = new OngletTarifs(*tarifs_, *destinations_, QString::fromStdString(dossierDonnees_.string()));
+  ongletAffranchissement_ =
+      new OngletAffranchissement(*affranchissement_, *solveur_, destinations());
+  ongletStock_ = new OngletStock(stock(), tarifs());
+  ongletTarifs_ =
+      new OngletTarifs(tarifs(), destinations(), QString::fromStdString(dossierDonnees_.string()));
+  ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
   ongletAPropos_ = new OngletAPropos(etat_.VersionAppli,
                                      QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit));
 
@@ -191,6 +197,12 @@ Statut FrmTimbres::initialiser()
   chrome_->setTitre(QStringLiteral("Calcul d'oblitrix"));
   // 5. Stock file.
   NomduFichierTimbres_ = dossierDonnees_ / NomFichierStock;
+  // The folder is the window's for its life: a command that would write waits for it, a
+  // set of files a crash left half written is finished first.
+  if (Statut pris = dossierOuvert_->Verrouiller(TitulaireVerrou::Fenetre, AttenteVerrouFenetre);
+      !pris) {
+    return signalerErreurFatale(pris.erreur());
+  }
   // Next year's tariffs prepared in the data folder come into service on their date, before
   // anything is read.
   const DateCivile aujourdhui = horloge()();
@@ -201,38 +213,19 @@ Statut FrmTimbres::initialiser()
                            QStringLiteral("Tarifs préparés"), texte(aVenir.message));
   }
   // 7. Destinations, tariffs (the permanent-validity codes are a fixed table).
-  auto destinations = destinations_->LireLesDestinations(dossierDonnees_);
-  if (!destinations) {
-    return signalerErreurFatale(destinations.erreur());
-  }
-  for (const auto& avertissement : *destinations) {
-    qWarning("%s", avertissement.c_str());
-  }
-  if (auto lus = tarifs_->Lirelestarifs(dossierDonnees_); !lus) {
+  auto lus = dossierOuvert_->LireTarifs();
+  if (!lus) {
     return signalerErreurFatale(lus.erreur());
+  }
+  for (const auto& avertissement : *lus) {
+    qWarning("%s", avertissement.c_str());
   }
   ongletAffranchissement_->remplirListes();
   ongletTarifs_->setChangementDAnnee(aujourdhui, std::move(aVenir));
   ongletTarifs_->rafraichir();
   // 8. and 9. Stock, its choice list and its value.
-  Avertissements avertissements;
-  if (auto lu = LireLeStock(*stock_, NomduFichierTimbres_, *tarifs_, avertissements); !lu) {
-    std::error_code ec;
-    if (std::filesystem::exists(NomduFichierTimbres_, ec)) {
-      // A stock that exists but cannot be read must not be replaced by an empty one.
-      stockAEnregistrer_ = false;
-      BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
-                             QStringLiteral("Le stock de timbres n'a pas pu être lu : ") + texte(lu.erreur().message) +
-                                 QStringLiteral("\r\n\r\nIl ne sera pas remplacé à la fermeture."));
-    }
-  }
-  for (const auto& avertissement : avertissements) {
-    qWarning("%s", avertissement.c_str());
-  }
-  stock_->Calculertotal();
+  afficherLectureStock(dossierOuvert_->LireStock());
   ongletStock_->rafraichir();
-  connect(ongletStock_, &OngletStock::stockModifie, this, [this] { stockAEnregistrer_ = true; });
-  connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, this, [this] { stockAEnregistrer_ = true; });
   // The search the user chose: the greedy passes, or the exact search and its stamp limit.
   bool estNombre = false;
   int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
@@ -252,7 +245,7 @@ Statut FrmTimbres::initialiser()
 
 void FrmTimbres::signalerTarifsAnciens(DateCivile aujourdhui)
 {
-  const std::optional<int> annee = AnneeDesTarifsAnciens(tarifs_->Datetarif, aujourdhui);
+  const std::optional<int> annee = AnneeDesTarifsAnciens(tarifs().Datetarif, aujourdhui);
   if (!annee) {
     return;
   }
@@ -266,6 +259,103 @@ void FrmTimbres::signalerTarifsAnciens(DateCivile aujourdhui)
     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   if (reponse == QMessageBox::Yes) {
     onglets_->setCurrentIndex(IndexOngletTarifs);
+  }
+}
+
+StockTimbres& FrmTimbres::stock()
+{
+  return dossierOuvert_->stock();
+}
+
+Tarifs& FrmTimbres::tarifs()
+{
+  return dossierOuvert_->tarifs();
+}
+
+Destinations& FrmTimbres::destinations()
+{
+  return dossierOuvert_->destinations();
+}
+
+void FrmTimbres::afficherLectureStock(const Resultat<Avertissements>& lu)
+{
+  if (!lu) {
+    // A stock that exists but cannot be read is told, and never replaced.
+    BoiteMessage::afficher(this, QMessageBox::Warning, texte(lu.erreur().titre),
+                           texte(lu.erreur().message));
+    return;
+  }
+  for (const auto& avertissement : *lu) {
+    if (avertissement == dossierOuvert_->messageLignesAuDela()) {
+      BoiteMessage::afficher(this, QMessageBox::Information, QStringLiteral("Stock de timbres"),
+                             texte(avertissement));
+    } else {
+      qWarning("%s", avertissement.c_str());
+    }
+  }
+}
+
+void FrmTimbres::rechargerStock()
+{
+  if (ongletStock_->editionTexteOuverte()) {
+    ongletStock_->GrilleTimbresSaveEdits();
+  }
+  afficherLectureStock(dossierOuvert_->LireStock());
+  ongletStock_->rafraichir();
+}
+
+QMessageBox::StandardButton FrmTimbres::demanderSurModification(const Erreur& erreur,
+                                                                const QString& recharger)
+{
+  const auto reponse = BoiteMessage::afficher(
+      this, QMessageBox::Warning, texte(erreur.titre),
+      texte(erreur.message) + QStringLiteral("\r\n\r\nOui pour ") + recharger +
+          QStringLiteral(
+              " (les modifications faites dans cette fenêtre sont abandonnées), Enregistrer pour "
+              "le "
+              "remplacer quand même par celui de cette fenêtre, Annuler pour ne rien enregistrer "
+              "maintenant."),
+      QMessageBox::Yes | QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel);
+  return reponse == QMessageBox::Yes || reponse == QMessageBox::Save ? reponse
+                                                                     : QMessageBox::Cancel;
+}
+
+Statut FrmTimbres::enregistrerStock()
+{
+  const Statut statut = dossierOuvert_->SauverStock();
+  if (statut || statut.erreur().titre != TitreFichierModifie) {
+    return statut;
+  }
+  switch (demanderSurModification(statut.erreur(), QStringLiteral("garder le stock du fichier"))) {
+  case QMessageBox::Yes:
+    rechargerStock();
+    return {};
+  case QMessageBox::Save:
+    return dossierOuvert_->SauverStock(DossierOuvert::SurModification::Remplacer);
+  default:
+    return statut;
+  }
+}
+
+Statut FrmTimbres::enregistrerTarifs()
+{
+  const Statut statut = dossierOuvert_->SauverTarifs();
+  if (statut || statut.erreur().titre != TitreFichierModifie) {
+    return statut;
+  }
+  switch (demanderSurModification(statut.erreur(),
+                                  QStringLiteral("recharger les tarifs des fichiers"))) {
+  case QMessageBox::Yes: {
+    const Resultat<Avertissements> relus = dossierOuvert_->LireTarifs();
+    ongletAffranchissement_->remplirListes();
+    ongletAffranchissement_->rafraichir();
+    ongletTarifs_->rafraichir();
+    return relus ? Statut() : Statut(relus.erreur());
+  }
+  case QMessageBox::Save:
+    return dossierOuvert_->SauverTarifs(DossierOuvert::SurModification::Remplacer);
+  default:
+    return statut;
   }
 }
 
@@ -335,7 +425,7 @@ void FrmTimbres::ImprimerStockClick()
 {
   const auto* grille = ongletStock_->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
   ImpressionQt::ImprimerStock(
-      this, [this] { son_->SonBouton(); }, *stock_,
+      this, [this] { son_->SonBouton(); }, stock(),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 
@@ -409,9 +499,10 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
   if (ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
+  // A stock that could not be read is never replaced: nothing to save then.
   const bool stockEnregistre =
-      !stockAEnregistrer_ ||
-      enregistrerOuDemander([this] { return SauverLeStock(*stock_, NomduFichierTimbres_); },
+      dossierOuvert_->stockIllisible() ||
+      enregistrerOuDemander([this] { return enregistrerStock(); },
                             QStringLiteral("Le stock de timbres n'a pas pu être enregistré"));
   const auto annuler = [this, evenement] {
     chrome_->MakeTransparent(255);
@@ -443,8 +534,9 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
   if (fondu) {
     chrome_->fonduFin();
   }
-  // 6. The end.
+  // 6. The end: the folder is free for the command line again.
   timer1_->stop();
+  dossierOuvert_->Deverrouiller();
   fermee_ = true;
   fermetureEnCours_ = false;
   evenement->accept();

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QWidget>
+#include "tariffs/Resultat.h"
 
+#include <QMessageBox>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@ namespace oblitrix {
 class Affranchissement;
 class Chrome;
 class Destinations;
+class DossierOuvert;
 class OngletAffranchissement;
 class OngletAPropos;
 class OngletStock;
@@ -74,9 +77,11 @@ public:
   Chrome& chrome() const { return *chrome_; }
   SonClic& sonClic() const { return *son_; }
   QTimer* timer1() const { return timer1_; }
-  StockTimbres& stock() { return *stock_; }
-  Tarifs& tarifs() { return *tarifs_; }
-  Destinations& destinations() { return *destinations_; }
+  StockTimbres& stock();
+  Tarifs& tarifs();
+  Destinations& destinations();
+  // The data folder the window holds for its life: its lock, reading and saving.
+  DossierOuvert& dossierOuvert() { return *dossierOuvert_; }
   Affranchissement& affranchissement() { return *affranchissement_; }
   Solveur& solveur() { return *solveur_; }
   const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }
@@ -105,14 +110,23 @@ private:
   bool enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec);
   Statut signalerErreurFatale(const Erreur& erreur);
   void signalerTarifsAnciens(DateCivile aujourdhui);
+  // Tells what reading the stock gave: an unreadable file, rows beyond the grid.
+  void afficherLectureStock(const Resultat<Avertissements>& lu);
+  // The stock read again from its file into the tabs (the user chose the file's version).
+  void rechargerStock();
+  // Saves the stock; when its file changed on disk, asks whether to reload it or replace it.
+  Statut enregistrerStock();
+  // Saves the tariffs; when their files changed on disk, asks whether to reload or replace them.
+  Statut enregistrerTarifs();
+  // The question about a file changed on disk: reload, replace, or cancel.
+  QMessageBox::StandardButton demanderSurModification(const Erreur& erreur,
+                                                      const QString& recharger);
 
   EtatApplication& etat_;
   std::filesystem::path dossierDonnees_;
   std::filesystem::path NomduFichierTimbres_;
 
-  std::unique_ptr<Tarifs> tarifs_;
-  std::unique_ptr<Destinations> destinations_;
-  std::unique_ptr<StockTimbres> stock_;
+  std::unique_ptr<DossierOuvert> dossierOuvert_;
   SonClic* son_ = nullptr;
   std::unique_ptr<PlateformeQt> plateforme_;
   std::unique_ptr<Affranchissement> affranchissement_;
@@ -127,7 +141,6 @@ private:
   QTimer* timer1_ = nullptr;
   QSvgRenderer* habillage_ = nullptr;
 
-  bool stockAEnregistrer_ = true;
   bool fermetureEnCours_ = false;
   bool fermee_ = false;
 };

@@ -292,6 +292,11 @@ Statut OngletTarifs::SauverLesTarifs()
   return statut;
 }
 
+void OngletTarifs::definirEnregistrement(std::function<Statut()> enregistrer)
+{
+  editeur_->definirEnregistrement(std::move(enregistrer));
+}
+
 Statut OngletTarifs::QuestionFermeture()
 {
   const Statut statut = editeur_->QuestionFermeture([this](const QuestionOuiNon& question) {

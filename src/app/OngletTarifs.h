@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tariffs/Resultat.h"
+
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "tariffs/DateCivile.h"
 #include "tariffs/Resultat.h"
@@ -37,6 +40,8 @@ public:
   // Writes the six tables; on success the changes are no longer pending and the save
   // command hides, on failure both stay and the error says why.
   Statut SauverLesTarifs();
+  // Who writes the six tables (the window's data folder); see EditeurTarifs.
+  void definirEnregistrement(std::function<Statut()> enregistrer);
   // The closing question "Sauvegarde des tarifs", asked only with unsaved changes; Yes
   // writes the six tables. A failed write is told to the user and returned.
   Statut QuestionFermeture();

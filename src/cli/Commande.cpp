@@ -3,26 +3,55 @@
 #include "tariffs/AncienneteTarifs.h"
 #include "tariffs/DossierDonnees.h"
 #include "tariffs/TarifsAVenir.h"
+#include "tariffs/VerrouDossier.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace oblitrix::cli {
 
-int ChargerDonnees(const Contexte& contexte, Donnees& donnees)
+int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
+                  const std::string& fichierStock)
 {
-  const Resultat<std::filesystem::path> dossier =
+  const Resultat<std::filesystem::path> chemin =
       ResoudreDossierDonnees(EmplacementsDuProgramme(contexte.donnees));
-  if (!dossier) {
-    contexte.erreurs << dossier.erreur().message << '\n';
+  if (!chemin) {
+    contexte.erreurs << chemin.erreur().message << '\n';
     return SortieDonnees;
   }
-  donnees.dossier = *dossier;
-  const EtatTarifsAVenir aVenir = PrendreTarifsAVenir(donnees.dossier, contexte.aujourdhui);
-  if (!aVenir.message.empty()) {
-    contexte.erreurs << aVenir.message << '\n';
+  dossier = std::make_unique<DossierOuvert>(*chemin, std::filesystem::path(fichierStock));
+  if (acces == Acces::Ecriture) {
+    if (const Statut pris = dossier->Verrouiller(TitulaireVerrou::LigneDeCommande, AttenteVerrou);
+        !pris) {
+      contexte.erreurs << pris.erreur().message << '\n';
+      return SortieDonnees;
+    }
+  } else {
+    dossier->ReparerSiLibre();
   }
-  const Resultat<Avertissements> lues = donnees.destinations.LireLesDestinations(donnees.dossier);
+  // Next year's tariffs prepared in the folder come into service on their date, before anything
+  // is read; a command that only reads does it only when nobody holds the folder.
+  std::optional<VerrouDossier> essai;
+  std::error_code absent;
+  if (acces == Acces::Lecture &&
+      std::filesystem::is_directory(dossier->dossier() / DossierTarifsAVenir, absent)) {
+    essai.emplace();
+    if (!essai->prendre(dossier->dossier(), TitulaireVerrou::LigneDeCommande,
+                        std::chrono::milliseconds(0)) ||
+        !essai->tenu()) {
+      essai.reset();
+    }
+  }
+  if (acces == Acces::Ecriture || essai) {
+    const EtatTarifsAVenir aVenir = PrendreTarifsAVenir(dossier->dossier(), contexte.aujourdhui);
+    if (!aVenir.message.empty()) {
+      contexte.erreurs << aVenir.message << '\n';
+    }
+  }
+  essai.reset();
+  const Resultat<Avertissements> lues = dossier->LireTarifs();
   if (!lues) {
     contexte.erreurs << lues.erreur().message << '\n';
     return SortieDonnees;
@@ -30,25 +59,41 @@ int ChargerDonnees(const Contexte& contexte, Donnees& donnees)
   for (const std::string& avertissement : *lues) {
     contexte.erreurs << avertissement << '\n';
   }
-  if (const Statut s = donnees.tarifs.Lirelestarifs(donnees.dossier); !s) {
-    contexte.erreurs << s.erreur().message << '\n';
-    return SortieDonnees;
-  }
-  donnees.anneeTarifsAnciens = AnneeDesTarifsAnciens(donnees.tarifs.Datetarif, contexte.aujourdhui);
   return SortieSucces;
 }
 
-void AvertirTarifsAnciens(const Contexte& contexte, const Donnees& donnees)
+int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne)
 {
-  if (donnees.anneeTarifsAnciens) {
-    contexte.erreurs << MessageTarifsAnciens(*donnees.anneeTarifsAnciens)
+  std::error_code erreur;
+  if (fichierDonne &&
+      !std::filesystem::exists(std::filesystem::symlink_status(dossier.cheminStock(), erreur))) {
+    contexte.erreurs << "Le fichier " << dossier.cheminStock().string() << " est introuvable\n";
+    return SortieDonnees;
+  }
+  const Resultat<Avertissements> lu = dossier.LireStock();
+  if (!lu) {
+    contexte.erreurs << lu.erreur().message << '\n';
+    return SortieDonnees;
+  }
+  for (const std::string& avertissement : *lu) {
+    contexte.erreurs << avertissement << '\n';
+  }
+  return SortieSucces;
+}
+
+void AvertirTarifsAnciens(const Contexte& contexte, const DossierOuvert& dossier)
+{
+  if (const std::optional<int> annee =
+          AnneeDesTarifsAnciens(dossier.tarifs().Datetarif, contexte.aujourdhui)) {
+    contexte.erreurs << MessageTarifsAnciens(*annee)
                      << ".\nPour les mettre à jour : oblitrix-cli mise-a-jour\n";
   }
 }
 
-void MarquerTarifsAnciens(const Donnees& donnees, nlohmann::json& objet)
+void MarquerTarifsAnciens(const Contexte& contexte, const DossierOuvert& dossier,
+                          nlohmann::json& objet)
 {
-  if (donnees.anneeTarifsAnciens) {
+  if (AnneeDesTarifsAnciens(dossier.tarifs().Datetarif, contexte.aujourdhui)) {
     objet["tarifs_anciens"] = true;
   }
 }

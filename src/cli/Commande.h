@@ -1,12 +1,15 @@
 #pragma once
 
+#include "stock/DossierOuvert.h"
 #include "tariffs/DateCivile.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iosfwd>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -31,25 +34,32 @@ struct Contexte
   std::ostream& erreurs;
 };
 
-// The tariffs and destinations of the data folder, read as the window reads them at start.
-struct Donnees
-{
-  std::filesystem::path dossier;
-  Tarifs tarifs;
-  Destinations destinations;
-  // The year of the tariffs when they are out of date (a 1 January has passed since their date).
-  std::optional<int> anneeTarifsAnciens;
+// What a command does with the data folder: a command that writes holds the folder's lock for
+// the whole of its read-change-write; one that only reads takes none.
+enum class Acces {
+  Lecture,
+  Ecriture,
 };
 
-// Resolves the data folder, puts prepared tariffs in service when their date has come, and
-// reads the destinations then the tariffs. A missing file prints its message on the error
-// stream and gives SortieDonnees; warnings are printed and read on.
-int ChargerDonnees(const Contexte& contexte, Donnees& donnees);
+// How long a command that writes waits for another command to give the folder back.
+inline constexpr std::chrono::milliseconds AttenteVerrou{10000};
+
+// Resolves the data folder, opens it (taking the lock for Ecriture: refused at once while the
+// window holds the folder) and reads the destinations then the tariffs, as the window does at
+// start. A failure prints its message on the error stream and gives SortieDonnees; warnings
+// are printed and read on. fichierStock: the file named by --stock, empty for the folder's.
+int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
+                  const std::string& fichierStock = {});
+
+// Reads the stock of the open folder. A file named by --stock must exist; the folder's own
+// may be missing (an empty stock, as at the window's first start).
+int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne);
 
 // Tariffs out of date: the warning on the error stream, and "tarifs_anciens": true in a JSON
 // result.
-void AvertirTarifsAnciens(const Contexte& contexte, const Donnees& donnees);
-void MarquerTarifsAnciens(const Donnees& donnees, nlohmann::json& objet);
+void AvertirTarifsAnciens(const Contexte& contexte, const DossierOuvert& dossier);
+void MarquerTarifsAnciens(const Contexte& contexte, const DossierOuvert& dossier,
+                          nlohmann::json& objet);
 
 // Message boxes go to the error stream; sounds, focus and pointer mean nothing here.
 class PlateformeTerminal final : public Plateforme

@@ -91,20 +91,19 @@ public:
 class DonneesLigneDeCommande final : public DonneesProgramme
 {
 public:
-  explicit DonneesLigneDeCommande(Donnees& donnees) : donnees_(donnees) {}
-  std::string DateTarifs() const override { return donnees_.tarifs.Datetarif; }
+  explicit DonneesLigneDeCommande(DossierOuvert& dossier) : dossier_(dossier) {}
+  std::string DateTarifs() const override { return dossier_.tarifs().Datetarif; }
   Statut RelireDonnees() override
   {
-    const Resultat<Avertissements> lues =
-        donnees_.destinations.LireLesDestinations(donnees_.dossier);
+    const Resultat<Avertissements> lues = dossier_.LireTarifs();
     if (!lues)
       return lues.erreur();
-    return donnees_.tarifs.Lirelestarifs(donnees_.dossier);
+    return {};
   }
   bool PreparerFin() override { return false; }
 
 private:
-  Donnees& donnees_;
+  DossierOuvert& dossier_;
 };
 
 class VueTerminal final : public VueMiseAJour
@@ -156,8 +155,10 @@ public:
 
   int Executer(Contexte& contexte) override
   {
-    auto donnees = std::make_unique<Donnees>();
-    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces)
+    // The update replaces data files: the folder stays locked until they are read again.
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier);
+        statut != SortieSucces)
       return statut;
 
     // Qt's transfers need an application object and its event loop.
@@ -178,7 +179,7 @@ public:
 
     ConfigurationMiseAJour configuration;
     configuration.adresse = adresse_.empty() ? ReglagesMaj::Adresse().toStdString() : adresse_;
-    configuration.dossierDonnees = donnees->dossier;
+    configuration.dossierDonnees = dossier->dossier();
     configuration.versionAppli = VersionAppli();
     configuration.installerProgramme = false;
     configuration.paquetDistribution = ReglagesMaj::PaquetDistribution();
@@ -187,7 +188,7 @@ public:
     EtatConnexionQt connexion;
     SignatureSodium signature = SignatureSodium::DuProgramme();
     SansRelance processus;
-    DonneesLigneDeCommande tables(*donnees);
+    DonneesLigneDeCommande tables(*dossier);
     VueTerminal vue(contexte.sortie, contexte.erreurs);
 
     contexte.sortie << "Mise à jour depuis " << AdresseMaj(configuration.adresse) << '\n';
@@ -195,7 +196,7 @@ public:
     const FinMiseAJour fin = miseAJour.Executer(identifiants);
     if (fin == FinMiseAJour::AJour || fin == FinMiseAJour::TarifsRemplaces ||
         fin == FinMiseAJour::NouvelleVersionAnnoncee)
-      contexte.sortie << "Données relues : " << donnees->tarifs.Datetarif << '\n';
+      contexte.sortie << "Données relues : " << dossier->tarifs().Datetarif << '\n';
     return StatutDeSortie(fin);
   }
 

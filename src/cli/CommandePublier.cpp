@@ -82,24 +82,24 @@ public:
       return SortieDonnees;
     }
 
-    Donnees donnees;
-    if (const int statut = ChargerDonnees(contexte, donnees); statut != SortieSucces)
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Lecture, dossier); statut != SortieSucces)
       return statut;
 
     // Every file as the program will check it on the user's side: nothing is published that
     // an update would refuse.
     std::vector<std::pair<std::string, std::string>> fichiers;
-    const AttenduDonnees attendu{donnees.tarifs.Datetarif, 0};
+    const AttenduDonnees attendu{dossier->tarifs().Datetarif, 0};
     for (const std::string_view nomVue : FichiersDonneesMaj) {
       const std::string nom(nomVue);
-      const Resultat<std::string> octets = LireOctets(donnees.dossier / nom);
+      const Resultat<std::string> octets = LireOctets(dossier->dossier() / nom);
       if (!octets) {
         contexte.erreurs << octets.erreur().message << '\n';
         return SortieDonnees;
       }
       std::string corps = SansFinDeLigne(*octets);
       if (const Statut controle = ControlerDonnees(nom, corps, attendu); !controle) {
-        contexte.erreurs << "Le fichier " << (donnees.dossier / nom).string()
+        contexte.erreurs << "Le fichier " << (dossier->dossier() / nom).string()
                          << " ne peut pas être publié : " << controle.erreur().message << ".\n";
         return SortieDonnees;
       }
@@ -114,7 +114,7 @@ public:
       fichiers.emplace_back(std::string(ProgrammeDistant), *octets);
     }
 
-    std::string description = Utf8VersCp1252(version_ + "\r\n" + donnees.tarifs.Datetarif +
+    std::string description = Utf8VersCp1252(version_ + "\r\n" + dossier->tarifs().Datetarif +
                                              "\r\nEmpreintes SHA-256 des fichiers :\r\n");
     for (const auto& [nom, octets] : fichiers)
       description += DescriptionMaj::LigneEmpreinte(nom, EmpreinteSha256(octets)) + "\r\n";
@@ -135,7 +135,7 @@ public:
         return SortieDonnees;
       }
     }
-    contexte.sortie << "Mise à jour " << version_ << " (tarifs « " << donnees.tarifs.Datetarif
+    contexte.sortie << "Mise à jour " << version_ << " (tarifs « " << dossier->tarifs().Datetarif
                     << " ») prête dans " << sortie_.string()
                     << " : déposez ce dossier sur le serveur.\n";
     return SortieSucces;

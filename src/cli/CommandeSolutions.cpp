@@ -20,12 +20,6 @@
 
 namespace oblitrix::cli {
 
-// The stock of a command: the file named by --stock, else "timbres.txt" of the data folder,
-// where a missing file is an empty stock as at the window's first start.
-int ChargerStock(const Contexte& contexte, const std::filesystem::path& dossier,
-                 const std::string& fichierDonne, const Tarifs& tarifs, StockTimbres& stock,
-                 std::filesystem::path& chemin);
-
 namespace {
 
 // Sounds and the pointer mean nothing here; the focus tells that the launch was refused.
@@ -76,27 +70,31 @@ public:
       contexte.erreurs << "L'option --max-timbres ne vaut qu'avec --exhaustive.\n";
       return SortieRefus;
     }
-    auto donnees = std::make_unique<Donnees>();
-    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
-      return statut;
-    }
-    auto stock = std::make_unique<StockTimbres>();
-    std::filesystem::path cheminStock;
-    if (const int statut = ChargerStock(contexte, donnees->dossier, stock_, donnees->tarifs,
-                                        *stock, cheminStock);
+    // A decrement reads, changes and writes the stock under the folder's lock, so that two
+    // commands never write over each other's change.
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut =
+            OuvrirDossier(contexte, diminuer_ ? Acces::Ecriture : Acces::Lecture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }
+    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+        statut != SortieSucces) {
+      return statut;
+    }
+    StockTimbres* stock = &dossier->stock();
+    const Tarifs& tarifs = dossier->tarifs();
+    const Destinations& destinations = dossier->destinations();
 
     PlateformeSolutions plateforme(contexte.erreurs);
-    Affranchissement a(donnees->tarifs, donnees->destinations, plateforme);
+    Affranchissement a(tarifs, destinations, plateforme);
     Solveur solveur(a, *stock, plateforme);
     if (graine_) {
       solveur.recherche().definirGraine(*graine_);
     }
     solveur.FixerRechercheExhaustive(exhaustive_, maxTimbres_);
     a.CalculerLeTarif(); // the initial item, as the window opens with it
-    if (const std::optional<std::string> refus = options_.Appliquer(a, donnees->destinations)) {
+    if (const std::optional<std::string> refus = options_.Appliquer(a, destinations)) {
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
@@ -118,21 +116,23 @@ public:
       } else {
         // The command line answers Yes to the question.
         solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-        if (const Statut s = SauverLeStock(*stock, cheminStock); !s) {
-          contexte.erreurs << "Le stock n'a pas pu être enregistré dans " << cheminStock.string()
-                           << " : " << s.erreur().message << '\n';
+        if (const Statut s = dossier->SauverStock(); !s) {
+          contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
+                           << dossier->cheminStock().string() << " : " << s.erreur().message
+                           << '\n';
           return SortieDonnees;
         }
       }
     }
-    AvertirTarifsAnciens(contexte, *donnees);
-    afficher(a, solveur, *stock, *donnees, contexte.sortie);
+    AvertirTarifsAnciens(contexte, *dossier);
+    afficher(a, solveur, *stock, contexte, *dossier, contexte.sortie);
     return SortieSucces;
   }
 
 private:
   void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                const Donnees& donnees, std::ostream& sortie) const
+                const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
   {
     const ZoneSolution& zone = a.zone();
     const bool recherche = zone.GrilleResultatVisible;
@@ -165,7 +165,7 @@ private:
       objet["detail"] = std::move(lignes);
       objet["total"] = zone.Libelsoluce[1].texte;
       objet["perte"] = perte;
-      MarquerTarifsAnciens(donnees, objet);
+      MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
         objet["total_euros"] = stock.TotalEuros();
         objet["total_francs"] = stock.TotalFrancs();

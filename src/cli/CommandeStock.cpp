@@ -12,33 +12,6 @@
 
 namespace oblitrix::cli {
 
-int ChargerStock(const Contexte& contexte, const std::filesystem::path& dossier,
-                 const std::string& fichierDonne, const Tarifs& tarifs, StockTimbres& stock,
-                 std::filesystem::path& chemin)
-{
-  chemin = fichierDonne.empty() ? dossier / NomFichierStock : std::filesystem::path(fichierDonne);
-  std::error_code erreur;
-  const bool present = std::filesystem::exists(chemin, erreur);
-  if (!present && fichierDonne.empty()) {
-    stock.Calculertotal(); // no stock yet: empty, as the window starts
-    return SortieSucces;
-  }
-  if (!present) {
-    contexte.erreurs << "Le fichier " << chemin.string() << " est introuvable\n";
-    return SortieDonnees;
-  }
-  Avertissements avertissements;
-  if (const Statut s = LireLeStock(stock, chemin, tarifs, avertissements); !s) {
-    contexte.erreurs << s.erreur().message << '\n';
-    return SortieDonnees;
-  }
-  for (const std::string& avertissement : avertissements) {
-    contexte.erreurs << avertissement << '\n';
-  }
-  stock.Calculertotal();
-  return SortieSucces;
-}
-
 namespace {
 
 // `stock`: the filled rows of the stock and its value, as the stock tab shows them.
@@ -56,24 +29,24 @@ public:
 
   int Executer(Contexte& contexte) override
   {
-    auto donnees = std::make_unique<Donnees>();
-    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
-      return statut;
-    }
-    auto stock = std::make_unique<StockTimbres>();
-    std::filesystem::path chemin;
-    if (const int statut =
-          ChargerStock(contexte, donnees->dossier, stock_, donnees->tarifs, *stock, chemin);
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Lecture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }
-    AvertirTarifsAnciens(contexte, *donnees);
-    afficher(*stock, *donnees, contexte.sortie);
+    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+        statut != SortieSucces) {
+      return statut;
+    }
+    const StockTimbres* stock = &dossier->stock();
+    AvertirTarifsAnciens(contexte, *dossier);
+    afficher(*stock, contexte, *dossier, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const StockTimbres& stock, const Donnees& donnees, std::ostream& sortie) const
+  void afficher(const StockTimbres& stock, const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
   {
     if (json_) {
       nlohmann::json lignes = nlohmann::json::array();
@@ -90,7 +63,7 @@ private:
       nlohmann::json objet = {{"lignes", std::move(lignes)},
                               {"total_euros", stock.TotalEuros()},
                               {"total_francs", stock.TotalFrancs()}};
-      MarquerTarifsAnciens(donnees, objet);
+      MarquerTarifsAnciens(contexte, dossier, objet);
       sortie << objet.dump() << '\n';
       return;
     }

@@ -27,31 +27,33 @@ public:
 
   int Executer(Contexte& contexte) override
   {
-    auto donnees = std::make_unique<Donnees>();
-    if (const int statut = ChargerDonnees(contexte, *donnees); statut != SortieSucces) {
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Lecture, dossier);
+        statut != SortieSucces) {
       return statut;
     }
     PlateformeTerminal plateforme(contexte.erreurs);
-    Affranchissement a(donnees->tarifs, donnees->destinations, plateforme);
+    Affranchissement a(dossier->tarifs(), dossier->destinations(), plateforme);
     a.CalculerLeTarif(); // the initial item, as the window opens with it
-    if (const std::optional<std::string> refus = options_.Appliquer(a, donnees->destinations)) {
+    if (const std::optional<std::string> refus = options_.Appliquer(a, dossier->destinations())) {
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    AvertirTarifsAnciens(contexte, *donnees);
-    afficher(a, *donnees, contexte.sortie);
+    AvertirTarifsAnciens(contexte, *dossier);
+    afficher(a, contexte, *dossier, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const Affranchissement& a, const Donnees& donnees, std::ostream& sortie) const
+  void afficher(const Affranchissement& a, const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
   {
     const bool inconnu = a.Prix() == Affranchissement::Inconnu;
     const std::string& poidsMaximum = a.zone().Libelsoluce[5].texte;
     const std::string message = inconnu ? a.zone().Label15 : std::string();
     if (json_) {
       nlohmann::json objet = ObjetTarif(a);
-      MarquerTarifsAnciens(donnees, objet);
+      MarquerTarifsAnciens(contexte, dossier, objet);
       sortie << objet.dump() << '\n';
       return;
     }

@@ -403,7 +403,9 @@ QuestionOuiNon EditeurTarifs::QuestionSauvegardeFermeture()
 
 Statut EditeurTarifs::SauverLesTarifs()
 {
-  Statut statut = tarifs_.SauverLesTarifs(dossier_, destinations_.GrilleDestinations);
+  Statut statut = enregistrer_
+                      ? enregistrer_()
+                      : tarifs_.SauverLesTarifs(dossier_, destinations_.GrilleDestinations);
   if (statut.ok()) {
     BoolSaveTarifs_ = false;
   }

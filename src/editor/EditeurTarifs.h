@@ -145,6 +145,12 @@ public:
   Statut BoutonSauveTarifs(const Demandeur& demander);
   // Writes the six tables; only a complete success clears the unsaved mark.
   Statut SauverLesTarifs();
+  // Who writes the six tables for SauverLesTarifs: the owner of the data folder, which checks
+  // that the files are still the ones read. Without one, they are written to the folder given.
+  void definirEnregistrement(std::function<Statut()> enregistrer)
+  {
+    enregistrer_ = std::move(enregistrer);
+  }
   // The question of the window's closing: asked only with unsaved changes; Yes writes the six
   // tables. An edit still open is neither committed nor counted.
   Statut QuestionFermeture(const Demandeur& demander);
@@ -160,6 +166,7 @@ private:
   Tarifs& tarifs_;
   Destinations& destinations_;
   std::filesystem::path dossier_;
+  std::function<Statut()> enregistrer_;
   PlateformeMuette muette_;
   Plateforme& plateforme_;
 

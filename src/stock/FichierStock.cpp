@@ -12,7 +12,7 @@
 namespace oblitrix {
 
 Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
-                   Avertissements& avertissements)
+                   Avertissements& avertissements, std::vector<std::string>* auDela)
 {
   Resultat<std::vector<std::string>> lu = LireLignes(chemin);
   if (!lu) {
@@ -37,10 +37,15 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
       }
     }
   }
+  if (auDela != nullptr) {
+    auDela->assign(lignes.begin() + static_cast<std::ptrdiff_t>(std::min(suivante, lignes.size())),
+                   lignes.end());
+  }
   return {};
 }
 
-Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin)
+Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
+                     const std::vector<std::string>& auDela)
 {
   std::vector<std::string> lignes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
@@ -57,6 +62,7 @@ Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& che
       lignes.push_back(std::move(texte));
     }
   }
+  lignes.insert(lignes.end(), auDela.begin(), auDela.end());
   return EcrireLignesAtomiquement(chemin, lignes);
 }
 

@@ -46,6 +46,9 @@ Resultat<Avertissements> Destinations::LireLesDestinations(const std::filesystem
 {
   const std::filesystem::path chemin = dossier / FichierDestinations;
   Resultat<std::vector<std::string>> lu = LireLignes(chemin);
+  if (!lu && lu.erreur().titre == TitreFichierRefuse) {
+    return Erreur{lu.erreur().message, "Application incomplète"};
+  }
   if (!lu) {
     return Erreur{"Le fichier " + chemin.string() + " est introuvable", "Application incomplète"};
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
@@ -242,13 +243,127 @@ std::vector<std::string> DecouperLignes(std::string_view octets)
   return lignes;
 }
 
+Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin, std::size_t maximum)
+{
+  // Non-blocking, so that opening a FIFO with no writer returns at once.
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    return erreurSysteme("Impossible de lire", chemin, errno);
+  }
+  struct stat etat;
+  if (::fstat(fd, &etat) != 0) {
+    const int code = errno;
+    ::close(fd);
+    return erreurSysteme("Impossible de lire", chemin, code);
+  }
+  if (!S_ISREG(etat.st_mode)) {
+    ::close(fd);
+    return Erreur{"Le fichier " + chemin.string() +
+                      " n'est pas un fichier ordinaire : il n'est pas lu.",
+                  TitreFichierRefuse};
+  }
+  const auto tropGrand = [&] {
+    return Erreur{"Le fichier " + chemin.string() +
+                      " est trop volumineux pour un fichier de données (plus de " +
+                      std::to_string(maximum / (1024 * 1024)) + " Mo) : il n'est pas lu.",
+                  TitreFichierRefuse};
+  };
+  if (static_cast<std::uintmax_t>(etat.st_size) > maximum) {
+    ::close(fd);
+    return tropGrand();
+  }
+  std::string contenu;
+  contenu.reserve(static_cast<std::size_t>(etat.st_size));
+  std::array<char, 65536> tampon;
+  for (;;) {
+    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int code = errno;
+      ::close(fd);
+      return erreurSysteme("Impossible de lire", chemin, code);
+    }
+    if (n == 0) {
+      break;
+    }
+    contenu.append(tampon.data(), static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (contenu.size() > maximum) {
+      ::close(fd);
+      return tropGrand();
+    }
+  }
+  ::close(fd);
+  return contenu;
+}
+
+namespace {
+
+bool estUtf8Valide(std::string_view texte)
+{
+  std::size_t i = 0;
+  while (i < texte.size()) {
+    const auto octet = static_cast<unsigned char>(texte[i]);
+    std::size_t suite = 0;
+    if (octet < 0x80) {
+      suite = 0;
+    } else if (octet >= 0xC2 && octet < 0xE0) {
+      suite = 1;
+    } else if (octet >= 0xE0 && octet < 0xF0) {
+      suite = 2;
+    } else if (octet >= 0xF0 && octet < 0xF5) {
+      suite = 3;
+    } else {
+      return false;
+    }
+    if (i + suite >= texte.size() && suite > 0) {
+      return false;
+    }
+    for (std::size_t k = 1; k <= suite; ++k) {
+      if ((static_cast<unsigned char>(texte[i + k]) & 0xC0) != 0x80) {
+        return false;
+      }
+    }
+    i += suite + 1;
+  }
+  return true;
+}
+
+} // namespace
+
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin)
 {
-  Resultat<std::string> octets = LireOctets(chemin);
+  Resultat<std::string> octets = LireOctetsDonnees(chemin);
   if (!octets) {
     return octets.erreur();
   }
-  return DecouperLignes(*octets);
+  constexpr std::string_view Bom = "\xEF\xBB\xBF";
+  std::string_view contenu = *octets;
+  if (!contenu.starts_with(Bom)) {
+    return DecouperLignes(contenu);
+  }
+  // A byte-order mark says the text was saved as UTF-8 by an editor.
+  contenu.remove_prefix(Bom.size());
+  if (!estUtf8Valide(contenu)) {
+    return DecouperLignes(contenu);
+  }
+  std::vector<std::string> lignes = DecouperLignes(contenu);
+  std::size_t debut = 0;
+  for (std::string& ligne : lignes) {
+    std::size_t fin = contenu.find('\n', debut);
+    if (fin == std::string_view::npos) {
+      fin = contenu.size();
+    }
+    std::string_view brute = contenu.substr(debut, fin - debut);
+    if (!brute.empty() && brute.back() == '\r') {
+      brute.remove_suffix(1);
+    }
+    ligne = std::string(brute);
+    debut = fin + 1;
+  }
+  return lignes;
 }
 
 Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets)
@@ -292,15 +407,20 @@ Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string
   return {};
 }
 
-Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
-                                const std::vector<std::string>& lignes)
+std::string EncoderLignes(const std::vector<std::string>& lignes)
 {
   std::string octets;
   for (const std::string& ligne : lignes) {
     octets += Utf8VersCp1252(ligne);
     octets += "\r\n";
   }
-  return EcrireOctetsAtomiquement(chemin, octets);
+  return octets;
+}
+
+Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
+                                const std::vector<std::string>& lignes)
+{
+  return EcrireOctetsAtomiquement(chemin, EncoderLignes(lignes));
 }
 
 } // namespace oblitrix

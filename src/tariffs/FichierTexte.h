@@ -22,7 +22,19 @@ std::string Utf8VersCp1252(std::string_view texte);
 // The whole file as bytes.
 Resultat<std::string> LireOctets(const std::filesystem::path& chemin);
 
-// The file's lines, converted to UTF-8, without their line ends.
+// The title of the refusal of a file that is not a data file (not regular, too large).
+inline constexpr const char* TitreFichierRefuse = "Fichier refusé";
+
+// No data file of the program comes near this size; a larger one is refused unread.
+inline constexpr std::size_t TailleMaximumDonnees = 16 * 1024 * 1024;
+
+// The whole of a data file: refused with a message, in bounded time and memory, when it is not
+// a regular file (a folder, a FIFO, a device) or larger than `maximum` bytes.
+Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin,
+                                        std::size_t maximum = TailleMaximumDonnees);
+
+// The lines of a data file (bounded as above), converted to UTF-8, without their line ends.
+// A UTF-8 byte-order mark is skipped, and the rest is then read as UTF-8 when it is valid.
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin);
 
 // Splits Windows-1252 bytes into UTF-8 lines (CR LF, LF, last line without end).
@@ -31,6 +43,9 @@ std::vector<std::string> DecouperLignes(std::string_view octets);
 // Replaces the file with the bytes given: a temporary file in the same folder, flushed to disk,
 // then renamed over the old one.
 Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets);
+
+// These UTF-8 lines as the program writes them: Windows-1252, each followed by CR LF.
+std::string EncoderLignes(const std::vector<std::string>& lignes);
 
 // Replaces the file with these UTF-8 lines, each written in Windows-1252 followed by CR LF.
 Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,

@@ -108,6 +108,9 @@ Statut Tarifs::Lireletableau(TableauTarifs& tableau, const std::filesystem::path
 {
   const std::filesystem::path chemin = dossier / (std::string(nomf) + ".txt");
   Resultat<std::vector<std::string>> lu = LireLignes(chemin);
+  if (!lu && lu.erreur().titre == TitreFichierRefuse) {
+    return Erreur{lu.erreur().message, "Application incomplète"};
+  }
   if (!lu) {
     return Erreur{"Le fichier " + chemin.string() + " est introuvable", "Application incomplète"};
   }
@@ -184,8 +187,8 @@ Statut Tarifs::Lirelestarifs(const std::filesystem::path& dossier)
   return Lireletableau(GrilleColisE, dossier, FichierDuTableau(NomTableau::GrilleColisE));
 }
 
-Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& nomdutableau,
-                           const std::optional<std::string>& ligneDate)
+std::vector<std::string> LignesDuTableau(const TableauTarifs& t,
+                                         const std::optional<std::string>& ligneDate)
 {
   std::vector<std::string> lignes;
   int debut = 1;
@@ -196,21 +199,33 @@ Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& 
   for (int r = debut; r < t.lignes(); ++r) {
     lignes.push_back(ligneDuTableau(t, r));
   }
-  return EcrireLignesAtomiquement(nomdutableau, lignes);
+  return lignes;
+}
+
+Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& nomdutableau,
+                           const std::optional<std::string>& ligneDate)
+{
+  return EcrireLignesAtomiquement(nomdutableau, LignesDuTableau(t, ligneDate));
+}
+
+std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const
+{
+  std::vector<FichierDuJeu> fichiers;
+  for (NomTableau nom :
+       {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE, NomTableau::GrilleColisR,
+        NomTableau::GrilleColisE, NomTableau::GrilleLettreV}) {
+    fichiers.push_back({std::string(FichierDuTableau(nom)) + ".txt",
+                        EncoderLignes(LignesDuTableau(tableau(nom), Datetarif))});
+  }
+  fichiers.push_back(
+      {FichierDestinations, EncoderLignes(LignesDuTableau(GrilleDestinations, std::nullopt))});
+  return fichiers;
 }
 
 Statut Tarifs::SauverLesTarifs(const std::filesystem::path& dossier,
                                const TableauTarifs& GrilleDestinations) const
 {
-  for (NomTableau nom :
-       {NomTableau::GrilleLettreR, NomTableau::GrilleLettreE, NomTableau::GrilleColisR,
-        NomTableau::GrilleColisE, NomTableau::GrilleLettreV}) {
-    const std::filesystem::path chemin = dossier / (std::string(FichierDuTableau(nom)) + ".txt");
-    if (Statut s = SauverTableautarifs(tableau(nom), chemin, Datetarif); !s) {
-      return s;
-    }
-  }
-  return SauverTableautarifs(GrilleDestinations, dossier / FichierDestinations, std::nullopt);
+  return EcrireJeuAtomiquement(dossier, FichiersDesTarifs(GrilleDestinations));
 }
 
 } // namespace oblitrix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Resultat.h"
 #include "tariffs/TableauTarifs.h"
 
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace oblitrix {
 
@@ -63,14 +65,23 @@ public:
   // first missing file.
   Statut Lirelestarifs(const std::filesystem::path& dossier);
 
-  // Writes the five tariff files and "Destinations.txt" into the folder, each atomically.
-  // Stops at the first failure, which names the file; files written before it stay written.
+  // The five tariff files and "Destinations.txt" as they are written, bytes and names.
+  std::vector<FichierDuJeu> FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const;
+
+  // Writes the five tariff files and "Destinations.txt" into the folder as one set: after a
+  // failure, or a crash at any moment, the folder holds all six old files or all six new ones.
+  // The caller holds the folder's lock.
   Statut SauverLesTarifs(const std::filesystem::path& dossier,
                          const TableauTarifs& GrilleDestinations) const;
 
   // Fills ChoixR from the "R" headings of GrilleColisR (done by Lirelestarifs).
   void RemplirChoixR();
 };
+
+// The lines of one table as written: with a date line, that line then rows 0 to the last;
+// without one (the destination table), rows 1 to the last. Cells joined by TAB.
+std::vector<std::string> LignesDuTableau(const TableauTarifs& t,
+                                         const std::optional<std::string>& ligneDate);
 
 // Writes one table atomically: with a date line, that line then rows 0 to the last; without
 // one (the destination table), rows 1 to the last. Cells joined by TAB, lines ended by CR LF.

@@ -9,6 +9,7 @@
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "solver/Solveur.h"
+#include "stock/DossierOuvert.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <filesystem>
 
 namespace oblitrix {
@@ -210,6 +212,47 @@ TEST_F(FenetreTest, AStockThatCannotBeWrittenIsNeitherLostNorClosedOver)
 
   // Once the place is free again, the next close writes the stock.
   std::filesystem::remove(donnees / "timbres.txt");
+  fenetre->close();
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
+}
+
+TEST_F(FenetreTest, TheOpenWindowHoldsTheDataFolder)
+{
+  demarrer();
+  DossierOuvert commande(donnees.chemin());
+  const Statut pris = commande.Verrouiller(TitulaireVerrou::LigneDeCommande, std::chrono::milliseconds(0));
+  ASSERT_FALSE(pris);
+  EXPECT_NE(pris.erreur().message.find("fenêtre"), std::string::npos);
+  fenetre->close();
+  ASSERT_TRUE(fenetre->fermee());
+  EXPECT_TRUE(commande.Verrouiller(TitulaireVerrou::LigneDeCommande, std::chrono::milliseconds(0)));
+}
+
+// Another program wrote the stock while the window was open: the window asks before writing.
+TEST_F(FenetreTest, AStockChangedOnDiskIsNotWrittenOverWithoutAsking)
+{
+  demarrer();
+  fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
+  const std::string autre = "2.00\r\n\r\n3\r\n\r\n";
+  donnees.ecrire("timbres.txt", autre);
+
+  // Yes: the file's version is kept and shown; the window closes.
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  fenetre->close();
+  ASSERT_GE(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QString::fromUtf8(TitreFichierModifie));
+  EXPECT_TRUE(fenetre->fermee());
+  EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), autre);
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "3");
+}
+
+TEST_F(FenetreTest, AStockChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo)
+{
+  demarrer();
+  fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
+  donnees.ecrire("timbres.txt", "2.00\r\n\r\n3\r\n\r\n");
+  BoiteMessage::definirProchaineReponse(QMessageBox::Save);
   fenetre->close();
   EXPECT_TRUE(fenetre->fermee());
   EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);

@@ -1,25 +1,24 @@
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "stock/FichierStock.h"
+#include "stock/StockTimbres.h"
+#include "support/DossierTemporaire.h"
+#include "tariffs/Destinations.h"
+#include "tariffs/JeuDeFichiers.h"
+#include "tariffs/Tarifs.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <signal.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
-
-#include "stock/FichierStock.h"
-#include "stock/StockTimbres.h"
-#include "support/DossierTemporaire.h"
-#include "tariffs/Destinations.h"
-#include "tariffs/Tarifs.h"
 
 // The stock and the tariffs saved while the disk is full, into places that cannot be written,
 // and by a process killed in the middle: every file on disk is afterwards the old one or the
@@ -205,19 +204,21 @@ TEST(LieuxImpossibles, TarifsRefusesAvecMessage)
     ASSERT_FALSE(statut) << lieu;
     EXPECT_FALSE(statut.erreur().message.empty());
   }
-  // The ones saved before the folder in the way are whole; the folder is still a folder.
+  // The six are one set: none is written when one cannot be; the folder is still a folder.
   EXPECT_TRUE(fs::is_directory(dossier / "crapide.txt" / "contenu"));
-  EXPECT_TRUE(lireFichier(dossier / "lrapide.txt").starts_with("Tarifs\r\n"));
+  EXPECT_FALSE(fs::exists(dossier / "lrapide.txt"));
+  EXPECT_EQ(Contenu(dossier.chemin()), std::vector<std::string>{"crapide.txt"});
 }
 
 // A child saves in a loop, two versions in turn, and is killed at a moment chosen at random
 // (from a fixed seed, so that a failure can be replayed). Every file is then one version, whole.
 void TuerPendantLesSauvegardes(const std::function<void(int tour)>& sauver,
-                               const std::function<void()>& verifier)
+                               const std::function<void()>& verifier, int essais = 25,
+                               int microsecondesMax = 20000)
 {
   std::mt19937 hasard(20260101);
-  std::uniform_int_distribution<int> microsecondes(0, 20000);
-  for (int essai = 0; essai < 25; ++essai) {
+  std::uniform_int_distribution<int> microsecondes(0, microsecondesMax);
+  for (int essai = 0; essai < essais; ++essai) {
     const pid_t enfant = ::fork();
     ASSERT_GE(enfant, 0);
     if (enfant == 0) {
@@ -280,6 +281,60 @@ TEST(ProcessusTue, TarifsToujoursAnciensOuNouveauxEntiers)
         EXPECT_TRUE(contenu == attendus[0][nom] || contenu == attendus[1][nom]) << nom;
       }
     });
+}
+
+// The six files form one set: after a kill at any moment and the next start's repair, they
+// are all of one version, and nothing of the save is left in the folder.
+TEST(ProcessusTue, TarifsToujoursUnJeuEntierApresLaReprise)
+{
+  DossierTemporaire dossier;
+  DonneesTarifs versions[] = {TarifsLivres("Tarifs A"), TarifsLivres("Tarifs B")};
+  versions[1].destinations.GrilleDestinations.fixerCellule(1, 0, "Guadeloupe (B)");
+  versions[1].tarifs.GrilleColisE.fixerCellule(1, 1, "99,99");
+  std::map<std::string, std::string> attendus[2];
+  for (int v = 0; v < 2; ++v) {
+    ASSERT_TRUE(versions[v].tarifs.SauverLesTarifs(dossier.chemin(),
+                                                   versions[v].destinations.GrilleDestinations));
+    for (const std::string& nom : FichiersTarifs) {
+      attendus[v][nom] = lireFichier(dossier / nom);
+    }
+  }
+  std::vector<std::string> seulsLesSix = FichiersTarifs;
+  std::sort(seulsLesSix.begin(), seulsLesSix.end());
+  int versionsVues[2] = {0, 0};
+  // Each child first writes the version the folder does not hold, so that its kill may fall on
+  // either side of that set's decision (the child's copy of this variable is its own).
+  int premiere = 0;
+
+  TuerPendantLesSauvegardes(
+      [&](int tour) {
+        if (tour == 0) {
+          premiere = lireFichier(dossier / "ceco.txt") == attendus[0]["ceco.txt"] ? 1 : 0;
+        }
+        const DonneesTarifs& d = versions[(premiere + tour) % 2];
+        (void)d.tarifs.SauverLesTarifs(dossier.chemin(), d.destinations.GrilleDestinations);
+      },
+      [&] {
+        ASSERT_TRUE(ReprendreJeuInterrompu(dossier.chemin()));
+        int version = -1;
+        for (int v = 0; v < 2 && version < 0; ++v) {
+          if (std::all_of(FichiersTarifs.begin(), FichiersTarifs.end(),
+                          [&](const std::string& nom) {
+                            return lireFichier(dossier / nom) == attendus[v][nom];
+                          })) {
+            version = v;
+          }
+        }
+        EXPECT_GE(version, 0) << "les six fichiers ne forment pas un jeu";
+        if (version >= 0) {
+          ++versionsVues[version];
+        }
+        EXPECT_EQ(Contenu(dossier.chemin()), seulsLesSix);
+      },
+      60, 60000);
+  // Kills fell on both sides of the sets' decisions.
+  EXPECT_GT(versionsVues[0], 0);
+  EXPECT_GT(versionsVues[1], 0);
 }
 
 } // namespace

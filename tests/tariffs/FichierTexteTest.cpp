@@ -130,3 +130,77 @@ TEST(EcrireLignesAtomiquement, GardeLesDroitsDuFichierRemplace)
 
 } // namespace
 } // namespace oblitrix
+
+namespace oblitrix {
+namespace {
+
+// What is not a data file is refused at once, without reading it into memory.
+TEST(LireLignes, RefuseCeQuiNEstPasUnFichierDeDonneesSansAttendre)
+{
+  test::DossierTemporaire dossier;
+  ASSERT_EQ(::mkfifo((dossier / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dossier / "dossier");
+  dossier.ecrire("grand.txt", "20\t1,00\r\n");
+  std::filesystem::resize_file(dossier / "grand.txt", TailleMaximumDonnees + 1);
+  dossier.ecrire("limite.txt", "");
+  std::filesystem::resize_file(dossier / "limite.txt", TailleMaximumDonnees);
+  const struct
+  {
+    std::filesystem::path chemin;
+    const char* message; // nullptr: read
+  } cas[] = {
+      {"/dev/zero", "n'est pas un fichier ordinaire"},
+      {"/dev/urandom", "n'est pas un fichier ordinaire"},
+      {dossier / "fifo", "n'est pas un fichier ordinaire"},
+      {dossier / "dossier", "n'est pas un fichier ordinaire"},
+      {dossier / "grand.txt", "trop volumineux"},
+      {dossier / "limite.txt", nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.chemin.string());
+    const auto lu = LireLignes(c.chemin);
+    if (c.message == nullptr) {
+      EXPECT_TRUE(lu.ok());
+      continue;
+    }
+    ASSERT_FALSE(lu.ok());
+    EXPECT_EQ(lu.erreur().titre, TitreFichierRefuse);
+    EXPECT_NE(lu.erreur().message.find(c.message), std::string::npos) << lu.erreur().message;
+    EXPECT_NE(lu.erreur().message.find(c.chemin.string()), std::string::npos);
+  }
+}
+
+TEST(LireLignes, MarqueUtf8SauteeEtTexteLuEnUtf8)
+{
+  test::DossierTemporaire dossier;
+  const struct
+  {
+    const char* nom;
+    std::string octets;
+    std::vector<std::string> lignes;
+  } cas[] = {
+      {"Utf8",
+       "\xEF\xBB\xBF"
+       "1.00\r\n20g prioritaire é\r\n",
+       {"1.00", "20g prioritaire é"}},
+      {"Lf",
+       "\xEF\xBB\xBF"
+       "0,53\n\n10\n",
+       {"0,53", "", "10"}},
+      // Not valid UTF-8 after the mark: read as the program's own code page.
+      {"Cp1252",
+       "\xEF\xBB\xBF"
+       "\xE9t\xE9\r\n",
+       {"été"}},
+      {"MarqueSeule", "\xEF\xBB\xBF", {}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const auto lu = LireLignes(dossier.ecrire("f.txt", c.octets));
+    ASSERT_TRUE(lu.ok());
+    EXPECT_EQ(*lu, c.lignes);
+  }
+}
+
+} // namespace
+} // namespace oblitrix

@@ -355,6 +355,7 @@ TEST(SauverLesTarifs, FichierImpossibleARemplacerArreteEtLeNomme)
   DossierTemporaire dossier;
   dossier.copierDonneesLivrees();
   const std::string avant = lireFichier(dossier / "crapide.txt");
+  const std::string lrapide = lireFichier(dossier / "lrapide.txt");
   Tarifs tarifs;
   Destinations destinations;
   ASSERT_TRUE(tarifs.Lirelestarifs(dossier.chemin()));
@@ -366,8 +367,9 @@ TEST(SauverLesTarifs, FichierImpossibleARemplacerArreteEtLeNomme)
   const Statut s = tarifs.SauverLesTarifs(dossier.chemin(), destinations.GrilleDestinations);
   ASSERT_FALSE(s);
   EXPECT_NE(s.erreur().message.find("leco.txt"), std::string::npos) << s.erreur().message;
-  EXPECT_EQ(lireFichier(dossier / "crapide.txt"), avant); // after the failure: not touched
-  EXPECT_EQ(lireFichier(dossier / "lrapide.txt").rfind("nouvelle date\r\n", 0), 0u);
+  // The six are one set: none is replaced when one cannot be.
+  EXPECT_EQ(lireFichier(dossier / "crapide.txt"), avant);
+  EXPECT_EQ(lireFichier(dossier / "lrapide.txt"), lrapide);
 }
 
 TEST(TableauDuNom, ConnaitLesCinqNoms)
