@@ -296,9 +296,9 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
     const std::string octets = lireFichier(nouvelles / nom);
     nouvelles.ecrire(nom, date + octets.substr(octets.find("\r\n")));
   }
-  const std::string programme = std::string("\x7f"
-                                            "ELF oblitrix 1.2.0\0\r\n",
-                                            24);
+  static constexpr char octetsProgramme[] = "\x7f"
+                                            "ELF oblitrix 1.2.0\0\r\n";
+  const std::string programme(octetsProgramme, sizeof octetsProgramme - 1);
   editeur.ecrire("oblitrix", programme);
 
   QProcess publication;
