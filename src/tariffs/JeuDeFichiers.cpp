@@ -266,6 +266,22 @@ Statut ReprendreJeuInterrompu(const fs::path& dossier)
       }
     }
   }
+  // An update killed while fetching leaves its preparation folder: only fetched copies are in it.
+  std::vector<fs::path> preparations;
+  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
+    const std::string nom = entree.path().filename().string();
+    if (nom.starts_with(PrefixePreparationMaj) &&
+        nom.size() == std::strlen(PrefixePreparationMaj) + 6 &&
+        entree.symlink_status(erreur).type() == fs::file_type::directory) {
+      preparations.push_back(entree.path());
+    }
+  }
+  for (const fs::path& preparation : preparations) {
+    std::error_code ignore;
+    if (fs::remove_all(preparation, ignore) != static_cast<std::uintmax_t>(-1)) {
+      retire = true;
+    }
+  }
   if (erreur && erreur != std::errc::no_such_file_or_directory) {
     return Erreur{"Impossible de lire le dossier " + dossier.string() + " : " + erreur.message(),
                   "Erreur de fichier"};

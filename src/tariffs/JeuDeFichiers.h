@@ -19,6 +19,8 @@ struct FichierDuJeu
 
 // The journal that marks a set as decided while its files are renamed.
 inline constexpr const char* NomJournalJeu = "oblitrix-jeu.journal";
+// The start of the name of the private folder where an update prepares the files it fetches.
+inline constexpr const char* PrefixePreparationMaj = ".oblitrix-maj-";
 // The end of the name of a set's temporary file, beside the file it replaces.
 inline constexpr const char* SuffixeTemporaireJeu = ".jeu-nouveau";
 
@@ -29,7 +31,7 @@ Statut EcrireJeuAtomiquement(const std::filesystem::path& dossier,
                              const std::vector<FichierDuJeu>& fichiers);
 
 // At start of a window or a command: finishes (or undoes) a set write interrupted by a crash, and
-// removes stale temporaries of ours left in the folder.
+// removes stale temporaries of ours left in the folder (an update's preparation folder too).
 Statut ReprendreJeuInterrompu(const std::filesystem::path& dossier);
 
 } // namespace oblitrix

@@ -47,7 +47,7 @@ class DossierPreparation
 public:
   explicit DossierPreparation(const fs::path& dossierDonnees)
   {
-    std::string modele = (dossierDonnees / ".oblitrix-maj-XXXXXX").string();
+    std::string modele = (dossierDonnees / (std::string(PrefixePreparationMaj) + "XXXXXX")).string();
     if (::mkdtemp(modele.data()) != nullptr)
       chemin_ = modele;
   }

@@ -250,11 +250,15 @@ TEST(ReprendreJeuInterrompu, RetireNosTemporairesOrphelinsEtRienDAutre)
   dossier.ecrire("timbres.txt.old", "à garder");
   dossier.ecrire("timbres.txt.ab-12c", "à garder");
   fs::create_directory(dossier / "leco.txt.Zz00Zz");
+  // An update's preparation folder, killed with a file fetched; a user's folder alike kept.
+  fs::create_directory(dossier / ".oblitrix-maj-a1B2c3");
+  dossier.ecrire(".oblitrix-maj-a1B2c3/lrapide.txt", "Tarifs");
+  fs::create_directory(dossier / ".oblitrix-maj-archives");
 
   ASSERT_TRUE(ReprendreJeuInterrompu(dossier.chemin()));
 
   EXPECT_EQ(Contenu(dossier.chemin()),
-            (std::vector<std::string>{"leco.txt.Zz00Zz", "notes.txt.backup", "timbres.txt",
+            (std::vector<std::string>{".oblitrix-maj-archives", "leco.txt.Zz00Zz", "notes.txt.backup", "timbres.txt",
                                       "timbres.txt.ab-12c", "timbres.txt.old",
                                       "timbres.txt.sauvegarde"}));
 }
