@@ -59,7 +59,7 @@ class FenetreCommandesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     donnees.ecrire("timbres.txt", StockExemple);
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();

@@ -40,7 +40,7 @@ class FenetreSaisiesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();
     Chrome::remplacerOuvreur([](const QUrl&) {});

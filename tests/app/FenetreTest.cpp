@@ -45,7 +45,7 @@ class FenetreTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     donnees.ecrire("timbres.txt", StockExemple);
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();
@@ -91,18 +91,6 @@ protected:
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
   }
 
-  // The price the shipped letter table gives for a weight to metropolitan France.
-  QString prixLettreFrance(double grammes) const
-  {
-    const TableauTarifs& t = fenetre->tarifs().GrilleLettreR;
-    for (int ligne = 1; ligne < t.lignes(); ++ligne) {
-      if (ValeurNumerique(t.cellule(ligne, 0)) >= grammes) {
-        return QString::fromStdString(FormatDeuxDecimales(ValeurNumerique(t.cellule(ligne, 1))));
-      }
-    }
-    return {};
-  }
-
   test::DossierTemporaire donnees;
   test::DossierTemporaire reglages;
   EtatApplication etat;
@@ -124,8 +112,7 @@ TEST_F(FenetreTest, FirstStartIsCentredOnThePostageTabWithTheLetterPriced)
   EXPECT_TRUE(controle<QRadioButton>("OptionPays0")->isChecked());
   EXPECT_TRUE(controle<QRadioButton>("OptionEnvoi0")->isChecked());
   EXPECT_EQ(controle<QLineEdit>("Poids")->text(), "20");
-  EXPECT_FALSE(prixLettreFrance(20).isEmpty());
-  EXPECT_EQ(prix(), prixLettreFrance(20));
+  EXPECT_EQ(prix(), "3,47");
   EXPECT_EQ(controle<QLabel>("Libelsoluce4")->text(), "Poids maximum possible :");
   EXPECT_FALSE(controle<QLabel>("Libelsoluce5")->text().isEmpty());
 
@@ -288,8 +275,7 @@ TEST_F(FenetreTest, TypingTheWeightPricesEachKeystroke)
   QTest::keyClicks(poids, "150");
   EXPECT_EQ(poids->text(), "150");
   EXPECT_EQ(fenetre->affranchissement().objet().poids, "150");
-  EXPECT_EQ(prix(), prixLettreFrance(150));
-  EXPECT_NE(prix(), prixLettreFrance(20));
+  EXPECT_EQ(prix(), "5,78"); // the 250 g row of the test tariffs
 }
 
 TEST_F(FenetreTest, FocusOnTheWeightSelectsItsText)

@@ -25,7 +25,7 @@ class OngletStockTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierDonneesLivrees()).ok());
+    ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierTarifsDEssai()).ok());
     stock.definirLigne(1, {"", "2,80", "10", ""});
     stock.definirLigne(2, {"0,53", "", "4", ""});
     onglet = std::make_unique<OngletStock>(stock, tarifs);

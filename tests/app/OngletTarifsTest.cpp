@@ -26,7 +26,7 @@ class OngletTarifsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    dossier.copierDonneesLivrees();
+    dossier.copierTarifsDEssai();
     ASSERT_TRUE(destinations.LireLesDestinations(dossier.chemin()).ok());
     ASSERT_TRUE(tarifs.Lirelestarifs(dossier.chemin()).ok());
     BoiteMessage::oublier();
