@@ -8,6 +8,7 @@
 #include "app/Parametres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "support/LocaleFrancaise.h"
 #include "tariffs/Destinations.h"
@@ -31,6 +32,8 @@
 // solutions and the stock, and the files that come out of it.
 namespace oblitrix {
 namespace {
+
+using test::attendre;
 
 constexpr std::array<const char*, 6> FichiersTarifs = {
     "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
@@ -91,12 +94,6 @@ protected:
   {
     fenetre->onglets()->setCurrentIndex(1);
     return controle<QTableWidget>("GrilleTimbres");
-  }
-
-  // QTRY_VERIFY only tells Qt Test's own log: a wait that gives up must fail the case here.
-  static bool attendre(const std::function<bool()>& condition)
-  {
-    return QTest::qWaitFor(condition, 5000);
   }
 
   test::DossierTemporaire donnees;
