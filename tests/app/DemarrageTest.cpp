@@ -1,6 +1,6 @@
 #include "app/Demarrage.h"
 
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 #include <QStringList>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "app/Instance.h"
 
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
 #include <QSignalSpy>

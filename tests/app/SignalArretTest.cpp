@@ -1,6 +1,6 @@
 #include "app/SignalArret.h"
 
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 #include <QSignalSpy>
 #include <csignal>

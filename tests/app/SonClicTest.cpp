@@ -1,4 +1,4 @@
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 #include "app/SonClic.h"
 
