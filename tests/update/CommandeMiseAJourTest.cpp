@@ -46,7 +46,11 @@ public:
 class DonneesRelues : public DonneesProgramme
 {
 public:
-  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier)) { RelireDonnees(); }
+  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier))
+  {
+    // The date the update compares with: unreadable files would make every offer look new.
+    EXPECT_TRUE(RelireDonnees().ok()) << dossier_;
+  }
   std::string DateTarifs() const override { return date; }
   Statut RelireDonnees() override
   {
