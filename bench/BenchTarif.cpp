@@ -18,7 +18,8 @@ struct Donnees
   {
     // Timing lookups in empty tables would measure nothing: stop instead.
     const Resultat<Avertissements> lues = destinations.LireLesDestinations(OBLITRIX_DONNEES_SOURCE);
-    const Statut tables = lues ? tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE) : Statut(lues.erreur());
+    const Statut tables =
+        lues ? tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE) : Statut(lues.erreur());
     if (!tables) {
       std::fprintf(stderr, "%s\n", tables.erreur().message.c_str());
       std::abort();

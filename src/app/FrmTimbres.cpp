@@ -238,7 +238,8 @@ Statut FrmTimbres::initialiser()
   bool estNombre = false;
   int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
   maxTimbres = estNombre ? std::clamp(maxTimbres, RechercheExhaustive::MaxTimbresMinimum,
-                                                 RechercheExhaustive::MaxTimbresMaximum) : RechercheExhaustive::MaxTimbresParDefaut;
+                                      RechercheExhaustive::MaxTimbresMaximum)
+                         : RechercheExhaustive::MaxTimbresParDefaut;
   const bool exhaustive = Parametres::lireDrapeau(Reglage::RechercheExhaustive);
   ongletAPropos_->setRechercheExhaustive(exhaustive, maxTimbres);
   solveur_->FixerRechercheExhaustive(exhaustive, maxTimbres);

@@ -1,5 +1,5 @@
-#include "support/ExecutionCli.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -239,7 +239,7 @@ TEST(TarifDonnees, DonneesApresLaCommande)
   }
   dossier.ecrire("Destinations.txt", "Allemagne\tA\tA\t\tLSA\r\n");
   const ExecutionCli r =
-    executerCli({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
+      executerCli({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, "Prix : 7,77\nPoids maximum possible : 100 grammes\n");
 }

@@ -1,12 +1,11 @@
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "FichiersMalformes.h"
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // oblitrix-cli over spoiled data files: it works with what it could read, or stops with its
 // message naming the file, and never crashes.
@@ -36,7 +35,8 @@ TEST_P(DonneesMalformees, LaLigneDeCommandeTravailleOuLeDit)
     const std::string avant = lireFichier(donnees / GetParam());
 
     for (const std::vector<std::string>& commande :
-         {std::vector<std::string>{"solutions", "--poids", "20"}, std::vector<std::string>{"stock"}}) {
+         {std::vector<std::string>{"solutions", "--poids", "20"},
+          std::vector<std::string>{"stock"}}) {
       const ExecutionCli execution = Lancer(donnees, commande);
       EXPECT_FALSE(execution.plantage) << execution.erreurs;
       // Refusing the item is fine (a spoiled table offers no price), as long as it is said.

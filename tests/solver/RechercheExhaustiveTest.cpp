@@ -177,16 +177,16 @@ TEST(RechercheExhaustive, EgalitesDeTotalEtDeNombre)
     std::vector<LigneSoluce> composition;
   };
   const std::vector<Cas> cas = {
-    // 0,40 × 3 or 0,60 + 0,30 × 2 (old): fewer kinds first.
-    {"moins de sortes", {sorte(60, 1), sorte(40, 3), sorte(30, 2, true)}, 120, {{0.4, 0, 3}}},
-    // Two kinds either way: the one with an old stamp.
-    // The rows tell the kinds apart: any two of them pay, only the old one may be taken.
-    {"un ancien de plus",
-     {aLaLigne(sorte(60, 1), 1), aLaLigne(sorte(60, 1), 2), aLaLigne(sorte(60, 1, true), 3),
-      aLaLigne(sorte(60, 1), 4)},
-     120,
-     {{0.6, 0, 1, 1}, {0.6, 0, 1, 3}}},
-    {"francs avant euros", {sorte(60, 2), francs}, 120, {{0, 3.94, 2}}},
+      // 0,40 × 3 or 0,60 + 0,30 × 2 (old): fewer kinds first.
+      {"moins de sortes", {sorte(60, 1), sorte(40, 3), sorte(30, 2, true)}, 120, {{0.4, 0, 3}}},
+      // Two kinds either way: the one with an old stamp. The rows tell the kinds apart: any two
+      // of them pay, only the old one must be among them.
+      {"un ancien de plus",
+       {aLaLigne(sorte(60, 1), 1), aLaLigne(sorte(60, 1), 2), aLaLigne(sorte(60, 1, true), 3),
+        aLaLigne(sorte(60, 1), 4)},
+       120,
+       {{0.6, 0, 1, 1}, {0.6, 0, 1, 3}}},
+      {"francs avant euros", {sorte(60, 2), francs}, 120, {{0, 3.94, 2}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -207,8 +207,8 @@ TEST(RechercheExhaustive, LesTimbresAnciensDAbordQuelleQueSoitLaLigne)
     int ligneAncienne;
   };
   const std::vector<Cas> cas = {
-    {"ancien en second", {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}}, 2},
-    {"ancien en premier", {{"0,60", "", "2", "20g prioritaire"}, {"0,60", "", "2", ""}}, 1},
+      {"ancien en second", {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}}, 2},
+      {"ancien en premier", {{"0,60", "", "2", "20g prioritaire"}, {"0,60", "", "2", ""}}, 1},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

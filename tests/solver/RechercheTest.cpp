@@ -187,7 +187,7 @@ TEST(Recherche, LaGraineRendLOrdreDesEgauxReproductible)
   }
   std::sort(parGraine.begin(), parGraine.end());
   EXPECT_GT(std::unique(parGraine.begin(), parGraine.end()) - parGraine.begin(), 1)
-    << "every seed gives the same order";
+      << "every seed gives the same order";
 }
 
 // What every solution of any stock must satisfy, whatever order the passes take.
@@ -202,7 +202,7 @@ TEST(Recherche, ChaqueSolutionPaieLePrixAvecLeStock)
       const int q = std::uniform_int_distribution<int>(0, 12)(hasard);
       quantites[static_cast<std::size_t>(r)] = q;
       const std::string montant =
-        FormatDeuxDecimales(std::uniform_int_distribution<int>(1, 500)(hasard) / 100.0);
+          FormatDeuxDecimales(std::uniform_int_distribution<int>(1, 500)(hasard) / 100.0);
       stock.definirLigne(r, {montant, "", std::to_string(q), ""});
     }
     const double prix = std::uniform_int_distribution<int>(1, 1500)(hasard) / 100.0;

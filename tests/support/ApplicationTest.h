@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QApplication>
-#include <QString>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <ostream>
-
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
 
 // Failures show the texts themselves.
 inline void PrintTo(const QString& texte, std::ostream* flux)
@@ -62,6 +61,7 @@ private:
   QApplication* application_ = nullptr;
 };
 
-inline ::testing::Environment* const applicationTest = ::testing::AddGlobalTestEnvironment(new ApplicationTest);
+inline ::testing::Environment* const applicationTest =
+    ::testing::AddGlobalTestEnvironment(new ApplicationTest);
 
 } // namespace oblitrix::test
