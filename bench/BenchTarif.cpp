@@ -3,6 +3,8 @@
 #include "tariffs/Tarifs.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -14,8 +16,14 @@ struct Donnees
 {
   Donnees()
   {
-    destinations.LireLesDestinations(OBLITRIX_DONNEES_SOURCE);
-    tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE);
+    // Timing lookups in empty tables would measure nothing: stop instead.
+    const Resultat<Avertissements> lues = destinations.LireLesDestinations(OBLITRIX_DONNEES_SOURCE);
+    const Statut tables =
+        lues ? tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE) : Statut(lues.erreur());
+    if (!tables) {
+      std::fprintf(stderr, "%s\n", tables.erreur().message.c_str());
+      std::abort();
+    }
   }
   Tarifs tarifs;
   Destinations destinations;

@@ -22,8 +22,11 @@ struct DonneesLivrees
   Destinations destinations;
   DonneesLivrees()
   {
-    (void)destinations.LireLesDestinations(OBLITRIX_DONNEES_SOURCE);
-    (void)tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE);
+    // Without the shipped tables every input would meet empty ones and test nothing.
+    if (!destinations.LireLesDestinations(OBLITRIX_DONNEES_SOURCE) ||
+        !tarifs.Lirelestarifs(OBLITRIX_DONNEES_SOURCE)) {
+      std::abort();
+    }
   }
 };
 

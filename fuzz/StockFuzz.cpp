@@ -20,7 +20,9 @@ const Tarifs& TarifsLivres()
 {
   static const Tarifs tarifs = [] {
     Tarifs t;
-    (void)t.Lirelestarifs(OBLITRIX_DONNEES_SOURCE);
+    if (!t.Lirelestarifs(OBLITRIX_DONNEES_SOURCE)) {
+      std::abort();
+    }
     return t;
   }();
   return tarifs;

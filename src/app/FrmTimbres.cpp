@@ -14,6 +14,7 @@
 #include "app/PlateformeQt.h"
 #include "app/SiteFabricant.h"
 #include "app/SonClic.h"
+#include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
@@ -229,7 +230,9 @@ Statut FrmTimbres::initialiser()
   // The search the user chose: the greedy passes, or the exact search and its stamp limit.
   bool estNombre = false;
   int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
-  maxTimbres = estNombre ? std::clamp(maxTimbres, 1, 20) : RechercheExhaustive::MaxTimbresParDefaut;
+  maxTimbres = estNombre ? std::clamp(maxTimbres, RechercheExhaustive::MaxTimbresMinimum,
+                                      RechercheExhaustive::MaxTimbresMaximum)
+                         : RechercheExhaustive::MaxTimbresParDefaut;
   const bool exhaustive = Parametres::lireDrapeau(Reglage::RechercheExhaustive);
   ongletAPropos_->setRechercheExhaustive(exhaustive, maxTimbres);
   solveur_->FixerRechercheExhaustive(exhaustive, maxTimbres);

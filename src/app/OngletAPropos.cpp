@@ -15,6 +15,7 @@
 
 #include "app/CurseurPresser.h"
 #include "app/PlacementTwips.h"
+#include "solver/RechercheExhaustive.h"
 
 namespace oblitrix {
 
@@ -263,8 +264,9 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   w_->maxTimbres = new QSpinBox(this);
   w_->maxTimbres->setObjectName(QStringLiteral("MaxTimbres"));
   w_->maxTimbres->setAccessibleName(libelleMax->text());
-  w_->maxTimbres->setRange(1, 20);
-  w_->maxTimbres->setValue(6);
+  w_->maxTimbres->setRange(RechercheExhaustive::MaxTimbresMinimum,
+                           RechercheExhaustive::MaxTimbresMaximum);
+  w_->maxTimbres->setValue(RechercheExhaustive::MaxTimbresParDefaut);
   w_->maxTimbres->setEnabled(false);
   place.placer(w_->maxTimbres, 8565, 3420, 630, 285);
   libelleMax->setBuddy(w_->maxTimbres);

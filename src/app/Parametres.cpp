@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "solver/RechercheExhaustive.h"
 #include "update/MiseAJour.h"
 #include "update/plateforme/CoffreMotDePasse.h"
 
@@ -13,6 +14,24 @@ namespace oblitrix {
 
 namespace {
 
+// A number written in decimal at compile time, so that a setting's default text comes from the
+// constant its users read.
+template <int N>
+constexpr std::array<char, 12> TexteEntier = [] {
+  static_assert(N >= 0);
+  std::array<char, 12> texte{};
+  int chiffres = 1;
+  for (int reste = N / 10; reste != 0; reste /= 10) {
+    ++chiffres;
+  }
+  int valeur = N;
+  for (int i = chiffres - 1; i >= 0; --i) {
+    texte[static_cast<std::size_t>(i)] = static_cast<char>('0' + valeur % 10);
+    valeur /= 10;
+  }
+  return texte;
+}();
+
 // The position defaults centre the window; the window computes them and passes them in.
 constexpr auto Table = std::to_array<DefinitionReglage>({
     {Reglage::PositionHaut, "POSITION", "TOPTIMBRES", ""},
@@ -20,7 +39,8 @@ constexpr auto Table = std::to_array<DefinitionReglage>({
     {Reglage::BoutonsSonores, "GENERAL", "BOUTON", "1"},
     {Reglage::LancementAuto, "GENERAL", "LANCEMENT", "0"},
     {Reglage::RechercheExhaustive, "GENERAL", "EXHAUSTIVE", "0"},
-    {Reglage::MaxTimbres, "GENERAL", "MAXTIMBRES", "6"},
+    {Reglage::MaxTimbres, "GENERAL", "MAXTIMBRES",
+     TexteEntier<RechercheExhaustive::MaxTimbresParDefaut>.data()},
     {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
     {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
     {Reglage::AdresseMaj, "MAJ", "ADRESSE", AdresseMajParDefaut.data()},

@@ -16,7 +16,7 @@ struct Erreur
 
 // The value of an operation that may fail; never thrown, always returned.
 template <class T>
-class Resultat
+class [[nodiscard]] Resultat
 {
 public:
   Resultat(T valeur) : contenu_(std::move(valeur)) {}
@@ -42,7 +42,7 @@ private:
 using Avertissements = std::vector<std::string>;
 
 // Outcome of an operation that yields nothing but may fail.
-class Statut
+class [[nodiscard]] Statut
 {
 public:
   Statut() = default;

@@ -1,4 +1,4 @@
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 #include "app/Chrome.h"
 
@@ -11,7 +11,7 @@
 namespace oblitrix {
 namespace {
 
-TEST(ChromeTest, TheOutlineFollowsTheScreenResolution)
+TEST(ChromeTest, LeContourSuitLaResolutionDeLEcran)
 {
   struct Cas
   {
@@ -34,7 +34,7 @@ TEST(ChromeTest, TheOutlineFollowsTheScreenResolution)
   }
 }
 
-TEST(ChromeTest, TheOutlineCutsOnlyTheCorners)
+TEST(ChromeTest, LeContourNeCoupeQueLesCoins)
 {
   const QRegion region = Chrome::regionArrondie(Chrome::CreerRegionFenetre(1, 1, 0, 0));
   EXPECT_FALSE(region.contains(QPoint(0, 0)));
@@ -45,7 +45,7 @@ TEST(ChromeTest, TheOutlineCutsOnlyTheCorners)
   EXPECT_TRUE(region.contains(QPoint(620, 480)));
 }
 
-TEST(ChromeTest, OnlyTheTopBandMovesTheWindow)
+TEST(ChromeTest, SeuleLaBandeDuHautDeplaceLaFenetre)
 {
   const std::pair<int, bool> cas[] = {{0, true}, {10, true}, {19, true}, {20, false}, {200, false}};
   for (const auto& [y, attendu] : cas) {
@@ -71,14 +71,14 @@ protected:
   Chrome* chrome = nullptr;
 };
 
-TEST_F(FenetreHabillee, TheCaptionHasItsShadow)
+TEST_F(FenetreHabillee, LeTitreASonOmbre)
 {
   EXPECT_EQ(chrome->labelTitre1()->text(), "Calcul d'oblitrix");
   EXPECT_EQ(chrome->labelTitre2()->text(), "Calcul d'oblitrix");
   EXPECT_EQ(chrome->labelTitre2()->pos() - chrome->labelTitre1()->pos(), QPoint(2, 2));
 }
 
-TEST_F(FenetreHabillee, ReleasingTheCloseButtonAnywhereClosesAfterTheNormalLook)
+TEST_F(FenetreHabillee, RelacherLeBoutonFermerNImporteOuFermeApresLAspectNormal)
 {
   QLabel* fermer = chrome->boutonFermer();
   const QPixmap normal = fermer->pixmap();
@@ -93,7 +93,7 @@ TEST_F(FenetreHabillee, ReleasingTheCloseButtonAnywhereClosesAfterTheNormalLook)
   EXPECT_FALSE(fenetre.isVisible());
 }
 
-TEST_F(FenetreHabillee, DraggingTheTitleMovesTheWindow)
+TEST_F(FenetreHabillee, GlisserLeTitreDeplaceLaFenetre)
 {
   // Without a window manager the window follows the mouse itself.
   const QPoint depart = fenetre.pos();
@@ -105,32 +105,19 @@ TEST_F(FenetreHabillee, DraggingTheTitleMovesTheWindow)
   EXPECT_EQ(fenetre.pos(), depart + QPoint(40, 30));
 }
 
-TEST_F(FenetreHabillee, MinimiseButton)
+TEST_F(FenetreHabillee, BoutonReduire)
 {
   QTest::mouseClick(chrome->boutonReduire(), Qt::LeftButton);
   EXPECT_TRUE(fenetre.windowState() & Qt::WindowMinimized);
 }
 
-TEST_F(FenetreHabillee, OpacityStepsOutsideTheRangeAreIgnored)
+TEST_F(FenetreHabillee, PasDOpaciteHorsBornesIgnores)
 {
   chrome->MakeTransparent(128);
   const double avant = fenetre.windowOpacity();
   chrome->MakeTransparent(300);
   chrome->MakeTransparent(-1);
   EXPECT_DOUBLE_EQ(fenetre.windowOpacity(), avant);
-}
-
-TEST(DemarrageTest, OnlyExactlySlashUIsTheRelaunchMode)
-{
-  const std::pair<QStringList, bool> cas[] = {
-      {{"oblitrix", "/U"}, true},       {{"oblitrix"}, false},
-      {{"oblitrix", "/u"}, false},      {{"oblitrix", "/U", "x"}, false},
-      {{"oblitrix", " /U"}, false},     {{"oblitrix", "--donnees", "/U"}, false},
-  };
-  for (const auto& [arguments, attendu] : cas) {
-    SCOPED_TRACE(arguments.join(' ').toStdString());
-    EXPECT_EQ(EstModeRelance(arguments), attendu);
-  }
 }
 
 } // namespace

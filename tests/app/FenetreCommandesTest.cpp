@@ -1,4 +1,4 @@
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
@@ -59,7 +59,7 @@ class FenetreCommandesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     donnees.ecrire("timbres.txt", StockExemple);
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();

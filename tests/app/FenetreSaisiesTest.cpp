@@ -1,4 +1,4 @@
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
 #include "app/Demarrage.h"
@@ -8,6 +8,7 @@
 #include "app/Parametres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "support/LocaleFrancaise.h"
 #include "tariffs/Destinations.h"
@@ -32,6 +33,8 @@
 namespace oblitrix {
 namespace {
 
+using test::attendre;
+
 constexpr std::array<const char*, 6> FichiersTarifs = {
     "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
@@ -40,7 +43,7 @@ class FenetreSaisiesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();
     Chrome::remplacerOuvreur([](const QUrl&) {});
@@ -91,12 +94,6 @@ protected:
   {
     fenetre->onglets()->setCurrentIndex(1);
     return controle<QTableWidget>("GrilleTimbres");
-  }
-
-  // QTRY_VERIFY only tells Qt Test's own log: a wait that gives up must fail the case here.
-  static bool attendre(const std::function<bool()>& condition)
-  {
-    return QTest::qWaitFor(condition, 5000);
   }
 
   test::DossierTemporaire donnees;

@@ -1,4 +1,4 @@
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
@@ -11,6 +11,7 @@
 #include "solver/Solveur.h"
 #include "stock/DossierOuvert.h"
 #include "stock/StockTimbres.h"
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
@@ -47,7 +48,7 @@ class FenetreTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    donnees.copierDonneesLivrees();
+    donnees.copierTarifsDEssai();
     donnees.ecrire("timbres.txt", StockExemple);
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();
@@ -93,18 +94,6 @@ protected:
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
   }
 
-  // The price the shipped letter table gives for a weight to metropolitan France.
-  QString prixLettreFrance(double grammes) const
-  {
-    const TableauTarifs& t = fenetre->tarifs().GrilleLettreR;
-    for (int ligne = 1; ligne < t.lignes(); ++ligne) {
-      if (ValeurNumerique(t.cellule(ligne, 0)) >= grammes) {
-        return QString::fromStdString(FormatDeuxDecimales(ValeurNumerique(t.cellule(ligne, 1))));
-      }
-    }
-    return {};
-  }
-
   test::DossierTemporaire donnees;
   test::DossierTemporaire reglages;
   EtatApplication etat;
@@ -112,7 +101,7 @@ protected:
   QList<QUrl> ouverts;
 };
 
-TEST_F(FenetreTest, FirstStartIsCentredOnThePostageTabWithTheLetterPriced)
+TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarifee)
 {
   demarrer();
   const QRect ecran = QGuiApplication::primaryScreen()->geometry();
@@ -126,8 +115,7 @@ TEST_F(FenetreTest, FirstStartIsCentredOnThePostageTabWithTheLetterPriced)
   EXPECT_TRUE(controle<QRadioButton>("OptionPays0")->isChecked());
   EXPECT_TRUE(controle<QRadioButton>("OptionEnvoi0")->isChecked());
   EXPECT_EQ(controle<QLineEdit>("Poids")->text(), "20");
-  EXPECT_FALSE(prixLettreFrance(20).isEmpty());
-  EXPECT_EQ(prix(), prixLettreFrance(20));
+  EXPECT_EQ(prix(), "3,47");
   EXPECT_EQ(controle<QLabel>("Libelsoluce4")->text(), "Poids maximum possible :");
   EXPECT_FALSE(controle<QLabel>("Libelsoluce5")->text().isEmpty());
 
@@ -149,7 +137,7 @@ TEST_F(FenetreTest, FirstStartIsCentredOnThePostageTabWithTheLetterPriced)
   EXPECT_EQ(controle<QTableWidget>("GrilleSoluces")->horizontalHeaderItem(2)->text(), "Catégories");
 }
 
-TEST_F(FenetreTest, StoredPositionsAreRestoredAndFarOffOnesBroughtBack)
+TEST_F(FenetreTest, PositionsEnregistreesRetrouveesEtLointainesRamenees)
 {
   struct Cas
   {
@@ -177,7 +165,7 @@ TEST_F(FenetreTest, StoredPositionsAreRestoredAndFarOffOnesBroughtBack)
   }
 }
 
-TEST_F(FenetreTest, ClosingSavesTheStockAndThePosition)
+TEST_F(FenetreTest, FermerEnregistreLeStockEtLaPosition)
 {
   demarrer();
   fenetre->move(150, 80);
@@ -192,7 +180,7 @@ TEST_F(FenetreTest, ClosingSavesTheStockAndThePosition)
   EXPECT_TRUE(BoiteMessage::traces().isEmpty());
 }
 
-TEST_F(FenetreTest, AStockThatCannotBeWrittenIsNeitherLostNorClosedOver)
+TEST_F(FenetreTest, StockImpossibleAEcrireNiPerduNiFermeDessus)
 {
   demarrer();
   fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
@@ -217,7 +205,7 @@ TEST_F(FenetreTest, AStockThatCannotBeWrittenIsNeitherLostNorClosedOver)
   EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
 }
 
-TEST_F(FenetreTest, TheOpenWindowHoldsTheDataFolder)
+TEST_F(FenetreTest, LaFenetreOuverteTientLeDossier)
 {
   demarrer();
   DossierOuvert commande(donnees.chemin());
@@ -230,7 +218,7 @@ TEST_F(FenetreTest, TheOpenWindowHoldsTheDataFolder)
 }
 
 // Another program wrote the stock while the window was open: the window asks before writing.
-TEST_F(FenetreTest, AStockChangedOnDiskIsNotWrittenOverWithoutAsking)
+TEST_F(FenetreTest, UnStockModifieSurDisqueNEstPasEcraseSansDemander)
 {
   demarrer();
   fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
@@ -247,7 +235,7 @@ TEST_F(FenetreTest, AStockChangedOnDiskIsNotWrittenOverWithoutAsking)
   EXPECT_EQ(fenetre->stock().cellule(1, 2), "3");
 }
 
-TEST_F(FenetreTest, AStockChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo)
+TEST_F(FenetreTest, UnStockModifieSurDisqueNEstRemplaceQueSurDemande)
 {
   demarrer();
   fenetre->stock().definirLigne(1, {"1,00", "", "7", ""});
@@ -258,7 +246,7 @@ TEST_F(FenetreTest, AStockChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo)
   EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
 }
 
-TEST_F(FenetreTest, GivingUpTheStockClosesWithoutWritingIt)
+TEST_F(FenetreTest, RenoncerAuStockFermeSansLEcrire)
 {
   demarrer();
   std::filesystem::remove(donnees / "timbres.txt");
@@ -270,7 +258,7 @@ TEST_F(FenetreTest, GivingUpTheStockClosesWithoutWritingIt)
   EXPECT_FALSE(Parametres::lire(Reglage::PositionGauche).isEmpty());
 }
 
-TEST_F(FenetreTest, AStockFileThatCannotBeReadIsToldAndNotReplaced)
+TEST_F(FenetreTest, StockIllisibleSignaleEtNonRemplace)
 {
   std::filesystem::remove(donnees / "timbres.txt");
   std::filesystem::create_directory(donnees / "timbres.txt");
@@ -284,7 +272,7 @@ TEST_F(FenetreTest, AStockFileThatCannotBeReadIsToldAndNotReplaced)
   EXPECT_TRUE(std::filesystem::is_directory(donnees / "timbres.txt"));
 }
 
-TEST_F(FenetreTest, AMissingStockFileStartsEmptyAndIsWrittenAtClosing)
+TEST_F(FenetreTest, StockAbsentDemarreVideEtEstEcritALaFermeture)
 {
   std::filesystem::remove(donnees / "timbres.txt");
   demarrer();
@@ -295,7 +283,7 @@ TEST_F(FenetreTest, AMissingStockFileStartsEmptyAndIsWrittenAtClosing)
   EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), "0.10\r\n\r\n2\r\n\r\n");
 }
 
-TEST_F(FenetreTest, ColisWhileVerteFallsBackToRapideWithRegistration)
+TEST_F(FenetreTest, ColisSurVerteRevientARapideAvecRecommande)
 {
   demarrer();
   cliquer("OptionEnvoi2");
@@ -310,7 +298,7 @@ TEST_F(FenetreTest, ColisWhileVerteFallsBackToRapideWithRegistration)
   EXPECT_TRUE(controle<QRadioButton>("ChoixR0")->isChecked());
 }
 
-TEST_F(FenetreTest, InternationalTurnsVerteIntoLivre)
+TEST_F(FenetreTest, InternationalChangeVerteEnLivre)
 {
   demarrer();
   cliquer("OptionEnvoi2");
@@ -321,7 +309,7 @@ TEST_F(FenetreTest, InternationalTurnsVerteIntoLivre)
   EXPECT_TRUE(controle<QToolButton>("Image12")->isVisible());
 }
 
-TEST_F(FenetreTest, TypingTheWeightPricesEachKeystroke)
+TEST_F(FenetreTest, LePoidsTapeEstTarifeAChaqueTouche)
 {
   demarrer();
   QLineEdit* poids = controle<QLineEdit>("Poids");
@@ -331,20 +319,19 @@ TEST_F(FenetreTest, TypingTheWeightPricesEachKeystroke)
   QTest::keyClicks(poids, "150");
   EXPECT_EQ(poids->text(), "150");
   EXPECT_EQ(fenetre->affranchissement().objet().poids, "150");
-  EXPECT_EQ(prix(), prixLettreFrance(150));
-  EXPECT_NE(prix(), prixLettreFrance(20));
+  EXPECT_EQ(prix(), "5,78"); // the 250 g row of the test tariffs
 }
 
-TEST_F(FenetreTest, FocusOnTheWeightSelectsItsText)
+TEST_F(FenetreTest, LeFocusSurLePoidsSelectionneSonTexte)
 {
   demarrer();
   QLineEdit* poids = controle<QLineEdit>("Poids");
   controle<QComboBox>("ComboDomTom")->setFocus();
   QTest::mouseClick(poids, Qt::LeftButton);
-  QTRY_COMPARE(poids->selectedText(), QStringLiteral("20"));
+  ATTENDRE_EGAL(poids->selectedText(), QStringLiteral("20"));
 }
 
-TEST_F(FenetreTest, LaunchWithoutACountryGoesToTheListAndSearchesNothing)
+TEST_F(FenetreTest, LancerSansPaysVaALaListeEtNeChercheRien)
 {
   demarrer();
   cliquer("OptionPays2");
@@ -357,7 +344,7 @@ TEST_F(FenetreTest, LaunchWithoutACountryGoesToTheListAndSearchesNothing)
   EXPECT_FALSE(controle<QPushButton>("CommandeRésultat")->isVisible());
 }
 
-TEST_F(FenetreTest, ChoosingATerritorySwitchesTheFamily)
+TEST_F(FenetreTest, ChoisirUnTerritoireChangeLaFamille)
 {
   demarrer();
   QComboBox* liste = controle<QComboBox>("ComboDomTom");
@@ -368,7 +355,7 @@ TEST_F(FenetreTest, ChoosingATerritorySwitchesTheFamily)
   EXPECT_EQ(fenetre->affranchissement().objet().indexDomTom, liste->currentIndex());
 }
 
-TEST_F(FenetreTest, LaunchListsTheSolutionsAndShowsTheFirst)
+TEST_F(FenetreTest, LancerListeLesSolutionsEtMontreLaPremiere)
 {
   demarrer();
   const int clicsAvant = fenetre->sonClic().clicsJoues();
@@ -395,16 +382,16 @@ TEST_F(FenetreTest, LaunchListsTheSolutionsAndShowsTheFirst)
   EXPECT_TRUE(soluces()->isColumnHidden(3));
 }
 
-TEST_F(FenetreTest, EnterInTheWeightLaunches)
+TEST_F(FenetreTest, EntreeDansLePoidsLance)
 {
   demarrer();
   QLineEdit* poids = controle<QLineEdit>("Poids");
   poids->setFocus();
   QTest::keyClick(poids, Qt::Key_Return);
-  QTRY_VERIFY(soluces()->rowCount() > 0);
+  ATTENDRE_VRAI(soluces()->rowCount() > 0);
 }
 
-TEST_F(FenetreTest, HeadingClickedTwiceSortsUpThenDown)
+TEST_F(FenetreTest, EnteteCliqueDeuxFoisTrieMonteePuisDescente)
 {
   demarrer();
   cliquer("Lancer");
@@ -431,7 +418,7 @@ TEST_F(FenetreTest, HeadingClickedTwiceSortsUpThenDown)
   EXPECT_EQ(soluces()->horizontalHeaderItem(1)->text(), "Nombre>");
 }
 
-TEST_F(FenetreTest, ClickingASolutionShowsItsDetail)
+TEST_F(FenetreTest, CliquerUneSolutionMontreSonDetail)
 {
   demarrer();
   cliquer("Lancer");
@@ -442,20 +429,20 @@ TEST_F(FenetreTest, ClickingASolutionShowsItsDetail)
   EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->item(1, 0)->text());
 }
 
-TEST_F(FenetreTest, TheDetailToolTipIsTheCellUnderThePointer)
+TEST_F(FenetreTest, LInfoBulleDuDetailEstLaCelluleSousLePointeur)
 {
   demarrer();
   cliquer("Lancer");
   ASSERT_GT(detail()->rowCount(), 0);
   const QRect rect = detail()->visualItemRect(detail()->item(0, 2));
   QTest::mouseMove(detail()->viewport(), rect.center());
-  QTRY_COMPARE(detail()->toolTip(), detail()->item(0, 2)->text());
+  ATTENDRE_EGAL(detail()->toolTip(), detail()->item(0, 2)->text());
   QHeaderView* entete = detail()->horizontalHeader();
   QTest::mouseMove(entete->viewport(), QPoint(entete->sectionViewportPosition(3) + 5, 5));
-  QTRY_COMPARE(detail()->toolTip(), QStringLiteral("V.P."));
+  ATTENDRE_EGAL(detail()->toolTip(), QStringLiteral("V.P."));
 }
 
-TEST_F(FenetreTest, DecrementAskedAndTakenOnlyOnYes)
+TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
 {
   demarrer();
   cliquer("Lancer");
@@ -492,7 +479,7 @@ TEST_F(FenetreTest, DecrementAskedAndTakenOnlyOnYes)
   EXPECT_EQ(controle<QLabel>("TotalEuros")->text().toStdString(), fenetre->stock().TotalEuros());
 }
 
-TEST_F(FenetreTest, SoundsOffStoreZeroAndPlayNothing)
+TEST_F(FenetreTest, SansSonOnEnregistreZeroEtRienNeJoue)
 {
   demarrer();
   fenetre->onglets()->setCurrentIndex(3);
@@ -515,7 +502,7 @@ TEST_F(FenetreTest, SoundsOffStoreZeroAndPlayNothing)
   EXPECT_EQ(fenetre->sonClic().clicsJoues(), avant + 2); // the tab change, then the picture
 }
 
-TEST_F(FenetreTest, StoredSoundsOffStartUnticked)
+TEST_F(FenetreTest, SonsCoupesEnregistresDemarrentDecoches)
 {
   Parametres::ecrire(Reglage::BoutonsSonores, QStringLiteral("0"));
   demarrer();
@@ -524,7 +511,7 @@ TEST_F(FenetreTest, StoredSoundsOffStartUnticked)
   EXPECT_EQ(Parametres::lire(Reglage::BoutonsSonores), "0");
 }
 
-TEST_F(FenetreTest, AutomaticLaunchStoredOnHidesLancerAndListsAtStart)
+TEST_F(FenetreTest, LancementAutoEnregistreCacheLancerEtListeAuDemarrage)
 {
   Parametres::ecrire(Reglage::LancementAuto, QStringLiteral("1"));
   demarrer();
@@ -540,7 +527,7 @@ TEST_F(FenetreTest, AutomaticLaunchStoredOnHidesLancerAndListsAtStart)
   EXPECT_TRUE(controle<QPushButton>("Lancer")->isVisible());
 }
 
-TEST_F(FenetreTest, ExhaustiveSearchOptionIsStoredAndFindsTheSingleStamp)
+TEST_F(FenetreTest, OptionRechercheExhaustiveEnregistreeEtTrouveLeTimbreSeul)
 {
   // 5,00 € × 1 and 0,10 € × 1 for the 3,47 € letter: the greedy passes find nothing, the exact
   // search finds the 5,00 € stamp alone.
@@ -572,7 +559,7 @@ TEST_F(FenetreTest, ExhaustiveSearchOptionIsStoredAndFindsTheSingleStamp)
   EXPECT_FALSE(controle<QSpinBox>("MaxTimbres")->isEnabled());
 }
 
-TEST_F(FenetreTest, StoredExhaustiveSearchIsAppliedAtStart)
+TEST_F(FenetreTest, RechercheExhaustiveEnregistreeAppliqueeAuDemarrage)
 {
   Parametres::ecrire(Reglage::RechercheExhaustive, QStringLiteral("1"));
   Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("99"));
@@ -583,7 +570,7 @@ TEST_F(FenetreTest, StoredExhaustiveSearchIsAppliedAtStart)
   EXPECT_EQ(controle<QSpinBox>("MaxTimbres")->value(), 20);
 }
 
-TEST_F(FenetreTest, OnlyTheAboutTabRunsTheAnimation)
+TEST_F(FenetreTest, SeulLOngletAProposAnimeLeLogo)
 {
   demarrer();
   const int avant = fenetre->sonClic().clicsJoues();
@@ -595,7 +582,7 @@ TEST_F(FenetreTest, OnlyTheAboutTabRunsTheAnimation)
   EXPECT_EQ(fenetre->sonClic().clicsJoues() - avant, 2);
 }
 
-TEST_F(FenetreTest, F1OpensTheHelpPageFromAnyField)
+TEST_F(FenetreTest, F1OuvreLAideDepuisToutChamp)
 {
   demarrer();
   const Qt::KeyboardModifiers modifs[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier};
@@ -608,7 +595,7 @@ TEST_F(FenetreTest, F1OpensTheHelpPageFromAnyField)
   EXPECT_EQ(controle<QLineEdit>("Poids")->text(), "20");
 }
 
-TEST_F(FenetreTest, TheCalculatorIsTheFirstFoundOnThePath)
+TEST_F(FenetreTest, LaCalculatriceEstLaPremiereTrouveeDansLeChemin)
 {
   test::DossierTemporaire outils;
   const auto marque = outils / "lancee";
@@ -619,7 +606,7 @@ TEST_F(FenetreTest, TheCalculatorIsTheFirstFoundOnThePath)
   demarrer();
   cliquer("calculatrice");
   qputenv("PATH", chemin);
-  QTRY_VERIFY(std::filesystem::exists(marque));
+  ATTENDRE_VRAI(std::filesystem::exists(marque));
 }
 
 // Types a new price into the first cell of the rapide letter table, on the tariffs tab.
@@ -640,7 +627,7 @@ void modifierUnTarif(FrmTimbres& fenetre, const char* texte, bool valider)
   }
 }
 
-TEST_F(FenetreTest, ClosingWithUnsavedTariffsAsksAndNoKeepsTheFiles)
+TEST_F(FenetreTest, FermerAvecDesTarifsNonEnregistresDemandeEtNonGardeLesFichiers)
 {
   demarrer();
   const std::string avant = test::lireFichier(donnees / "lrapide.txt");
@@ -658,7 +645,7 @@ TEST_F(FenetreTest, ClosingWithUnsavedTariffsAsksAndNoKeepsTheFiles)
   EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n5\r\n"), std::string::npos);
 }
 
-TEST_F(FenetreTest, ClosingWithUnsavedTariffsAnsweredYesWritesThem)
+TEST_F(FenetreTest, FermerAvecDesTarifsNonEnregistresOuiLesEcrit)
 {
   demarrer();
   modifierUnTarif(*fenetre, "9.99", true);
@@ -668,7 +655,7 @@ TEST_F(FenetreTest, ClosingWithUnsavedTariffsAnsweredYesWritesThem)
   EXPECT_NE(test::lireFichier(donnees / "lrapide.txt").find("9,99"), std::string::npos);
 }
 
-TEST_F(FenetreTest, ChangingTabCommitsTheOpenTariffEdit)
+TEST_F(FenetreTest, ChangerDOngletValideLaSaisieDeTarifOuverte)
 {
   demarrer();
   modifierUnTarif(*fenetre, "8.88", false);
@@ -677,7 +664,7 @@ TEST_F(FenetreTest, ChangingTabCommitsTheOpenTariffEdit)
   EXPECT_FALSE(controle<QLineEdit>("TxtDataEntry2")->isVisible());
 }
 
-TEST_F(FenetreTest, AMissingTariffFileIsToldAndStopsTheStart)
+TEST_F(FenetreTest, FichierDeTarifsAbsentSignaleEtDemarrageArrete)
 {
   std::filesystem::remove(donnees / "ceco.txt");
   fenetre = Main(etat, donnees.chemin());

@@ -178,9 +178,9 @@ TEST_F(ImpressionTest, RapportDeLaSolution)
 TEST_F(ImpressionTest, RapportsDesTarifs)
 {
   Tarifs tarifs;
-  ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierDonneesLivrees()).ok());
+  ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierTarifsDEssai()).ok());
   Destinations destinations;
-  ASSERT_TRUE(destinations.LireLesDestinations(test::dossierDonneesLivrees()).ok());
+  ASSERT_TRUE(destinations.LireLesDestinations(test::dossierTarifsDEssai()).ok());
   const QString date = QString::fromStdString(tarifs.Datetarif);
 
   struct Cas

@@ -31,7 +31,7 @@ protected:
   QPushButton* commande = nullptr;
 };
 
-TEST_F(OngletAProposTest, TheUpdateCommandWaitsForBothCredentials)
+TEST_F(OngletAProposTest, LaMiseAJourAttendLesDeuxIdentifiants)
 {
   struct Cas
   {
@@ -57,7 +57,7 @@ TEST_F(OngletAProposTest, TheUpdateCommandWaitsForBothCredentials)
   EXPECT_EQ(demande.count(), 1);
 }
 
-TEST_F(OngletAProposTest, CredentialFieldsHoldTwoHundredCharactersAndHideThePassword)
+TEST_F(OngletAProposTest, IdentifiantsDeDeuxCentsCaracteresEtMotDePasseMasque)
 {
   EXPECT_EQ(nom->maxLength(), 200);
   EXPECT_EQ(motDePasse->maxLength(), 200);
@@ -68,7 +68,7 @@ TEST_F(OngletAProposTest, CredentialFieldsHoldTwoHundredCharactersAndHideThePass
   EXPECT_EQ(commande->toolTip(), "Télécharger les nouveaux tarifs par internet");
 }
 
-TEST_F(OngletAProposTest, LeavingAFieldHandsItsTextOver)
+TEST_F(OngletAProposTest, QuitterUnChampTransmetSonTexte)
 {
   QSignalSpy nomSaisi(&onglet, &OngletAPropos::nomUtilisateurSaisi);
   QSignalSpy motDePasseSaisi(&onglet, &OngletAPropos::motDePasseSaisi);
@@ -85,7 +85,7 @@ TEST_F(OngletAProposTest, LeavingAFieldHandsItsTextOver)
   EXPECT_EQ(onglet.motDePasse(), "s3cr");
 }
 
-TEST_F(OngletAProposTest, OptionsLinkAndAnimation)
+TEST_F(OngletAProposTest, OptionsLienEtAnimation)
 {
   auto* lancement = onglet.findChild<QCheckBox*>("CheckLancement");
   auto* sonore = onglet.findChild<QCheckBox*>("CheckBoutonSonore");
@@ -118,7 +118,7 @@ TEST_F(OngletAProposTest, OptionsLinkAndAnimation)
   EXPECT_TRUE(image10->isHidden());
 }
 
-TEST(PlacementOnglet, ControlsStandWhereTheLayoutPutsThemWhateverTheTabStrip)
+TEST(PlacementOnglet, LesControlesSontOuLaMiseEnPageLesPlaceQuelQueSoitLOnglet)
 {
   // Places count from the corner of the tab set, not from the page under its strip.
   QTabWidget onglets;

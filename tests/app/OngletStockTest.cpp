@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "EnvironnementOnglets.h"
 #include "app/OngletStock.h"
@@ -25,7 +26,7 @@ class OngletStockTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierDonneesLivrees()).ok());
+    ASSERT_TRUE(tarifs.Lirelestarifs(test::dossierTarifsDEssai()).ok());
     stock.definirLigne(1, {"", "2,80", "10", ""});
     stock.definirLigne(2, {"0,53", "", "4", ""});
     onglet = std::make_unique<OngletStock>(stock, tarifs);
@@ -53,7 +54,7 @@ protected:
   QComboBox* liste = nullptr;
 };
 
-TEST_F(OngletStockTest, ShowsTheStockAndItsValue)
+TEST_F(OngletStockTest, AfficheLeStockEtSaValeur)
 {
   EXPECT_EQ(grille->horizontalHeaderItem(0)->text(), "€");
   EXPECT_EQ(grille->horizontalHeaderItem(3)->text(), "Valeur permanente");
@@ -67,7 +68,7 @@ TEST_F(OngletStockTest, ShowsTheStockAndItsValue)
   EXPECT_TRUE(liste->isHidden());
 }
 
-TEST_F(OngletStockTest, EuroValueTypedEmptiesTheFrancCellAndUpdatesTheTotals)
+TEST_F(OngletStockTest, ValeurEnEurosTapeeVideLesFrancsEtMetAJourLesTotaux)
 {
   QSignalSpy modifie(onglet.get(), &OngletStock::stockModifie);
   cliquerCellule(grille, 0, 0);
@@ -76,7 +77,7 @@ TEST_F(OngletStockTest, EuroValueTypedEmptiesTheFrancCellAndUpdatesTheTotals)
   EXPECT_EQ(texte->geometry(), grille->visualItemRect(grille->item(0, 0)));
   taper(texte, "0.5");
   QTest::keyClick(texte, Qt::Key_Return);
-  QTRY_VERIFY(texte->isHidden());
+  ATTENDRE_VRAI(texte->isHidden());
   EXPECT_EQ(cellule(1, 0), "0,50");
   EXPECT_EQ(cellule(1, 1), "");
   EXPECT_EQ(stock.cellule(1, 0), "0,50");
@@ -88,7 +89,7 @@ TEST_F(OngletStockTest, EuroValueTypedEmptiesTheFrancCellAndUpdatesTheTotals)
   EXPECT_GE(modifie.count(), 1);
 }
 
-TEST_F(OngletStockTest, TheFieldKeepsOnlyTheCharactersAStampCellTakes)
+TEST_F(OngletStockTest, LeChampNeGardeQueLesCaracteresDUneCelluleDeTimbre)
 {
   struct Cas
   {
@@ -114,17 +115,17 @@ TEST_F(OngletStockTest, TheFieldKeepsOnlyTheCharactersAStampCellTakes)
     taper(texte, c.frappe);
     EXPECT_EQ(texte->text(), c.champ);
     QTest::keyClick(texte, Qt::Key_Return);
-    QTRY_VERIFY(texte->isHidden());
+    ATTENDRE_VRAI(texte->isHidden());
     EXPECT_EQ(cellule(ligne, c.colonne), c.cellule);
     ++ligne;
   }
 }
 
-TEST_F(OngletStockTest, TypingOnTheGridOpensTheFieldWithThatCharacter)
+TEST_F(OngletStockTest, TaperSurLaGrilleOuvreLeChampAvecCeCaractere)
 {
   cliquerCellule(grille, 2, 2);
   QTest::keyClick(texte, Qt::Key_Return);
-  QTRY_VERIFY(grille->hasFocus());
+  ATTENDRE_VRAI(grille->hasFocus());
   // A digit typed even in the label column opens the text field there, not the list.
   grille->setCurrentCell(4, 3);
   QTest::keyClicks(grille, "7");
@@ -133,11 +134,11 @@ TEST_F(OngletStockTest, TypingOnTheGridOpensTheFieldWithThatCharacter)
   EXPECT_EQ(texte->text(), "7");
   QTest::keyClicks(texte, "5");
   QTest::keyClick(texte, Qt::Key_Return);
-  QTRY_VERIFY(texte->isHidden());
+  ATTENDRE_VRAI(texte->isHidden());
   EXPECT_EQ(cellule(5, 3), "75");
 }
 
-TEST_F(OngletStockTest, ALabelChosenInTheFourthColumnGivesItsCurrentValue)
+TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
 {
   cliquerCellule(grille, 2, 3);
   ASSERT_TRUE(liste->isVisible());
@@ -153,7 +154,7 @@ TEST_F(OngletStockTest, ALabelChosenInTheFourthColumnGivesItsCurrentValue)
   QTest::keyClick(liste->view(), Qt::Key_Down);
   QTest::keyClick(liste->view(), Qt::Key_Down);
   QTest::keyClick(liste->view(), Qt::Key_Return);
-  QTRY_VERIFY(!liste->view()->isVisible());
+  ATTENDRE_VRAI(!liste->view()->isVisible());
   EXPECT_EQ(liste->currentText(), "20g prioritaire");
   EXPECT_TRUE(liste->isVisible());
   // Leaving the cell commits the choice.
@@ -168,7 +169,7 @@ TEST_F(OngletStockTest, ALabelChosenInTheFourthColumnGivesItsCurrentValue)
   EXPECT_EQ(cellule(3, 2), "");
 }
 
-TEST_F(OngletStockTest, EnterInTheListTakesItsTextAndTheEmptyEntryKeepsTheValue)
+TEST_F(OngletStockTest, EntreeDansLaListePrendSonTexteEtLEntreeVideGardeLaValeur)
 {
   stock.definirLigne(4, {"1,10", "", "3", "20g vert"});
   onglet->rafraichir();
@@ -182,7 +183,7 @@ TEST_F(OngletStockTest, EnterInTheListTakesItsTextAndTheEmptyEntryKeepsTheValue)
   EXPECT_EQ(cellule(4, 0), "1,10");
 }
 
-TEST_F(OngletStockTest, ArrowKeysMoveTheEditorWithinTheTable)
+TEST_F(OngletStockTest, LesFlechesDeplacentLEditeurDansLeTableau)
 {
   struct Cas
   {
@@ -219,7 +220,7 @@ TEST_F(OngletStockTest, ArrowKeysMoveTheEditorWithinTheTable)
   }
 }
 
-TEST_F(OngletStockTest, LeftWithTheCaretInsideTheTextMovesOnlyTheCaret)
+TEST_F(OngletStockTest, GaucheDansLeTexteNeDeplaceQueLeCurseur)
 {
   stock.definirCellule(6, 1, "12,50");
   onglet->rafraichir();
@@ -236,7 +237,7 @@ TEST_F(OngletStockTest, LeftWithTheCaretInsideTheTextMovesOnlyTheCaret)
   EXPECT_EQ(texte->cursorPosition(), 1);
 }
 
-TEST_F(OngletStockTest, TheTabChangeCommitsTheOpenField)
+TEST_F(OngletStockTest, ChangerDOngletValideLeChampOuvert)
 {
   cliquerCellule(grille, 1, 2);
   taper(texte, "6");
@@ -248,7 +249,7 @@ TEST_F(OngletStockTest, TheTabChangeCommitsTheOpenField)
   EXPECT_EQ(total("TotalEuros"), "7,45");
 }
 
-TEST_F(OngletStockTest, DoubleClickOnAHeadingSortsTheRowsGreatestFirst)
+TEST_F(OngletStockTest, DoubleClicSurUnEnteteTrieDuPlusGrandAuPlusPetit)
 {
   stock.definirLigne(3, {"1,00", "", "7", ""});
   onglet->rafraichir();

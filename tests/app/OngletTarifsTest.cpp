@@ -26,7 +26,7 @@ class OngletTarifsTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    dossier.copierDonneesLivrees();
+    dossier.copierTarifsDEssai();
     ASSERT_TRUE(destinations.LireLesDestinations(dossier.chemin()).ok());
     ASSERT_TRUE(tarifs.Lirelestarifs(dossier.chemin()).ok());
     BoiteMessage::oublier();
@@ -82,7 +82,7 @@ protected:
   QPushButton* sauve = nullptr;
 };
 
-TEST_F(OngletTarifsTest, EachInnerTabShowsItsTableLogosAndPrintToolTip)
+TEST_F(OngletTarifsTest, ChaqueOngletInterneMontreSonTableauSesLogosEtSonInfoBulle)
 {
   SetUpOnglet();
   QSignalSpy clics(onglet.get(), &OngletTarifs::clic);
@@ -135,7 +135,7 @@ TEST_F(OngletTarifsTest, EachInnerTabShowsItsTableLogosAndPrintToolTip)
   EXPECT_EQ(grille("GrilleDestinations")->rowCount(), destinations.GrilleDestinations.lignes() - 1);
 }
 
-TEST_F(OngletTarifsTest, APriceTypedWithAPointIsKeptWithTwoDecimalsAndMarksTheTariffs)
+TEST_F(OngletTarifsTest, UnPrixTapeAvecUnPointGardeDeuxDecimalesEtMarqueLesTarifs)
 {
   tarifs.GrilleLettreR.fixerCellule(2, 1, "1,20");
   SetUpOnglet();
@@ -154,7 +154,7 @@ TEST_F(OngletTarifsTest, APriceTypedWithAPointIsKeptWithTwoDecimalsAndMarksTheTa
   EXPECT_TRUE(grille("GrilleLettreR")->hasFocus());
 }
 
-TEST_F(OngletTarifsTest, TheSameNumberChangesNothing)
+TEST_F(OngletTarifsTest, LeMemeNombreNeChangeRien)
 {
   tarifs.GrilleLettreR.fixerCellule(2, 1, "1,20");
   SetUpOnglet();
@@ -166,7 +166,7 @@ TEST_F(OngletTarifsTest, TheSameNumberChangesNothing)
   EXPECT_TRUE(sauve->isHidden());
 }
 
-TEST_F(OngletTarifsTest, TypingOnAGridNeverClickedEditsThatGrid)
+TEST_F(OngletTarifsTest, TaperSurUneGrilleJamaisCliqueeEditeCetteGrille)
 {
   SetUpOnglet();
   onglets->setCurrentIndex(3);
@@ -185,7 +185,7 @@ TEST_F(OngletTarifsTest, TypingOnAGridNeverClickedEditsThatGrid)
   EXPECT_TRUE(onglet->BoolSaveTarifs());
 }
 
-TEST_F(OngletTarifsTest, AnInnerTabChangeCommitsTheOpenEdit)
+TEST_F(OngletTarifsTest, ChangerDOngletInterneValideLaSaisieOuverte)
 {
   SetUpOnglet();
   cliquer("GrilleLettreV", 3, 1);
@@ -198,7 +198,7 @@ TEST_F(OngletTarifsTest, AnInnerTabChangeCommitsTheOpenEdit)
   EXPECT_TRUE(sauve->isVisible());
 }
 
-TEST_F(OngletTarifsTest, TheDestinationTableTakesAnyCharacterUpToTen)
+TEST_F(OngletTarifsTest, LeTableauDesDestinationsPrendToutCaractereJusquADix)
 {
   SetUpOnglet();
   cliquer("GrilleDestinations", 1, 0);
@@ -212,7 +212,7 @@ TEST_F(OngletTarifsTest, TheDestinationTableTakesAnyCharacterUpToTen)
   EXPECT_TRUE(sauve->isVisible());
 }
 
-TEST_F(OngletTarifsTest, ArrowKeysMoveTheFieldWithinTheGrid)
+TEST_F(OngletTarifsTest, LesFlechesDeplacentLeChampDansLaGrille)
 {
   SetUpOnglet();
   QTableWidget* g = grille("GrilleLettreR");
@@ -264,7 +264,7 @@ protected:
   }
 };
 
-TEST_F(SauvegardeTest, YesWritesTheSixFilesAndHidesTheButton)
+TEST_F(SauvegardeTest, OuiEcritLesSixFichiersEtCacheLeBouton)
 {
   SetUpOnglet();
   modifier();
@@ -282,7 +282,7 @@ TEST_F(SauvegardeTest, YesWritesTheSixFilesAndHidesTheButton)
   EXPECT_FALSE(onglet->BoolSaveTarifs());
 }
 
-TEST_F(SauvegardeTest, NoWritesNothingAndKeepsTheButton)
+TEST_F(SauvegardeTest, NonNEcritRienEtGardeLeBouton)
 {
   SetUpOnglet();
   modifier();
@@ -300,7 +300,7 @@ TEST_F(SauvegardeTest, NoWritesNothingAndKeepsTheButton)
   EXPECT_TRUE(fichiersPresents(false));
 }
 
-TEST_F(SauvegardeTest, AFailingSaveSaysWhyAndKeepsTheChangesUnsaved)
+TEST_F(SauvegardeTest, UnEnregistrementEnEchecDitPourquoiEtGardeLesModifications)
 {
   // The files go to a folder that does not exist.
   ouvrir(dossier / "absent");

@@ -1,6 +1,6 @@
 #include "app/Parametres.h"
 
-#include "ApplicationTest.h"
+#include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
 #include <QFile>
@@ -21,7 +21,7 @@ protected:
   test::DossierTemporaire dossier;
 };
 
-TEST_F(ParametresTest, EmptyStoreGivesTheDefaultsOfTheTable)
+TEST_F(ParametresTest, ReglagesVidesDonnentLesDefautsDeLaTable)
 {
   struct Cas
   {
@@ -50,7 +50,7 @@ TEST_F(ParametresTest, EmptyStoreGivesTheDefaultsOfTheTable)
   EXPECT_EQ(Parametres::lire(Reglage::PositionHaut, QStringLiteral("1234")), "1234");
 }
 
-TEST_F(ParametresTest, AFlagIsOnOnlyForTheTextOne)
+TEST_F(ParametresTest, UnDrapeauNEstActifQuePourLeTexteUn)
 {
   const std::pair<const char*, bool> cas[] = {{"1", true},     {"0", false},  {"-1", false}, {"True", false},
                                               {"", false},     {" 1", false}, {"11", false}, {"1.0", false}};
@@ -61,7 +61,7 @@ TEST_F(ParametresTest, AFlagIsOnOnlyForTheTextOne)
   }
 }
 
-TEST_F(ParametresTest, SettingsLandInTheTimbresFileBySectionAndKey)
+TEST_F(ParametresTest, LesReglagesVontDansLeFichierTimbresParSectionEtCle)
 {
   Parametres::ecrireDrapeau(Reglage::BoutonsSonores, false);
   Parametres::ecrire(Reglage::PositionGauche, QStringLiteral("1500"));
@@ -100,7 +100,7 @@ TEST_F(ParametresTest, SettingsLandInTheTimbresFileBySectionAndKey)
       << texte.toStdString();
 }
 
-TEST_F(ParametresTest, OlderFilesKeepTheirGeneralOptions)
+TEST_F(ParametresTest, LesAnciensFichiersGardentLeursOptionsGenerales)
 {
   // Files of earlier versions: the section written twice as "[%General]", or typed by hand as
   // "[GENERAL]" (which QSettings reads as keys of no group).
@@ -131,7 +131,7 @@ TEST_F(ParametresTest, OlderFilesKeepTheirGeneralOptions)
   }
 }
 
-TEST_F(ParametresTest, ThePasswordComesBackAsTyped)
+TEST_F(ParametresTest, LeMotDePasseRevientTelQueTape)
 {
   for (const QString& motDePasse : {QStringLiteral("s3cret"), QStringLiteral("àé ç€ \"'"), QString()}) {
     Parametres::ecrireMotDePasse(motDePasse);

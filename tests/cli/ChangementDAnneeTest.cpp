@@ -1,4 +1,4 @@
-#include "ExecutionCli.h"
+#include "support/ExecutionCli.h"
 #include "support/DossierTemporaire.h"
 
 #include <filesystem>

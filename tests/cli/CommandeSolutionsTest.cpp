@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ExecutionCli.h"
+#include "support/ExecutionCli.h"
 #include "support/DossierTemporaire.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "ExecutionCli.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,9 +13,10 @@ using test::DossierTemporaire;
 using test::executerCli;
 using test::ExecutionCli;
 
-std::vector<std::string> surLesDonneesLivrees(std::vector<std::string> arguments)
+// The prices below are those of the test tariffs, which stay put when the shipped ones change.
+std::vector<std::string> surLesTarifsDEssai(std::vector<std::string> arguments)
 {
-  arguments.insert(arguments.begin(), {"--donnees", test::dossierDonneesLivrees().string()});
+  arguments.insert(arguments.begin(), {"--donnees", test::dossierTarifsDEssai().string()});
   return arguments;
 }
 
@@ -26,20 +27,20 @@ struct CasTarif
   std::string sortie;
 };
 
-class TarifSurLesDonneesLivrees : public ::testing::TestWithParam<CasTarif>
+class TarifSurLesTarifsDEssai : public ::testing::TestWithParam<CasTarif>
 {
 };
 
-TEST_P(TarifSurLesDonneesLivrees, AfficheLePrix)
+TEST_P(TarifSurLesTarifsDEssai, AfficheLePrix)
 {
-  const ExecutionCli r = executerCli(surLesDonneesLivrees(GetParam().arguments));
+  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, GetParam().sortie);
   EXPECT_EQ(r.erreurs, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cas, TarifSurLesDonneesLivrees,
+    Cas, TarifSurLesTarifsDEssai,
     ::testing::Values(
         CasTarif{"LettreRapideDeVingtGrammes",
                  {"tarif"},
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasTarif{"NomDePaysSansLaCasse",
                  {"tarif", "--pays", "japon", "--format", "colis"},
                  "Prix : 35,19\nPoids maximum possible : 500 grammes\n"},
-        CasTarif{"DonneesApresLaCommande",
+        CasTarif{"LettreDeCentGrammes",
                  {"tarif", "--poids", "100"},
                  "Prix : 4,57\nPoids maximum possible : 100 grammes\n"},
         // Andorre and Monaco pay the domestic prices, letters and Colissimo alike.
@@ -101,7 +102,7 @@ class TarifRefuse : public ::testing::TestWithParam<CasRefus>
 
 TEST_P(TarifRefuse, SortAvecLeStatutDeuxEtUnMessage)
 {
-  const ExecutionCli r = executerCli(surLesDonneesLivrees(GetParam().arguments));
+  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 2);
   EXPECT_EQ(r.sortie, "");
   EXPECT_NE(r.erreurs.find(GetParam().message), std::string::npos) << r.erreurs;
@@ -194,7 +195,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"ligne", 0}}},
   };
   for (const auto& c : cas) {
-    const ExecutionCli r = executerCli(surLesDonneesLivrees(c.arguments));
+    const ExecutionCli r = executerCli(surLesTarifsDEssai(c.arguments));
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(nlohmann::json::parse(r.sortie), c.attendu) << r.sortie;
   }
@@ -203,7 +204,7 @@ TEST(TarifJson, DonneLeCalculEntier)
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 {
   DossierTemporaire dossier;
-  dossier.copierDonneesLivrees();
+  dossier.copierTarifsDEssai();
   std::filesystem::remove(dossier / "ceco.txt");
   const ExecutionCli r = executerCli({"--donnees", dossier.chemin().string(), "tarif"});
   EXPECT_EQ(r.statut, 1);
@@ -219,7 +220,7 @@ TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 TEST(TarifDonnees, LigneDeDestinationIncompleteAvertitSansArreter)
 {
   DossierTemporaire dossier;
-  dossier.copierDonneesLivrees();
+  dossier.copierTarifsDEssai();
   std::string destinations = test::lireFichier(dossier / "Destinations.txt");
   dossier.ecrire("Destinations.txt", destinations + "Incomplet\tA\r\n");
   const ExecutionCli r = executerCli({"--donnees", dossier.chemin().string(), "tarif"});
@@ -228,6 +229,22 @@ TEST(TarifDonnees, LigneDeDestinationIncompleteAvertitSansArreter)
   EXPECT_NE(r.erreurs.find("1 ligne ignorée"), std::string::npos) << r.erreurs;
 }
 
+// --donnees is read after the command too: a folder whose 100 g letter costs what no shipped
+// file says.
+TEST(TarifDonnees, DonneesApresLaCommande)
+{
+  DossierTemporaire dossier;
+  for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    dossier.ecrire(nom, "Tarifs d'essai\r\nPoids\tFrance\r\n20\t1,11\r\n100\t7,77\r\n");
+  }
+  dossier.ecrire("Destinations.txt", "Allemagne\tA\tA\t\tLSA\r\n");
+  const ExecutionCli r =
+      executerCli({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
+  EXPECT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_EQ(r.sortie, "Prix : 7,77\nPoids maximum possible : 100 grammes\n");
+}
+
+// The one test that follows the shipped tariffs: it changes with them every year.
 TEST(TarifDonnees, SansOptionLesDonneesSontACoteDuProgramme)
 {
   // The build copies the shipped files beside oblitrix-cli: a portable install.
@@ -240,7 +257,7 @@ TEST(Version, DonneLaVersionDuProgramme)
 {
   const ExecutionCli r = executerCli({"--version"});
   EXPECT_EQ(r.statut, 0);
-  EXPECT_EQ(r.sortie, "oblitrix-cli 1.1.4\n");
+  EXPECT_EQ(r.sortie, std::string("oblitrix-cli ") + OBLITRIX_VERSION_ATTENDUE + "\n");
 }
 
 } // namespace

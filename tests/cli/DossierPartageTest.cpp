@@ -1,4 +1,4 @@
-#include "ExecutionCli.h"
+#include "support/ExecutionCli.h"
 #include "stock/DossierOuvert.h"
 #include "support/DossierTemporaire.h"
 

@@ -1,6 +1,7 @@
 #include "editor/EditeurTarifs.h"
 
 #include "support/DossierTemporaire.h"
+#include "support/PlateformeEnregistreuse.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
@@ -15,16 +16,6 @@ namespace {
 
 using test::DossierTemporaire;
 using test::lireFichier;
-
-class PlateformeEnregistree final : public Plateforme
-{
-public:
-  int clics = 0;
-  void SonBouton() override { ++clics; }
-  void DonnerFocus(std::string_view) override {}
-  void PointeurOccupe(bool) override {}
-  void Message(std::string_view, std::string_view) override {}
-};
 
 // Small tables with known cells: GrilleLettreR 4 × 4 (weights 20, 50, 100), the destination
 // table with two destinations.
@@ -66,7 +57,7 @@ protected:
   DossierTemporaire dossier;
   Tarifs tarifs;
   Destinations destinations;
-  PlateformeEnregistree plateforme;
+  test::PlateformeEnregistreuse plateforme;
   EditeurTarifs editeur{tarifs, destinations, dossier.chemin(), plateforme};
 };
 
@@ -374,7 +365,7 @@ TEST_F(EditeurTarifsTest, OngletsInterieurs)
   int clics = 0;
   for (const Cas& c : cas) {
     editeur.ChangerOngletTarifs(c.onglet);
-    EXPECT_EQ(plateforme.clics, ++clics);
+    EXPECT_EQ(plateforme.sons, ++clics);
     EXPECT_EQ(editeur.ongletCourant(), c.onglet);
     EXPECT_EQ(editeur.infobulleImprimerTarif(), c.infobulle);
     EXPECT_EQ(editeur.logosVisibles(), c.logos);
@@ -405,7 +396,7 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
             "Attention : les tarifs vont être modifiés par vos saisies. Confirmez ?");
   EXPECT_EQ(questions[0].titre, "Sauvegarde des tarifs");
   EXPECT_EQ(questions[0].icone, QuestionOuiNon::Icone::Question);
-  EXPECT_EQ(plateforme.clics, 1);
+  EXPECT_EQ(plateforme.sons, 1);
   EXPECT_TRUE(editeur.boutonSauveVisible());
   EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/ApplicationTest.h"
+#include "support/ApplicationTest.h"
 
 namespace {
 

@@ -1,15 +1,11 @@
-#include <filesystem>
-#include <string>
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-
-#include <gtest/gtest.h>
-
 #include "FichiersMalformes.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // oblitrix-cli over spoiled data files: it works with what it could read, or stops with its
 // message naming the file, and never crashes.
@@ -19,41 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace test;
 
-QCoreApplication& Application()
+ExecutionCli Lancer(const DossierTemporaire& donnees, const std::vector<std::string>& commande)
 {
-  static int argc = 1;
-  static char nom[] = "test_robustesse_cli";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
-
-struct Execution
-{
-  bool plantage = true;
-  int statut = -1;
-  std::string erreurs;
-};
-
-Execution Lancer(const DossierTemporaire& donnees, const QStringList& commande)
-{
-  Application();
-  DossierTemporaire configuration;
-  QProcess processus;
-  QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-  environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), QFile::decodeName(configuration.chemin().c_str()));
-  // The caller's locale (French in one of the runs), as long as it reads UTF-8.
-  if (!environnement.value(QStringLiteral("LC_ALL"), environnement.value(QStringLiteral("LANG")))
-         .contains(QStringLiteral("UTF"), Qt::CaseInsensitive)) {
-    environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  }
-  processus.setProcessEnvironment(environnement);
-  processus.start(QStringLiteral(OBLITRIX_CLI),
-                  QStringList{QStringLiteral("--donnees"), QFile::decodeName(donnees.chemin().c_str())} + commande);
-  EXPECT_TRUE(processus.waitForStarted());
-  EXPECT_TRUE(processus.waitForFinished(240000));
-  return {processus.exitStatus() != QProcess::NormalExit, processus.exitCode(),
-          processus.readAllStandardError().toStdString()};
+  std::vector<std::string> arguments{"--donnees", donnees.chemin().string()};
+  arguments.insert(arguments.end(), commande.begin(), commande.end());
+  return executerCli(LancementCli{arguments, {}, std::nullopt, false});
 }
 
 class DonneesMalformees : public ::testing::TestWithParam<std::string>
@@ -68,10 +34,10 @@ TEST_P(DonneesMalformees, LaLigneDeCommandeTravailleOuLeDit)
     PreparerDonnees(donnees, GetParam(), malformation);
     const std::string avant = lireFichier(donnees / GetParam());
 
-    for (const QStringList& commande :
-         {QStringList{QStringLiteral("solutions"), QStringLiteral("--poids"), QStringLiteral("20")},
-          QStringList{QStringLiteral("stock")}}) {
-      const Execution execution = Lancer(donnees, commande);
+    for (const std::vector<std::string>& commande :
+         {std::vector<std::string>{"solutions", "--poids", "20"},
+          std::vector<std::string>{"stock"}}) {
+      const ExecutionCli execution = Lancer(donnees, commande);
       EXPECT_FALSE(execution.plantage) << execution.erreurs;
       // Refusing the item is fine (a spoiled table offers no price), as long as it is said.
       if (execution.statut != 0) {
@@ -91,7 +57,7 @@ TEST_P(DonneesMalformees, FichierAbsentNommeDansLeMessage)
   donnees.copierDonneesLivrees();
   fs::remove(donnees / GetParam());
 
-  const Execution execution = Lancer(donnees, {QStringLiteral("tarif")});
+  const ExecutionCli execution = Lancer(donnees, {"tarif"});
 
   EXPECT_FALSE(execution.plantage);
   if (GetParam() == "timbres.txt") {

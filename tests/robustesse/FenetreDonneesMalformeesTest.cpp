@@ -13,6 +13,7 @@
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
+#include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
 // The window over spoiled data files: it opens with what it could read, or stops with its
@@ -21,34 +22,6 @@ namespace oblitrix {
 namespace {
 
 using namespace test;
-
-class SansAffichage : public ::testing::Environment
-{
-public:
-  void SetUp() override
-  {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", configuration_.path().toUtf8());
-    static int argc = 1;
-    static char nom[] = "test_robustesse_fenetre";
-    static char* argv[] = {nom, nullptr};
-    application_ = std::make_unique<QApplication>(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PreparerApplication();
-    Parametres::utiliserDossier(configuration_.path());
-    BoiteMessage::setSansAffichage(true);
-    // A day in the year of the shipped tariffs: no run depends on the real date.
-    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
-  }
-  void TearDown() override { application_.reset(); }
-
-private:
-  QTemporaryDir configuration_;
-  std::unique_ptr<QApplication> application_;
-};
-
-[[maybe_unused]] ::testing::Environment* const environnement =
-  ::testing::AddGlobalTestEnvironment(new SansAffichage);
 
 class FenetreDonneesMalformees : public ::testing::TestWithParam<std::string>
 {

@@ -25,6 +25,12 @@ SorteExacte sorte(std::int64_t centimes, int quantite, bool ancienne = false)
   return s;
 }
 
+SorteExacte aLaLigne(SorteExacte s, int ligne)
+{
+  s.ligneStock = ligne;
+  return s;
+}
+
 // (Nombre, Valeur in cents) of each trade-off.
 using Compromis = std::vector<std::pair<int, std::int64_t>>;
 
@@ -171,18 +177,51 @@ TEST(RechercheExhaustive, EgalitesDeTotalEtDeNombre)
     std::vector<LigneSoluce> composition;
   };
   const std::vector<Cas> cas = {
-    // 0,40 × 3 or 0,60 + 0,30 × 2 (old): fewer kinds first.
-    {"moins de sortes", {sorte(60, 1), sorte(40, 3), sorte(30, 2, true)}, 120, {{0.4, 0, 3}}},
-    // Two kinds either way: the one with an old stamp.
-    {"un ancien de plus", {sorte(60, 1), sorte(60, 1), sorte(60, 1, true), sorte(60, 1)}, 120,
-     {{0.6, 0, 1}, {0.6, 0, 1}}},
-    {"francs avant euros", {sorte(60, 2), francs}, 120, {{0, 3.94, 2}}},
+      // 0,40 × 3 or 0,60 + 0,30 × 2 (old): fewer kinds first.
+      {"moins de sortes", {sorte(60, 1), sorte(40, 3), sorte(30, 2, true)}, 120, {{0.4, 0, 3}}},
+      // Two kinds either way: the one with an old stamp. The rows tell the kinds apart: any two
+      // of them pay, only the old one must be among them.
+      {"un ancien de plus",
+       {aLaLigne(sorte(60, 1), 1), aLaLigne(sorte(60, 1), 2), aLaLigne(sorte(60, 1, true), 3),
+        aLaLigne(sorte(60, 1), 4)},
+       120,
+       {{0.6, 0, 1, 1}, {0.6, 0, 1, 3}}},
+      {"francs avant euros", {sorte(60, 2), francs}, 120, {{0, 3.94, 2}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     const auto soluces = recherche.compromis(c.sortes, c.prix, 6);
     ASSERT_FALSE(soluces.empty());
     EXPECT_EQ(soluces.back().composition, c.composition);
+  }
+}
+
+// Two rows of the same value: the search takes the one with a permanent label, whichever
+// row it sits on, though the list's visible cells read the same either way.
+TEST(RechercheExhaustive, LesTimbresAnciensDAbordQuelleQueSoitLaLigne)
+{
+  struct Cas
+  {
+    const char* nom;
+    std::vector<StockTimbres::Ligne> stock;
+    int ligneAncienne;
+  };
+  const std::vector<Cas> cas = {
+      {"ancien en second", {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}}, 2},
+      {"ancien en premier", {{"0,60", "", "2", "20g prioritaire"}, {"0,60", "", "2", ""}}, 1},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    StockTimbres stock;
+    int r = 1;
+    for (const auto& l : c.stock) {
+      stock.definirLigne(r++, l);
+    }
+    ListeSoluces liste;
+    RechercheExhaustive recherche;
+    ASSERT_TRUE(recherche.rechercher(1.20, stock, 6, liste));
+    ASSERT_EQ(liste.nombreLignes(), 2);
+    EXPECT_EQ(liste.composition(1), (std::vector<LigneSoluce>{{0.6, 0, 2, c.ligneAncienne}}));
   }
 }
 

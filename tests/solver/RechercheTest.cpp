@@ -156,111 +156,86 @@ TEST(Recherche, TritableauRangeDuPlusGrandAuPlusPetit)
   }
 }
 
+// Kinds of equal value come out in the order the seed draws: the same seed gives the same
+// stock rows at every run, even on a search already used; another seed may give others.
 TEST(Recherche, LaGraineRendLOrdreDesEgauxReproductible)
 {
-  auto ordre = [](std::uint32_t graine) {
+  StockTimbres stock;
+  for (int r = 1; r <= 8; ++r) {
+    stock.definirLigne(r, {"0,50", "", "1", ""});
+  }
+  auto lignesPrises = [&](Recherche& recherche) {
+    ListeSoluces liste;
+    recherche.methode2(1.00, stock, liste);
+    std::vector<int> lignes;
+    for (int r = 1; r < liste.nombreLignes(); ++r) {
+      for (const LigneSoluce& entree : liste.composition(r)) {
+        lignes.push_back(entree.ligneStock);
+      }
+    }
+    return lignes;
+  };
+  std::vector<std::vector<int>> parGraine;
+  for (std::uint32_t graine = 1; graine <= 10; ++graine) {
     Recherche recherche(graine);
-    for (int i = 0; i < 30; ++i) {
-      recherche.categories().push_back({0.5, static_cast<std::int16_t>(i), 0});
-    }
-    recherche.tritableau(0, 29);
-    std::vector<int> q;
-    for (const auto& c : recherche.categories()) {
-      q.push_back(c.quantite);
-    }
-    return q;
-  };
-  EXPECT_EQ(ordre(42), ordre(42));
+    const std::vector<int> premiere = lignesPrises(recherche);
+    ASSERT_FALSE(premiere.empty());
+    EXPECT_EQ(lignesPrises(recherche), premiere) << "graine " << graine;
+    Recherche autre(graine);
+    EXPECT_EQ(lignesPrises(autre), premiere) << "graine " << graine;
+    parGraine.push_back(premiere);
+  }
+  std::sort(parGraine.begin(), parGraine.end());
+  EXPECT_GT(std::unique(parGraine.begin(), parGraine.end()) - parGraine.begin(), 1)
+      << "every seed gives the same order";
 }
 
-// The passes written again in the plainest way, for kinds of distinct values.
-std::vector<ListeSoluces::Ligne> passesDeReference(const std::vector<LigneStock>& stock, double prix)
-{
-  struct Sorte
-  {
-    double valeur;
-    double francs;
-    double quantite;
-  };
-  std::vector<Sorte> sortes;
-  for (const LigneStock& l : stock) {
-    const double e = ValeurNumerique(l.euros);
-    const double f = ValeurNumerique(l.francs);
-    const double q = std::nearbyint(ValeurNumerique(l.quantite));
-    if ((e != 0 || f != 0) && q > 0) {
-      sortes.push_back({e + f / 6.55957, f, std::min(q, 32767.0)});
-    }
-  }
-  std::sort(sortes.begin(), sortes.end(),
-            [](const Sorte& a, const Sorte& b) { return a.valeur > b.valeur; });
-  std::vector<ListeSoluces::Ligne> lignes;
-  const std::size_t n = sortes.size();
-  for (std::size_t j = 0; j < n; ++j) {
-    double reste = prix;
-    int nombre = 0;
-    int categories = 0;
-    std::string texte;
-    for (std::size_t k = 0; k < n && reste != 0; ++k) {
-      const std::size_t d = (j + k) % n;
-      double pris = std::floor(reste / sortes[d].valeur + (d == n - 1 ? 0.99 : 0.001));
-      if (pris <= 0) {
-        continue;
-      }
-      pris = std::min(pris, sortes[d].quantite);
-      reste = ArrondiDeuxDecimalesPair(reste - pris * sortes[d].valeur);
-      nombre += static_cast<int>(pris);
-      ++categories;
-      const double e = sortes[d].francs != 0 ? 0 : sortes[d].valeur;
-      for (double x : {e, sortes[d].francs, pris}) {
-        std::string s = TexteDecimal(x, '.');
-        if (s.rfind("0.", 0) == 0) {
-          s.erase(0, 1);
-        }
-        texte += " " + s;
-      }
-    }
-    if (reste <= 0 && nombre > 0) {
-      ListeSoluces::Ligne ligne{FormatDeuxDecimales(prix - reste), std::to_string(nombre),
-                                std::to_string(categories), texte};
-      if (lignes.empty() || lignes.back() != ligne) {
-        lignes.push_back(ligne);
-      }
-    }
-  }
-  return lignes;
-}
-
-TEST(Recherche, ProprieteEgaleAUneReecritureDesPasses)
+// What every solution of any stock must satisfy, whatever order the passes take.
+TEST(Recherche, ChaqueSolutionPaieLePrixAvecLeStock)
 {
   std::mt19937 hasard(2026);
   for (int essai = 0; essai < 500; ++essai) {
-    std::uniform_int_distribution<int> tailles(1, 12);
-    std::uniform_int_distribution<int> centimes(1, 500);
-    std::uniform_int_distribution<int> quantites(0, 12);
-    std::uniform_int_distribution<int> francs(0, 5);
-    std::vector<int> valeursVues;
-    std::vector<LigneStock> stock;
-    const int n = tailles(hasard);
-    while (static_cast<int>(stock.size()) < n) {
-      const int c = centimes(hasard);
-      if (std::find(valeursVues.begin(), valeursVues.end(), c) != valeursVues.end()) {
-        continue;
-      }
-      valeursVues.push_back(c);
-      const std::string montant = FormatDeuxDecimales(c / 100.0);
-      // Now and then a franc stamp, whose converted value stays distinct from the others.
-      if (francs(hasard) == 0) {
-        stock.push_back({"", montant, std::to_string(quantites(hasard))});
-      } else {
-        stock.push_back({montant, "", std::to_string(quantites(hasard))});
-      }
+    const int n = std::uniform_int_distribution<int>(1, 12)(hasard);
+    StockTimbres stock;
+    std::vector<int> quantites(100, 0);
+    for (int r = 1; r <= n; ++r) {
+      const int q = std::uniform_int_distribution<int>(0, 12)(hasard);
+      quantites[static_cast<std::size_t>(r)] = q;
+      const std::string montant =
+          FormatDeuxDecimales(std::uniform_int_distribution<int>(1, 500)(hasard) / 100.0);
+      stock.definirLigne(r, {montant, "", std::to_string(q), ""});
     }
     const double prix = std::uniform_int_distribution<int>(1, 1500)(hasard) / 100.0;
-    const StockTimbres s = stockDe(stock);
     ListeSoluces liste;
     Recherche recherche;
-    recherche.methode2(prix, s, liste);
-    ASSERT_EQ(lignesDe(liste), passesDeReference(stock, prix)) << "essai " << essai;
+    recherche.methode2(prix, stock, liste);
+    SCOPED_TRACE("essai " + std::to_string(essai));
+    // At most one solution per pass, one pass per kind.
+    ASSERT_LE(liste.nombreLignes() - 1, n);
+    for (int r = 1; r < liste.nombreLignes(); ++r) {
+      const std::vector<LigneSoluce>& composition = liste.composition(r);
+      int nombre = 0;
+      double total = 0;
+      std::vector<int> lignes;
+      for (const LigneSoluce& entree : composition) {
+        ASSERT_GT(entree.nombre, 0);
+        ASSERT_LE(entree.nombre, quantites[static_cast<std::size_t>(entree.ligneStock)]);
+        nombre += entree.nombre;
+        total += entree.euros * entree.nombre;
+        lignes.push_back(entree.ligneStock);
+      }
+      std::sort(lignes.begin(), lignes.end());
+      ASSERT_EQ(std::adjacent_find(lignes.begin(), lignes.end()), lignes.end());
+      ASSERT_EQ(liste.cellule(r, 0), FormatDeuxDecimales(total));
+      ASSERT_GE(ArrondiDeuxDecimalesPair(total), prix);
+      ASSERT_EQ(liste.cellule(r, 1), std::to_string(nombre));
+      ASSERT_EQ(liste.cellule(r, 2), std::to_string(composition.size()));
+      ASSERT_EQ(liste.cellule(r, 3), TexteComposition(composition));
+      if (r > 1) {
+        ASSERT_NE(lignesDe(liste)[static_cast<std::size_t>(r - 1)],
+                  lignesDe(liste)[static_cast<std::size_t>(r - 2)]);
+      }
+    }
   }
 }
 

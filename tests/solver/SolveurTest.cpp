@@ -5,6 +5,7 @@
 
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
+#include "support/PlateformeEnregistreuse.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Nombres.h"
@@ -13,20 +14,7 @@
 namespace oblitrix {
 namespace {
 
-// Records what the models ask of the window.
-class PlateformeEnregistreuse : public Plateforme
-{
-public:
-  void SonBouton() override { ++sons; }
-  void DonnerFocus(std::string_view controle) override { focus = controle; }
-  void PointeurOccupe(bool occupe) override { pointeur.push_back(occupe); }
-  void Message(std::string_view texte, std::string_view) override { messages.emplace_back(texte); }
-
-  int sons = 0;
-  std::string focus;
-  std::vector<bool> pointeur;
-  std::vector<std::string> messages;
-};
+using test::PlateformeEnregistreuse;
 
 // A rapide letter to France costs 1,40 up to 20 g, 1,45 up to 50 g, 0,58 up to 100 g,
 // 2,60 up to 250 g, nothing up to 500 g.

@@ -37,12 +37,28 @@ std::filesystem::path DossierTemporaire::ecrire(std::string_view nom, std::strin
   return chemin;
 }
 
+namespace {
+
+void copierFichiers(const std::filesystem::path& source, const std::filesystem::path& cible)
+{
+  for (const auto& entree : std::filesystem::directory_iterator(source)) {
+    if (entree.is_regular_file() && entree.path().filename().string().front() != '.') {
+      std::filesystem::copy_file(entree.path(), cible / entree.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+}
+
+} // namespace
+
 void DossierTemporaire::copierDonneesLivrees() const
 {
-  for (const auto& entree : std::filesystem::directory_iterator(dossierDonneesLivrees())) {
-    std::filesystem::copy_file(entree.path(), chemin_ / entree.path().filename(),
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  copierFichiers(dossierDonneesLivrees(), chemin_);
+}
+
+void DossierTemporaire::copierTarifsDEssai() const
+{
+  copierFichiers(dossierTarifsDEssai(), chemin_);
 }
 
 std::string lireFichier(const std::filesystem::path& chemin)
@@ -61,6 +77,11 @@ std::filesystem::path dossierDonneesLivrees()
 std::filesystem::path dossierFixtures()
 {
   return OBLITRIX_FIXTURES;
+}
+
+std::filesystem::path dossierTarifsDEssai()
+{
+  return dossierFixtures() / "tarifs";
 }
 
 } // namespace oblitrix::test

@@ -24,6 +24,9 @@ public:
   // Copies the shipped data files into the folder.
   void copierDonneesLivrees() const;
 
+  // Copies the test tariffs (a frozen copy of a year of shipped files) into the folder.
+  void copierTarifsDEssai() const;
+
 private:
   std::filesystem::path chemin_;
 };
@@ -34,5 +37,9 @@ std::string lireFichier(const std::filesystem::path& chemin);
 // The folder of the shipped data files and the folder of the test fixtures.
 std::filesystem::path dossierDonneesLivrees();
 std::filesystem::path dossierFixtures();
+
+// Tariff files that do not follow the yearly changes of the shipped ones: tests that are not
+// about the shipped prices read these.
+std::filesystem::path dossierTarifsDEssai();
 
 } // namespace oblitrix::test

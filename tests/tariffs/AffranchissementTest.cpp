@@ -1,5 +1,6 @@
 #include "tariffs/Affranchissement.h"
 
+#include "support/PlateformeEnregistreuse.h"
 #include "tariffs/Nombres.h"
 
 #include <gtest/gtest.h>
@@ -62,23 +63,12 @@ Destinations destinationsDEssai()
   return d;
 }
 
-// Records what the model asks of the window.
-class PlateformeEnregistree : public Plateforme
-{
-public:
-  std::vector<std::string> appels;
-  void SonBouton() override { appels.push_back("son"); }
-  void DonnerFocus(std::string_view c) override { appels.push_back("focus " + std::string(c)); }
-  void PointeurOccupe(bool o) override { appels.push_back(o ? "occupé" : "normal"); }
-  void Message(std::string_view t, std::string_view) override { appels.push_back(std::string(t)); }
-};
-
 class AffranchissementTest : public ::testing::Test
 {
 protected:
   Tarifs tarifs = tarifsDEssai();
   Destinations destinations = destinationsDEssai();
-  PlateformeEnregistree plateforme;
+  test::PlateformeEnregistreuse plateforme;
   Affranchissement a{tarifs, destinations, plateforme};
 
   // What the solver saw at each automatic launch: the price and the flag.

@@ -1,5 +1,7 @@
 #include "ServeurMaj.h"
+#include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
 #include "tariffs/Tarifs.h"
 #include "update/MiseAJour.h"
 #include "update/plateforme/CoffreMotDePasse.h"
@@ -7,14 +9,12 @@
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QSettings>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 
 namespace oblitrix {
 namespace {
@@ -24,14 +24,7 @@ using test::DossierTemporaire;
 using test::lireFichier;
 using test::ServeurMaj;
 
-QCoreApplication& Application()
-{
-  static int argc = 1;
-  static char nom[] = "test_update_cli";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
+using test::Application;
 
 QString Q(const fs::path& chemin)
 {
@@ -53,7 +46,11 @@ public:
 class DonneesRelues : public DonneesProgramme
 {
 public:
-  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier)) { RelireDonnees(); }
+  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier))
+  {
+    // The date the update compares with: unreadable files would make every offer look new.
+    EXPECT_TRUE(RelireDonnees().ok()) << dossier_;
+  }
   std::string DateTarifs() const override { return date; }
   Statut RelireDonnees() override
   {
@@ -83,12 +80,17 @@ public:
   std::string informations;
 };
 
-struct Execution
+using test::ExecutionCli;
+
+// oblitrix-cli with these arguments, its settings in `configuration` when given.
+ExecutionCli LancerCli(const QStringList& arguments, const std::string& entree = {},
+                       std::optional<fs::path> configuration = std::nullopt)
 {
-  int statut = -1;
-  std::string sortie;
-  std::string erreurs;
-};
+  std::vector<std::string> textes;
+  for (const QString& a : arguments)
+    textes.push_back(a.toStdString());
+  return test::executerCli(test::LancementCli{textes, entree, std::move(configuration), false});
+}
 
 // oblitrix-cli run as a user would, with its own configuration folder.
 class CommandeMiseAJour : public ::testing::Test
@@ -103,27 +105,12 @@ protected:
     dateLocale = dateLocale.substr(0, dateLocale.find("\r\n"));
   }
 
-  Execution Lancer(const QStringList& options, const std::string& entree = {})
+  ExecutionCli Lancer(const QStringList& options, const std::string& entree = {})
   {
-    QProcess processus;
-    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), Q(configuration.chemin()));
-    // The caller's locale (French in one of the runs), as long as it reads UTF-8.
-    if (!environnement.value(QStringLiteral("LC_ALL"), environnement.value(QStringLiteral("LANG")))
-           .contains(QStringLiteral("UTF"), Qt::CaseInsensitive)) {
-      environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    }
-    processus.setProcessEnvironment(environnement);
-    processus.start(QStringLiteral(OBLITRIX_CLI),
-                    QStringList{QStringLiteral("--donnees"), Q(donnees.chemin()),
-                                QStringLiteral("mise-a-jour")} +
-                        options);
-    EXPECT_TRUE(processus.waitForStarted());
-    processus.write(QByteArray::fromStdString(entree));
-    processus.closeWriteChannel();
-    EXPECT_TRUE(processus.waitForFinished(60000));
-    return {processus.exitCode(), processus.readAllStandardOutput().toStdString(),
-            processus.readAllStandardError().toStdString()};
+    return LancerCli(QStringList{QStringLiteral("--donnees"), Q(donnees.chemin()),
+                                 QStringLiteral("mise-a-jour")} +
+                         options,
+                     entree, configuration.chemin());
   }
 
   QStringList AvecServeur(QStringList options = {}) const
@@ -146,7 +133,7 @@ TEST_F(CommandeMiseAJour, NouveauxTarifsRemplacesEtNouvelleVersionSignalee)
   OffrirDonnees("Tarifs au 1er juillet 2026");
   serveur.fichier("oblitrix.exe", "programme");
 
-  const Execution e =
+  const ExecutionCli e =
       Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
                           QStringLiteral("--mot-de-passe-stdin")}),
              "s3cret\n");
@@ -173,7 +160,7 @@ TEST_F(CommandeMiseAJour, IdentifiantsEnregistresParLaFenetre)
     reglages.setValue(QStringLiteral("MAJ/MOTPASSE"), coffre.Proteger(QStringLiteral("s3cret")));
     reglages.setValue(QStringLiteral("MAJ/ADRESSE"), QString::fromStdString(serveur.adresse()));
   }
-  const Execution e = Lancer({});
+  const ExecutionCli e = Lancer({});
   EXPECT_EQ(e.statut, 0) << e.erreurs;
   EXPECT_EQ(serveur.servis(), std::vector<std::string>{"timbres.maj"});
 }
@@ -241,7 +228,7 @@ TEST_F(CommandeMiseAJour, StatutsDeSortie)
   std::vector<Cas> tous(std::begin(cas), std::end(cas));
   tous.insert(tous.end(), std::begin(refus), std::end(refus));
   for (const Cas& c : tous) {
-    const Execution e = Lancer(c.options, c.motDePasse);
+    const ExecutionCli e = Lancer(c.options, c.motDePasse);
     EXPECT_EQ(e.statut, c.statut) << c.description << "\n" << e.sortie << e.erreurs;
     EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << c.description << "\n" << e.erreurs;
     EXPECT_EQ(e.erreurs.find("s3cret"), std::string::npos) << c.description;
@@ -260,7 +247,7 @@ TEST_F(CommandeMiseAJour, DonneesRefuseesStatut6EtDossierIntact)
   OffrirDonnees(date);
   serveur.fichier("crapide.txt", date + "\r\nPoids\tFrance\r\n250\t-0,01\r\n");
   serveur.fichier("timbres.maj", "1.1.4\r\n" + date + "\r\n");
-  const Execution e =
+  const ExecutionCli e =
       Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
                           QStringLiteral("--mot-de-passe-stdin")}),
              "s3cret\n");
@@ -277,11 +264,9 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
 {
   DossierTemporaire editeur;
   const QString cle = Q(editeur / "cle");
-  QProcess creation;
-  creation.start(QStringLiteral(OBLITRIX_CLI),
-                 {QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
-  ASSERT_TRUE(creation.waitForFinished(30000));
-  ASSERT_EQ(creation.exitCode(), 0) << creation.readAllStandardError().toStdString();
+  const ExecutionCli creation =
+      LancerCli({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
+  ASSERT_EQ(creation.statut, 0) << creation.erreurs;
   EXPECT_EQ(fs::status(editeur / "cle").permissions() &
                 (fs::perms::group_all | fs::perms::others_all),
             fs::perms::none);
@@ -301,14 +286,12 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
   const std::string programme(octetsProgramme, sizeof octetsProgramme - 1);
   editeur.ecrire("oblitrix", programme);
 
-  QProcess publication;
-  publication.start(QStringLiteral(OBLITRIX_CLI),
-                    {QStringLiteral("--donnees"), Q(nouvelles.chemin()), QStringLiteral("publier"),
-                     QStringLiteral("--cle"), cle, QStringLiteral("--version"),
-                     QStringLiteral("1.2.0"), QStringLiteral("--programme"),
-                     Q(editeur / "oblitrix"), QStringLiteral("--sortie"), Q(editeur / "timbres")});
-  ASSERT_TRUE(publication.waitForFinished(30000));
-  ASSERT_EQ(publication.exitCode(), 0) << publication.readAllStandardError().toStdString();
+  const ExecutionCli publication = LancerCli(
+      {QStringLiteral("--donnees"), Q(nouvelles.chemin()), QStringLiteral("publier"),
+       QStringLiteral("--cle"), cle, QStringLiteral("--version"), QStringLiteral("1.2.0"),
+       QStringLiteral("--programme"), Q(editeur / "oblitrix"), QStringLiteral("--sortie"),
+       Q(editeur / "timbres")});
+  ASSERT_EQ(publication.statut, 0) << publication.erreurs;
   for (const auto& entree : fs::directory_iterator(editeur / "timbres"))
     serveur.fichier(entree.path().filename().string(), lireFichier(entree.path()));
 
@@ -361,17 +344,11 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
 TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
 {
   DossierTemporaire editeur;
-  const auto lancer = [](const QStringList& arguments) {
-    QProcess processus;
-    processus.start(QStringLiteral(OBLITRIX_CLI), arguments);
-    EXPECT_TRUE(processus.waitForFinished(30000));
-    return Execution{processus.exitCode(), processus.readAllStandardOutput().toStdString(),
-                     processus.readAllStandardError().toStdString()};
-  };
+  const auto lancer = [](const QStringList& arguments) { return LancerCli(arguments); };
   const QString cle = Q(editeur / "cle");
   ASSERT_EQ(lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle}).statut, 0);
   const std::string secrete = lireFichier(editeur / "cle");
-  const Execution encore =
+  const ExecutionCli encore =
       lancer({QStringLiteral("publier"), QStringLiteral("--nouvelle-cle"), cle});
   EXPECT_EQ(encore.statut, 2);
   EXPECT_NE(encore.erreurs.find("existe déjà"), std::string::npos) << encore.erreurs;
@@ -388,7 +365,7 @@ TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
   };
   for (const Cas& c : {Cas{"1.2.0", 1, "lverte.txt ne peut pas être publié"},
                        Cas{"1.2.beta", 2, "Version invalide"}}) {
-    const Execution e = lancer({QStringLiteral("--donnees"), Q(donnees.chemin()),
+    const ExecutionCli e = lancer({QStringLiteral("--donnees"), Q(donnees.chemin()),
                                 QStringLiteral("publier"), QStringLiteral("--cle"), cle,
                                 QStringLiteral("--version"), QString::fromLatin1(c.version),
                                 QStringLiteral("--sortie"), Q(editeur / "timbres")});
@@ -401,7 +378,7 @@ TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
 TEST_F(CommandeMiseAJour, DescriptionIllisible)
 {
   serveur.fichier("timbres.maj", "<html>Maintenance</html>\r\n");
-  const Execution e =
+  const ExecutionCli e =
       Lancer(AvecServeur({QStringLiteral("--utilisateur"), QStringLiteral("postier"),
                           QStringLiteral("--mot-de-passe-stdin")}),
              "s3cret\n");

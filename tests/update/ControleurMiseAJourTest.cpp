@@ -7,6 +7,7 @@
 #include "app/FrmTimbres.h"
 #include "app/OngletAPropos.h"
 #include "app/Parametres.h"
+#include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Tarifs.h"
 #include "update/plateforme/SignatureSodium.h"
@@ -32,27 +33,6 @@ namespace fs = std::filesystem;
 using test::DossierTemporaire;
 using test::lireFichier;
 using test::ServeurMaj;
-
-// One application without a display, its settings in a folder of its own.
-QApplication& Application()
-{
-  static QTemporaryDir configuration;
-  static QApplication* application = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("XDG_CONFIG_HOME", configuration.path().toUtf8());
-    Parametres::utiliserDossier(configuration.path());
-    static int argc = 1;
-    static char nom[] = "test_update_fenetre";
-    static char* argv[] = {nom, nullptr};
-    auto* a = new QApplication(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    PreparerApplication();
-    // A day in the year of the shipped tariffs: no run depends on the real date.
-    FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
-    return a;
-  }();
-  return *application;
-}
 
 std::string Cle(const char* nom)
 {
@@ -124,7 +104,6 @@ class ControleurMiseAJourTest : public ::testing::Test
 protected:
   ControleurMiseAJourTest() : serveur(ServeurMaj::Authentification::Basic, "postier", "s3cret")
   {
-    Application();
     EXPECT_GE(sodium_init(), 0);
     BoiteMessage::oublier();
     BoiteMessage::setSansAffichage(true);
@@ -354,7 +333,6 @@ TEST_F(ControleurMiseAJourTest, NouvelleVersionFermeLaFenetreEnSauvantLeStock)
 
 TEST(MotDePasseEnregistre, AllerRetourSansLeMotDePasseEnClair)
 {
-  Application();
   const QString fichier = QSettings(QSettings::NativeFormat, QSettings::UserScope,
                                     QStringLiteral("TIMBRES"), QStringLiteral("TIMBRES"))
                               .fileName();

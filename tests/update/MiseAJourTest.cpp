@@ -1,6 +1,7 @@
 #include "update/MiseAJour.h"
 
 #include "ServeurMaj.h"
+#include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/FichierTexte.h"
@@ -9,7 +10,6 @@
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 #include <algorithm>
 #include <atomic>
@@ -32,14 +32,7 @@ using test::ServeurMaj;
 constexpr const char* Utilisateur = "postier";
 constexpr const char* MotDePasse = "s3cret:P@ss";
 
-QCoreApplication& Application()
-{
-  static int argc = 1;
-  static char nom[] = "test_update";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
+using test::Application;
 
 class ConnexionFictive : public EtatConnexion
 {

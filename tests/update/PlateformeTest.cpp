@@ -2,7 +2,6 @@
 #include <fstream>
 #include <thread>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
 #include "update/plateforme/CoffreMotDePasse.h"
 #include "update/plateforme/RelanceQt.h"
@@ -169,10 +169,7 @@ TEST(RelanceQt, VerrouAbandonneParUnProcessusMortEstLibre)
 
 TEST(RelanceQt, DemarreVraimentLeProgramme)
 {
-  static int argc = 1;
-  static char nom[] = "test_update";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
+  test::Application();
 
   DossierTemporaire dossier;
   const fs::path temoin = dossier / "demarre";

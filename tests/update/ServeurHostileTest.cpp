@@ -1,4 +1,6 @@
+#include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
 #include "tariffs/FichierTexte.h"
 #include "update/ControleDonnees.h"
 #include "update/DescriptionMaj.h"
@@ -6,10 +8,7 @@
 #include "update/MiseAJour.h"
 #include "update/plateforme/TransfertQt.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -39,14 +38,7 @@ namespace fs = std::filesystem;
 using test::DossierTemporaire;
 using test::lireFichier;
 
-QCoreApplication& Application()
-{
-  static int argc = 1;
-  static char nom[] = "test_update_hostile";
-  static char* argv[] = {nom, nullptr};
-  static QCoreApplication application(argc, argv);
-  return application;
-}
+using test::Application;
 
 constexpr const char* Utilisateur = "postier";
 constexpr const char* MotDePasse = "s3cret";
@@ -630,7 +622,7 @@ TEST(TransfertQtLimites, DescriptionALaLimiteAcceptee)
   EXPECT_EQ(reponse.corps.size(), TransfertQt::TailleMaximaleFichier);
 }
 
-#ifdef OBLITRIX_CLI
+#ifdef OBLITRIX_AVEC_CLI
 // The command line, as a user runs it against the same servers: it says what went wrong, and
 // exits with a failure. (A stalled server takes the full time-out of the real program twice:
 // the run through the core above covers it.)
@@ -649,27 +641,15 @@ TEST_P(CommandeFaceAuServeurHostile, DescriptionHostileSignaleeEtRienRemplace)
   donnees.copierDonneesLivrees();
   const std::string lecoAvant = lireFichier(donnees / "leco.txt");
 
-  QProcess processus;
-  QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-  environnement.insert(QStringLiteral("XDG_CONFIG_HOME"), QFile::decodeName(configuration.chemin().c_str()));
-  // The caller's locale (French in one of the runs), as long as it reads UTF-8.
-  if (!environnement.value(QStringLiteral("LC_ALL"), environnement.value(QStringLiteral("LANG")))
-         .contains(QStringLiteral("UTF"), Qt::CaseInsensitive)) {
-    environnement.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-  }
-  processus.setProcessEnvironment(environnement);
-  processus.start(QStringLiteral(OBLITRIX_CLI),
-                  {QStringLiteral("--donnees"), QFile::decodeName(donnees.chemin().c_str()),
-                   QStringLiteral("mise-a-jour"), QStringLiteral("--adresse"),
-                   QString::fromStdString(serveur.dossier()), QStringLiteral("--utilisateur"),
-                   QString::fromLatin1(Utilisateur), QStringLiteral("--mot-de-passe-stdin")});
-  ASSERT_TRUE(processus.waitForStarted());
-  processus.write(QByteArray(MotDePasse) + "\n");
-  processus.closeWriteChannel();
-  ASSERT_TRUE(processus.waitForFinished(120000));
+  const test::ExecutionCli execution = test::executerCli(test::LancementCli{
+      {"--donnees", donnees.chemin().string(), "mise-a-jour", "--adresse", serveur.dossier(),
+       "--utilisateur", Utilisateur, "--mot-de-passe-stdin"},
+      std::string(MotDePasse) + "\n",
+      configuration.chemin(),
+      false});
 
-  EXPECT_EQ(processus.exitCode(), 5);
-  const std::string erreurs = processus.readAllStandardError().toStdString();
+  EXPECT_EQ(execution.statut, 5);
+  const std::string& erreurs = execution.erreurs;
   EXPECT_NE(erreurs.find("« timbres.maj » est incorrecte"), std::string::npos) << erreurs;
   EXPECT_EQ(lireFichier(donnees / "leco.txt"), lecoAvant);
   for (const RequeteRecue& requete : tiers.serveur().requetes())

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "app/BoiteMessage.h"
+#include "app/Demarrage.h"
+#include "app/FrmTimbres.h"
+#include "app/Parametres.h"
+
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <ostream>
-
-#include "app/BoiteMessage.h"
-#include "app/Demarrage.h"
-#include "app/FrmTimbres.h"
 
 // Failures show the texts themselves.
 inline void PrintTo(const QString& texte, std::ostream* flux)
@@ -19,8 +19,9 @@ inline void PrintTo(const QString& texte, std::ostream* flux)
 
 namespace oblitrix::test {
 
-// One application for the whole test program, without a display and with its settings in a
-// folder of its own, made before the first test.
+// One application for the whole test program, without a display, without a print server and
+// with its settings in a folder of its own, made before the first test. Including this header
+// is enough: it registers itself with GoogleTest.
 class ApplicationTest : public ::testing::Environment
 {
 public:
@@ -40,6 +41,9 @@ public:
     }
     QApplication::setQuitOnLastWindowClosed(false);
     PreparerApplication();
+    // Tests that read or write settings give their own folder; the others never touch the
+    // settings of the person running them.
+    Parametres::utiliserDossier(configuration_.path());
     BoiteMessage::setSansAffichage(true);
     // A day in the year of the shipped tariffs: no run depends on the real date; a test of the
     // date rules sets its own.
@@ -57,6 +61,7 @@ private:
   QApplication* application_ = nullptr;
 };
 
-inline ::testing::Environment* const applicationTest = ::testing::AddGlobalTestEnvironment(new ApplicationTest);
+inline ::testing::Environment* const applicationTest =
+    ::testing::AddGlobalTestEnvironment(new ApplicationTest);
 
 } // namespace oblitrix::test
