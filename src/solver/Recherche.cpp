@@ -121,8 +121,11 @@ void Recherche::methode2(double Prix, const StockTimbres& stock, ListeSoluces& l
   }
   if (graine_) {
     generateur_.seed(*graine_);
-  } else {
+  } else if (!amorce_) {
+    // One engine for the solver's life: a system source at every keystroke costs more than
+    // the search itself.
     generateur_.seed(std::random_device{}());
+    amorce_ = true;
   }
   tritableau(0, static_cast<int>(TableauCategories_.size()) - 1);
   passes(Prix, TableauCategories_, liste);
