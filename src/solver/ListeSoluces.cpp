@@ -1,6 +1,8 @@
 #include "solver/ListeSoluces.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "tariffs/Nombres.h"
 
@@ -21,6 +23,24 @@ int comparerCellules(const std::string& a, const std::string& b)
   }
   const int c = a.compare(b);
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+enum class Ecriture { Pareille, Differente, Inconnue };
+
+// Whether two numbers of a composition are written alike. Equal numbers are. The nearest
+// doubles to two different whole numbers of cents (below 1e13 euros) are not: the
+// 15-significant-digit form of such a double is its number of cents exactly. Other pairs
+// are left to their texts.
+Ecriture ecrituresComparees(double x, double y)
+{
+  if (x == y) {
+    return Ecriture::Pareille;
+  }
+  const auto auCentime = [](double v) {
+    const double centimes = std::nearbyint(v * 100.0);
+    return std::fabs(centimes) < 1e15 && centimes / 100.0 == v;
+  };
+  return auCentime(x) && auCentime(y) ? Ecriture::Differente : Ecriture::Inconnue;
 }
 
 } // namespace
@@ -100,19 +120,28 @@ bool ListeSoluces::memesCellules(const Rangee& a, const Rangee& b)
 {
   if (a.avecNombres && b.avecNombres) {
     // Cells are written from the numbers alone: different counts, or a different number of
-    // entries in the composition (three words each), show differently; equal numbers show
-    // alike. Only values that differ but may be written alike need the texts.
+    // entries in the composition (three words each), show differently.
     if (a.nombre != b.nombre || a.categories != b.categories ||
         a.composition.size() != b.composition.size() || a.cleValeur != b.cleValeur) {
       return false;
     }
-    bool egales = a.valeur == b.valeur;
-    for (std::size_t i = 0; egales && i < a.composition.size(); ++i) {
+    // Two-decimal texts of at most 15 significant digits read back as different numbers
+    // when they differ: below 1e12 equal keys mean equal Valeur cells.
+    bool decide = std::fabs(a.cleValeur) < 1e12 || a.valeur == b.valeur;
+    for (std::size_t i = 0; i < a.composition.size(); ++i) {
       const LigneSoluce& x = a.composition[i];
       const LigneSoluce& y = b.composition[i];
-      egales = x.euros == y.euros && x.francs == y.francs && x.nombre == y.nombre;
+      for (const auto& [u, v] : {std::pair{x.euros, y.euros}, std::pair{x.francs, y.francs},
+                                 std::pair{static_cast<double>(x.nombre),
+                                           static_cast<double>(y.nombre)}}) {
+        const Ecriture e = ecrituresComparees(u, v);
+        if (e == Ecriture::Differente) {
+          return false;
+        }
+        decide = decide && e == Ecriture::Pareille;
+      }
     }
-    if (egales) {
+    if (decide) {
       return true;
     }
   }
