@@ -48,6 +48,7 @@ private:
   // Kept between runs, so a keystroke allocates nothing.
   std::vector<std::uint16_t> couches_; // best cost by kinds taken, count and total
   std::vector<std::uint16_t> suite_;   // best cost of a run of one kind, by count and total
+  std::vector<std::uint16_t> suffixe_; // the same from the end of a block of counts
 };
 
 } // namespace oblitrix
