@@ -104,10 +104,16 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
 
   // couche i: the best cost of exactly c stamps totalling t, with the first i small kinds.
   // Each layer is written whole from the one before it: only the first needs filling.
-  couches_.resize((n + 1) * tailleCouche);
+  // Left uninitialised: every layer is written before it is read, and a first search then
+  // touches its pages once instead of twice.
+  if (capaciteCouches_ < (n + 1) * tailleCouche) {
+    couches_.reset();
+    couches_.reset(new std::uint16_t[(n + 1) * tailleCouche]);
+    capaciteCouches_ = (n + 1) * tailleCouche;
+  }
   suite_.resize(tailleCouche);
   suffixe_.resize(tailleCouche);
-  const auto couche = [&](std::size_t i) { return couches_.data() + i * tailleCouche; };
+  const auto couche = [&](std::size_t i) { return couches_.get() + i * tailleCouche; };
   if (n > 0) {
     std::fill(couche(0), couche(0) + tailleCouche, Infini);
     couche(0)[0] = 0;
