@@ -118,10 +118,14 @@ void FrappeSurStock(benchmark::State& etat, Stock sorte, bool lancementAuto)
     benchmark::DoNotOptimize(poste.solveur.liste().nombreLignes());
   }
 }
-BENCHMARK_CAPTURE(FrappeSurStock, prix_seul, Stock::Complet, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrappeSurStock, stock_99_sortes, Stock::Complet, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrappeSurStock, stock_varie, Stock::Varie, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrappeSurStock, quantites_1_a_5, Stock::UnACinq, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, prix_seul, Stock::Complet, false)
+  ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, stock_99_sortes, Stock::Complet, true)
+  ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, stock_varie, Stock::Varie, true)
+  ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, quantites_1_a_5, Stock::UnACinq, true)
+  ->Unit(benchmark::kMicrosecond);
 
 // The exact search's first run: a new search (a new table) each time, 50 €, at most N stamps,
 // every kind holding N - 1 stamps (range 1 = 1) or N stamps.

@@ -84,7 +84,8 @@ void BM_LectureTableau(benchmark::State& etat)
   const GrandTableau fichier(static_cast<int>(etat.range(0)));
   for (auto _ : etat) {
     Tarifs tarifs;
-    benchmark::DoNotOptimize(tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"));
+    benchmark::DoNotOptimize(
+      tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"));
   }
   etat.counters["par_tranche"] = benchmark::Counter(
     static_cast<double>(etat.range(0)), benchmark::Counter::kIsIterationInvariantRate |

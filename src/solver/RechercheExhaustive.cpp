@@ -212,7 +212,8 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
           const std::uint16_t* x = suffixe + static_cast<std::size_t>(premiere) * largeur;
           const std::size_t recul = static_cast<std::size_t>(c - premiere) * v;
           for (std::size_t t = de; t < a; ++t) {
-            const auto candidat = static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
+            const auto candidat =
+              static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
             cible[t] = std::min(cible[t], candidat);
           }
         }
