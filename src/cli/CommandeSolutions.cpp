@@ -109,6 +109,10 @@ public:
       contexte.erreurs << "Choisissez un pays (--pays) avant de lancer le calcul des solutions.\n";
       return SortieRefus;
     }
+    if (solveur.RepliGlouton()) {
+      contexte.erreurs << "Prix trop élevé pour la recherche exhaustive : les solutions viennent "
+                          "de la recherche rapide.\n";
+    }
 
     if (diminuer_) {
       if (!solveur.liste().contientSolution()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,25 @@ public:
   void trierParColonne(int colonne);
 
 private:
-  // A row's texts and, beside them, the entries they were written from.
+  // A row's numbers and the texts written from them, built when first read: most rows of a
+  // search are never shown. A row added as texts has no numbers.
   struct Rangee
   {
-    Ligne textes;
+    mutable std::optional<Ligne> textes;
+    bool avecNombres = false;
+    double valeur = 0.0;
+    int nombre = 0;
+    int categories = 0;
     std::vector<LigneSoluce> composition;
+    // The Nombre and Valeur cells as numbers, for the order of ordonner.
+    double cleNombre = 0.0;
+    double cleValeur = 0.0;
+
+    const Ligne& lue() const;
   };
+
+  // Whether two rows show the same four cells.
+  static bool memesCellules(const Rangee& a, const Rangee& b);
 
   Ligne entetes_;
   std::vector<Rangee> lignes_;

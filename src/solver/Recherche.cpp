@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "stock/StockTimbres.h"
@@ -76,6 +77,15 @@ void Recherche::tritableau(int lonLower, int lonUpper)
 void Recherche::passes(double Prix, const TableauCategories& categories, ListeSoluces& liste)
 {
   const int dernier = static_cast<int>(categories.size()) - 1;
+  // Below these rests a kind takes no stamp: the quotient stays under 0.9 (under 0.009 for the
+  // last kind), so with 0.001 (0.99) added it stays under 1 whatever the rounding. A product
+  // decided once spares most of the divisions; the kinds that may fit still divide.
+  std::vector<double> sansTimbre(categories.size(), 0.0);
+  for (int d = 0; d <= dernier; ++d) {
+    const double v = categories[static_cast<std::size_t>(d)].valeur;
+    sansTimbre[static_cast<std::size_t>(d)] =
+      v > 0.0 ? (d == dernier ? 0.009 : 0.9) * v : -std::numeric_limits<double>::infinity();
+  }
   Soluce soluce;
   for (int j = 0; j <= dernier; ++j) {
     double reste = Prix;
@@ -85,6 +95,9 @@ void Recherche::passes(double Prix, const TableauCategories& categories, ListeSo
     for (int k = 0; k <= dernier; ++k) {
       const int d = (j + k) % (dernier + 1);
       const CategorieTimbre& categorie = categories[static_cast<std::size_t>(d)];
+      if (reste < sansTimbre[static_cast<std::size_t>(d)]) {
+        continue;
+      }
       // The smallest kind covers what is left; the others only fit whole into it.
       double n = std::floor(reste / categorie.valeur + (d == dernier ? 0.99 : 0.001));
       if (!(n > 0.0)) {
@@ -121,8 +134,11 @@ void Recherche::methode2(double Prix, const StockTimbres& stock, ListeSoluces& l
   }
   if (graine_) {
     generateur_.seed(*graine_);
-  } else {
+  } else if (!amorce_) {
+    // One engine for the solver's life: a system source at every keystroke costs more than
+    // the search itself.
     generateur_.seed(std::random_device{}());
+    amorce_ = true;
   }
   tritableau(0, static_cast<int>(TableauCategories_.size()) - 1);
   passes(Prix, TableauCategories_, liste);

@@ -56,6 +56,7 @@ private:
   TableauCategories TableauCategories_;
   std::optional<std::uint32_t> graine_;
   std::mt19937 generateur_;
+  bool amorce_ = false; // seeded from the system once, for the searches without a seed
 };
 
 } // namespace oblitrix

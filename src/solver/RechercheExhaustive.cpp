@@ -104,9 +104,16 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
 
   // couche i: the best cost of exactly c stamps totalling t, with the first i small kinds.
   // Each layer is written whole from the one before it: only the first needs filling.
-  couches_.resize((n + 1) * tailleCouche);
+  // Left uninitialised: every layer is written before it is read, and a first search then
+  // touches its pages once instead of twice.
+  if (capaciteCouches_ < (n + 1) * tailleCouche) {
+    couches_.reset();
+    couches_.reset(new std::uint16_t[(n + 1) * tailleCouche]);
+    capaciteCouches_ = (n + 1) * tailleCouche;
+  }
   suite_.resize(tailleCouche);
-  const auto couche = [&](std::size_t i) { return couches_.data() + i * tailleCouche; };
+  suffixe_.resize(tailleCouche);
+  const auto couche = [&](std::size_t i) { return couches_.get() + i * tailleCouche; };
   if (n > 0) {
     std::fill(couche(0), couche(0) + tailleCouche, Infini);
     couche(0)[0] = 0;
@@ -150,18 +157,68 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
       }
       continue;
     }
-    for (int m = 1; m <= s.quantite; ++m) {
-      const std::size_t decalage = static_cast<std::size_t>(m) * v;
-      if (decalage >= fin) {
-        break;
+    // Fewer stamps than counts: m stamps ending at (c, t) come from w = avant + ancienne x c'
+    // at (c' = c - m, t - m v), m from 1 to q, plus Sorte - ancienne x c. Along each diagonal
+    // that is a window of q rows: with the rows cut in blocks of q, the minimum from the start
+    // of a block (prefixe) and to its end (suffixe) give any window in two reads. A window is
+    // shortened where t - m v would fall below 0; the prefix never reaches there, the suffix
+    // is read from the first row that does not.
+    const int q = s.quantite;
+    std::uint16_t* prefixe = suite_.data();
+    std::uint16_t* suffixe = suffixe_.data();
+    for (int c = 0; c < K; ++c) {
+      const std::uint16_t* source = avant + static_cast<std::size_t>(c) * largeur;
+      std::uint16_t* p = prefixe + static_cast<std::size_t>(c) * largeur;
+      const auto ajout = static_cast<std::uint16_t>(ancienne * c);
+      const std::size_t debut = c % q == 0 ? fin : std::min(v, fin);
+      for (std::size_t t = 0; t < debut; ++t) {
+        p[t] = static_cast<std::uint16_t>(source[t] + ajout);
       }
-      const auto cout = static_cast<std::uint16_t>(Sorte - ancienne * m);
-      for (int c = m; c <= K; ++c) {
-        const std::uint16_t* source = avant + static_cast<std::size_t>(c - m) * largeur;
-        std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;
-        for (std::size_t t = decalage; t < fin; ++t) {
-          const auto candidat = static_cast<std::uint16_t>(source[t - decalage] + cout);
-          cible[t] = std::min(cible[t], candidat);
+      const std::uint16_t* precedent = p - largeur;
+      for (std::size_t t = debut; t < fin; ++t) {
+        p[t] = std::min(static_cast<std::uint16_t>(source[t] + ajout), precedent[t - v]);
+      }
+    }
+    for (int c = K - 1; c >= 0; --c) {
+      const std::uint16_t* source = avant + static_cast<std::size_t>(c) * largeur;
+      std::uint16_t* x = suffixe + static_cast<std::size_t>(c) * largeur;
+      const auto ajout = static_cast<std::uint16_t>(ancienne * c);
+      const bool finDeBloc = c % q == q - 1 || c == K - 1;
+      const std::size_t milieu = finDeBloc ? 0 : fin - v;
+      const std::uint16_t* suivant = x + largeur;
+      for (std::size_t t = 0; t < milieu; ++t) {
+        x[t] = std::min(static_cast<std::uint16_t>(source[t] + ajout), suivant[t + v]);
+      }
+      for (std::size_t t = milieu; t < fin; ++t) {
+        x[t] = static_cast<std::uint16_t>(source[t] + ajout);
+      }
+    }
+    for (int c = 1; c <= K; ++c) {
+      const auto base = static_cast<std::uint16_t>(Sorte - ancienne * c);
+      const std::uint16_t* p = prefixe + static_cast<std::size_t>(c - 1) * largeur;
+      std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;
+      // Totals from j v to (j + 1) v hold at most j stamps of this kind.
+      for (int j = 1; static_cast<std::size_t>(j) * v < fin; ++j) {
+        const std::size_t de = static_cast<std::size_t>(j) * v;
+        const bool dernier = j >= std::min(q, c);
+        const std::size_t a = dernier ? fin : std::min(fin, de + v);
+        const int premiere = std::max({c - q, c - j, 0}); // first row of the window
+        if (premiere / q == (c - 1) / q) {
+          for (std::size_t t = de; t < a; ++t) {
+            const auto candidat = static_cast<std::uint16_t>(p[t - v] + base);
+            cible[t] = std::min(cible[t], candidat);
+          }
+        } else {
+          const std::uint16_t* x = suffixe + static_cast<std::size_t>(premiere) * largeur;
+          const std::size_t recul = static_cast<std::size_t>(c - premiere) * v;
+          for (std::size_t t = de; t < a; ++t) {
+            const auto candidat =
+              static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
+            cible[t] = std::min(cible[t], candidat);
+          }
+        }
+        if (dernier) {
+          break;
         }
       }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "solver/ListeSoluces.h"
@@ -46,8 +47,10 @@ public:
 
 private:
   // Kept between runs, so a keystroke allocates nothing.
-  std::vector<std::uint16_t> couches_; // best cost by kinds taken, count and total
+  std::unique_ptr<std::uint16_t[]> couches_; // best cost by kinds taken, count and total
+  std::size_t capaciteCouches_ = 0;
   std::vector<std::uint16_t> suite_;   // best cost of a run of one kind, by count and total
+  std::vector<std::uint16_t> suffixe_; // the same from the end of a block of counts
 };
 
 } // namespace oblitrix

@@ -138,7 +138,9 @@ void Solveur::Lancer()
 void Solveur::optimiser(double valeur)
 {
   // A price too high for the exact search to hold falls back on the greedy passes.
-  if (!exhaustive_ || !rechercheExhaustive_.rechercher(valeur, stock_, maxTimbres_, ListeSoluces_)) {
+  repliGlouton_ =
+    exhaustive_ && !rechercheExhaustive_.rechercher(valeur, stock_, maxTimbres_, ListeSoluces_);
+  if (!exhaustive_ || repliGlouton_) {
     recherche_.methode2(valeur, stock_, ListeSoluces_);
   }
   if (ListeSoluces_.contientSolution()) {

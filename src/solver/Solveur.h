@@ -67,6 +67,9 @@ public:
   void FixerRechercheExhaustive(bool active, int maxTimbres = RechercheExhaustive::MaxTimbresParDefaut);
   bool RechercheExhaustiveActive() const { return exhaustive_; }
   int MaxTimbres() const { return maxTimbres_; }
+  // True when the last search was asked exact but its table would not fit in memory: the list
+  // then comes from the greedy passes.
+  bool RepliGlouton() const { return repliGlouton_; }
 
   const ListeSoluces& liste() const { return ListeSoluces_; }
   const DetailSoluce& detail() const { return DetailSoluce_; }
@@ -84,6 +87,7 @@ private:
   Recherche recherche_;
   RechercheExhaustive rechercheExhaustive_;
   bool exhaustive_ = false;
+  bool repliGlouton_ = false;
   int maxTimbres_ = RechercheExhaustive::MaxTimbresParDefaut;
   ListeSoluces ListeSoluces_;
   DetailSoluce DetailSoluce_;

@@ -10,12 +10,6 @@ namespace oblitrix {
 
 namespace {
 
-// A weight limit of column 0, as a whole number of grams (halves to even).
-std::int32_t limite(const TableauTarifs& t, int ligne)
-{
-  return EntierSature<std::int32_t>(ArrondiPair(ValeurNumerique(t.cellule(ligne, 0))));
-}
-
 // The column of a zone letter: A is 2, B 3… An empty code counts as "A".
 int colonneDeZone(const std::string& code)
 {
@@ -384,22 +378,12 @@ void Affranchissement::CalculerLeTarif()
   }
 
   const double w = ValeurNumerique(objet_.poids);
-  if (w > limite(t, derniere)) {
+  if (w > t.limitePoids(derniere)) {
     prixImpossible(messageService);
     lancerAutomatiquement();
     return;
   }
-
-  int r = derniere;
-  std::int32_t l = limite(t, r);
-  while (l > w) {
-    --r;
-    if (r == 0) {
-      break;
-    }
-    l = limite(t, r);
-  }
-  ligneCalculee_ = l == w ? r : r + 1;
+  ligneCalculee_ = t.ligneDuPoids(w, derniere);
 
   const double p = ValeurNumerique(t.cellule(ligneCalculee_, colonneCalculee_));
   if (p != 0.0) {

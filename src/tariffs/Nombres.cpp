@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 
 namespace oblitrix {
@@ -145,6 +147,24 @@ double LireDecimal(std::string_view texte)
   return negatif ? -valeur : valeur;
 }
 
+// The cents of a value whose 15-significant-digit form lies clearly away from a half cent,
+// decided without text. Below 1e9 in magnitude that form is within 5e-7 of the value, and the
+// product by 100 within 8e-6 of its exact value: a product more than 1e-4 away from a half
+// rounds to the same whole number as the decimal form, whichever way halves go. Other values
+// (and non-finite ones) give nothing, and are decided on the text.
+std::optional<double> centimesSansTexte(double valeur)
+{
+  if (!(std::fabs(valeur) < 1e9)) {
+    return std::nullopt;
+  }
+  const double produit = valeur * 100.0;
+  const double centimes = std::nearbyint(produit);
+  if (!(std::fabs(produit - centimes) < 0.4999)) {
+    return std::nullopt;
+  }
+  return centimes + 0.0; // never a negative zero: the text of zero has no sign
+}
+
 } // namespace
 
 double ValeurNumerique(std::string_view texte)
@@ -181,8 +201,26 @@ double ValeurNumerique(std::string_view texte)
 
 std::string FormatDeuxDecimales(double valeur, char separateur)
 {
+  if (const std::optional<double> centimes = centimesSansTexte(valeur)) {
+    const auto unites = static_cast<std::int64_t>(std::fabs(*centimes));
+    std::string texte = *centimes < 0.0 ? "-" : "";
+    texte += std::to_string(unites / 100);
+    texte += separateur;
+    texte += static_cast<char>('0' + unites % 100 / 10);
+    texte += static_cast<char>('0' + unites % 10);
+    return texte;
+  }
   const DecimalVisible d = decimalVisible(valeur);
   return avecVirgule(d.negatif, unitesArrondies(d, 2, Demi::LoinDeZero), 2, separateur);
+}
+
+double ValeurDeuxDecimales(double valeur)
+{
+  // The text of whole cents is read back as the nearest double to them.
+  if (const std::optional<double> centimes = centimesSansTexte(valeur)) {
+    return *centimes / 100.0;
+  }
+  return ValeurNumerique(FormatDeuxDecimales(valeur));
 }
 
 std::string TexteDecimal(double valeur, char separateur)
@@ -212,6 +250,10 @@ double ArrondiInferieur(double valeur)
 
 double ArrondiDeuxDecimalesPair(double valeur)
 {
+  // Both ways read back the nearest double to the same number of cents.
+  if (const std::optional<double> centimes = centimesSansTexte(valeur)) {
+    return *centimes / 100.0;
+  }
   const DecimalVisible d = decimalVisible(valeur);
   const std::string texte = avecVirgule(d.negatif, unitesArrondies(d, 2, Demi::Pair), 2, '.');
   return LireDecimal(texte);

@@ -20,6 +20,10 @@ double ValeurNumerique(std::string_view texte);
 // double's 15-significant-digit decimal form). The separator is the comma unless told otherwise.
 std::string FormatDeuxDecimales(double valeur, char separateur = ',');
 
+// The number FormatDeuxDecimales(valeur) reads back as, ValeurNumerique of that text, mostly
+// without writing it.
+double ValeurDeuxDecimales(double valeur);
+
 // The plain shortest decimal text of a double (15 significant digits, no trailing zeros,
 // never an exponent): 50, 20,5, 0,6.
 std::string TexteDecimal(double valeur, char separateur = ',');

@@ -42,15 +42,30 @@ public:
   // rows are not brackets.
   int derniereTranche() const;
 
+  // The weight limit of a row's column 0 in whole grams (halves to even, 0 for an empty cell).
+  // Column 0 is read once and kept until a cell or the size changes.
+  std::int32_t limitePoids(int ligne) const;
+
+  // The row of a weight among the brackets 1 to derniere: the last whose limit is at most the
+  // weight, or the one after it when that limit is below the weight; 1 when every limit is
+  // above it. Found by halving when the limits rise, row after row from derniere otherwise.
+  int ligneDuPoids(double poids, int derniere) const;
+
   bool operator==(const TableauTarifs& autre) const;
 
 private:
+  void lireLimites() const;
+
   int lignes_ = 0;
   int colonnes_ = 0;
   // Cells kept per row, at least colonnes_: a table widened one cell at a time (a long line
   // of a file) then moves its cells a few times only, not at every new column.
   int pas_ = 0;
   std::vector<std::string> cellules_; // row after row, pas_ cells each, empty past colonnes_
+  // Column 0 as weight limits, empty until read; from row 1 to row croissantesJusqua_ they
+  // never go down (the empty rows a table may keep past its brackets read as 0).
+  mutable std::vector<std::int32_t> limites_;
+  mutable int croissantesJusqua_ = 0;
 };
 
 } // namespace oblitrix

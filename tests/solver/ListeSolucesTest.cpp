@@ -97,6 +97,31 @@ TEST(ListeSoluces, DoublonsVoisinsSeulement)
   EXPECT_EQ(liste.cellule(3, 3), " a");
 }
 
+// Neighbours are compared as shown: numbers that differ but are written alike are doubles.
+TEST(ListeSoluces, DoublonsVoisinsCommeAffiches)
+{
+  const auto soluce = [](double valeur, double euros, double francs, int nombre) {
+    return Soluce{valeur, nombre, 1, {{euros, francs, nombre, 1}}};
+  };
+  ListeSoluces liste;
+  liste.ajouter(soluce(0.6, 0.3, 0, 2));
+  liste.ajouter(soluce(0.6000000000000001, 0.30000000000000004, 0, 2)); // same texts
+  liste.ajouter(soluce(0.6, 0.3, 0, 2));
+  liste.ajouter(soluce(0.62, 0.31, 0, 2));               // Valeur and composition differ
+  liste.ajouter(soluce(0.62, 0.3100000000000001, 0, 2)); // same texts again
+  liste.ajouter(soluce(0.62, 0, 2.03, 2));               // same Valeur, francs
+  liste.ajouter(soluce(0.62, 0, 2.0300000000000002, 2)); // same texts
+  liste.ajouter(soluce(0.62, 0, 2.031, 2));              // francs written differently
+  liste.retirerDoublonsVoisins();
+  const std::vector<ListeSoluces::Ligne> attendues = {
+      {"0,60", "2", "1", " .3 0 2"},
+      {"0,62", "2", "1", " .31 0 2"},
+      {"0,62", "2", "1", " 0 2.03 2"},
+      {"0,62", "2", "1", " 0 2.031 2"},
+  };
+  EXPECT_EQ(lignesDe(liste), attendues);
+}
+
 TEST(ListeSoluces, TriParColonneEtClesSuivantes)
 {
   ListeSoluces liste;

@@ -83,6 +83,9 @@ TEST(Recherche, ExemplesDesPassesGloutonnes)
      {{"1,00", "2", "1", " .5 0 2"}}},
     {"stock vide", {}, 1.00, {}},
     {"prix negatif d'un tarif errone", troisSortes, -1.00, {}},
+    {"timbre de valeur negative d'un stock errone", {{"1,00", "", "2"}, {"-0,50", "", "2"}},
+     -1.00,
+     {{"-1,00", "2", "1", " -.5 0 2"}}},
   };
   for (const CasRecherche& c : cas) {
     SCOPED_TRACE(c.nom);

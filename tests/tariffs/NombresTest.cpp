@@ -43,6 +43,9 @@ TEST(FormatDeuxDecimales, ArrondiLesDemisLoinDeZeroSurLaValeurVisible)
       {0.125, "0,13"}, {2.675, "2,68"}, {1.005, "1,01"}, {-0.125, "-0,13"}, {1.235, "1,24"},
       {1.234, "1,23"}, {0, "0,00"},     {50, "50,00"},   {0.001, "0,00"},   {-0.001, "0,00"},
       {9.995, "10,00"}, {1234567.891, "1234567,89"}, {-0.15, "-0,15"}, {1.4, "1,40"},
+      // The double below 1,015 is a half cent only as seen: 101,49999999999999 cents.
+      {1.015, "1,02"}, {-1.015, "-1,02"}, {999999999.995, "1000000000,00"},
+      {1000000000.125, "1000000000,13"}, {1e15, "1000000000000000,00"}, {-0.004, "0,00"},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(FormatDeuxDecimales(c.valeur), c.attendu) << c.valeur;
@@ -109,6 +112,13 @@ TEST(Arrondis, EntiersEtDeuxDecimales)
   EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.135), 0.14);
   EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(0.58 - 3 * (1 / FrancsParEuro)), 0.12);
   EXPECT_DOUBLE_EQ(ArrondiDeuxDecimalesPair(-0.125), -0.12);
+  EXPECT_EQ(ArrondiDeuxDecimalesPair(1.015), 1.02);
+  EXPECT_EQ(ArrondiDeuxDecimalesPair(1.025), 1.02);
+  EXPECT_EQ(ArrondiDeuxDecimalesPair(3.47 - 1.16), 2.31);
+  EXPECT_FALSE(std::signbit(ArrondiDeuxDecimalesPair(-0.001))) << "zéro sans signe, comme lu";
+  EXPECT_EQ(ValeurDeuxDecimales(1.015), 1.02);
+  EXPECT_EQ(ValeurDeuxDecimales(-2.675), -2.68);
+  EXPECT_EQ(ValeurDeuxDecimales(1e15 + 0.3), 1e15);
 }
 
 TEST(Arrondis, EntierSatureBorneLesValeurs)
