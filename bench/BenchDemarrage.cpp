@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time: from the start of the process to its first shown window, for Oblitrix (with
 // the shipped data and a sample stock) and for an empty Qt window started the same way.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"

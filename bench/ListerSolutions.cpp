@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints every solution row, greedy and exact, for a series of random stocks and prices drawn
 // from a fixed seed: two builds of the solver give the same output when their searches agree.
 // Usage: oblitrix_lister_solutions [number of stocks]

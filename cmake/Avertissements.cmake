@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings for the project's own targets. They are errors only when asked for (the presets and
 # the continuous integration do): a packager's newer compiler must not break an ordinary build.
 function(oblitrix_avertissements cible)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation for a Linux desktop and the Debian package built by CPack.
 # The programs install themselves (src/app, src/cli); this file adds what surrounds them.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the six shipped data files (Windows-1252, CR LF) from the La Poste 2026 figures.
 
 An unknown price is written 0,00: the program then says the service is unavailable.

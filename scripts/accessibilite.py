@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running Oblitrix window through the accessibility tree (AT-SPI), as a screen
 reader would: finds the weight field by its name, types 50 into it, and reads the price back."""
 import sys

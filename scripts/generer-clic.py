@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fabrique le son de clic des commandes : resources/sons/clic.wav.
 
 Un bref bruit qui s'éteint vite, doublé d'une petite résonance pour qu'il

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ApplicationTest.h"
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"

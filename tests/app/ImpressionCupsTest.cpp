@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three print commands of the real window against the print server of the environment:
 // run by scripts/impression-cups, which starts a CUPS server with a PDF queue as the default
 // printer and reads the printed pages back. The questions are real message boxes, answered

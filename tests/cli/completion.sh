@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bash completion of oblitrix-cli, called as bash calls it.
 # Usage: completion.sh COMPLETION OBLITRIX_CLI DONNEES
 set -uo pipefail

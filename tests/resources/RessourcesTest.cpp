@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures and the click as the window loads them from its resources, rendered by Qt's
 // own SVG renderer (not the one the pictures were drawn with).
 #include <QDirIterator>

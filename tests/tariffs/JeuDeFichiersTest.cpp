@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/JeuDeFichiers.h"
 
 #include "support/DossierTemporaire.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServeurMaj.h"
 #include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
