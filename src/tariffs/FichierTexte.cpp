@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -197,13 +198,12 @@ std::string Utf8VersCp1252(std::string_view texte)
   return sortie;
 }
 
-Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
+namespace {
+
+// Appends what the descriptor holds until its end, or until more than `maximum` bytes came;
+// false on a read error, errno telling which.
+bool lireJusquAuBout(int fd, std::string& contenu, std::size_t maximum)
 {
-  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return erreurSysteme("Impossible de lire", chemin, errno);
-  }
-  std::string contenu;
   std::array<char, 65536> tampon;
   for (;;) {
     const ssize_t n = ::read(fd, tampon.data(), tampon.size());
@@ -211,16 +211,33 @@ Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
       if (errno == EINTR) {
         continue;
       }
-      const int code = errno;
-      ::close(fd);
-      return erreurSysteme("Impossible de lire", chemin, code);
+      return false;
     }
     if (n == 0) {
-      break;
+      return true;
     }
     contenu.append(tampon.data(), static_cast<std::size_t>(n));
+    if (contenu.size() > maximum) {
+      return true;
+    }
   }
+}
+
+} // namespace
+
+Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
+{
+  const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return erreurSysteme("Impossible de lire", chemin, errno);
+  }
+  std::string contenu;
+  const bool lu = lireJusquAuBout(fd, contenu, std::numeric_limits<std::size_t>::max());
+  const int code = errno;
   ::close(fd);
+  if (!lu) {
+    return erreurSysteme("Impossible de lire", chemin, code);
+  }
   return contenu;
 }
 
@@ -275,28 +292,16 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin, std
   }
   std::string contenu;
   contenu.reserve(static_cast<std::size_t>(etat.st_size));
-  std::array<char, 65536> tampon;
-  for (;;) {
-    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      const int code = errno;
-      ::close(fd);
-      return erreurSysteme("Impossible de lire", chemin, code);
-    }
-    if (n == 0) {
-      break;
-    }
-    contenu.append(tampon.data(), static_cast<std::size_t>(n));
-    // A file that grows while it is read is held to the same bound.
-    if (contenu.size() > maximum) {
-      ::close(fd);
-      return tropGrand();
-    }
-  }
+  const bool lu = lireJusquAuBout(fd, contenu, maximum);
+  const int code = errno;
   ::close(fd);
+  if (!lu) {
+    return erreurSysteme("Impossible de lire", chemin, code);
+  }
+  // A file that grows while it is read is held to the same bound.
+  if (contenu.size() > maximum) {
+    return tropGrand();
+  }
   return contenu;
 }
 
