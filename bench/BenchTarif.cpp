@@ -107,7 +107,10 @@ void BM_FrappeGrandTableau(benchmark::State& etat)
 {
   const GrandTableau fichier(static_cast<int>(etat.range(0)));
   Tarifs tarifs;
-  tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide");
+  if (const Statut lu = tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"); !lu) {
+    std::fprintf(stderr, "%s\n", lu.erreur().message.c_str());
+    std::abort();
+  }
   PlateformeMuette plateforme;
   Destinations destinations;
   Affranchissement a(tarifs, destinations, plateforme);
