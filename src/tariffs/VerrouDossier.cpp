@@ -53,7 +53,10 @@ VerrouDossier::~VerrouDossier()
 void VerrouDossier::rendre()
 {
   if (fd_ >= 0) {
-    (void)::ftruncate(fd_, 0);
+    // The holder's text only informs the message of a refused lock: a failure to clear it
+    // changes nothing, the lock goes with the descriptor.
+    if (::ftruncate(fd_, 0) != 0) {
+    }
     ::close(fd_); // releases the lock
     fd_ = -1;
   }
@@ -93,8 +96,9 @@ Statut VerrouDossier::prendre(const std::filesystem::path& dossier, TitulaireVer
   const std::string_view marque =
       titulaire == TitulaireVerrou::Fenetre ? MarqueFenetre : MarqueCommande;
   const std::string texte = std::string(marque) + " " + std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) {
-    (void)::pwrite(fd, texte.data(), texte.size(), 0);
+  if (::ftruncate(fd, 0) == 0 &&
+      ::pwrite(fd, texte.data(), texte.size(), 0) != static_cast<ssize_t>(texte.size())) {
+    // Without the holder's text a refusal names no holder; the lock itself is taken.
   }
   fd_ = fd;
   return {};
