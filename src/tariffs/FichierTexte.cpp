@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/FichierTexte.h"
 
+#include "tariffs/AppelsSysteme.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -102,37 +104,6 @@ std::size_t longueurUtf8(unsigned char octet)
   return 1;
 }
 
-Erreur erreurSysteme(const std::string& action, const std::filesystem::path& chemin, int code)
-{
-  return Erreur{action + " " + chemin.string() + " : " + std::strerror(code), "Erreur de fichier"};
-}
-
-bool toutEcrire(int fd, std::string_view octets)
-{
-  while (!octets.empty()) {
-    const ssize_t n = ::write(fd, octets.data(), octets.size());
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    octets.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-mode_t modeDuNouveauFichier(const std::filesystem::path& chemin)
-{
-  struct stat etat;
-  if (::stat(chemin.c_str(), &etat) == 0) {
-    return etat.st_mode & 07777;
-  }
-  const mode_t masque = ::umask(0);
-  ::umask(masque);
-  return 0666 & ~masque;
-}
-
 } // namespace
 
 std::string Cp1252VersUtf8(std::string_view octets)
@@ -229,14 +200,14 @@ Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
 {
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    return erreurSysteme("Impossible de lire", chemin, errno);
+    return ErreurSysteme("Impossible de lire", chemin, errno);
   }
   std::string contenu;
   const bool lu = lireJusquAuBout(fd, contenu, std::numeric_limits<std::size_t>::max());
   const int code = errno;
   ::close(fd);
   if (!lu) {
-    return erreurSysteme("Impossible de lire", chemin, code);
+    return ErreurSysteme("Impossible de lire", chemin, code);
   }
   return contenu;
 }
@@ -266,13 +237,13 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin, std
   // Non-blocking, so that opening a FIFO with no writer returns at once.
   const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
-    return erreurSysteme("Impossible de lire", chemin, errno);
+    return ErreurSysteme("Impossible de lire", chemin, errno);
   }
   struct stat etat;
   if (::fstat(fd, &etat) != 0) {
     const int code = errno;
     ::close(fd);
-    return erreurSysteme("Impossible de lire", chemin, code);
+    return ErreurSysteme("Impossible de lire", chemin, code);
   }
   if (!S_ISREG(etat.st_mode)) {
     ::close(fd);
@@ -296,7 +267,7 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin, std
   const int code = errno;
   ::close(fd);
   if (!lu) {
-    return erreurSysteme("Impossible de lire", chemin, code);
+    return ErreurSysteme("Impossible de lire", chemin, code);
   }
   // A file that grows while it is read is held to the same bound.
   if (contenu.size() > maximum) {
@@ -374,19 +345,19 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
 
 Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets)
 {
-  const mode_t mode = modeDuNouveauFichier(chemin);
+  const mode_t mode = ModeDuNouveauFichier(chemin);
   std::string modele = chemin.string() + ".XXXXXX";
   const int fd = ::mkstemp(modele.data());
   if (fd < 0) {
-    return erreurSysteme("Impossible d'écrire", chemin, errno);
+    return ErreurSysteme("Impossible d'écrire", chemin, errno);
   }
   const std::filesystem::path temporaire = modele;
   auto echec = [&](int code) -> Statut {
     ::close(fd);
     ::unlink(temporaire.c_str());
-    return erreurSysteme("Impossible d'écrire", chemin, code);
+    return ErreurSysteme("Impossible d'écrire", chemin, code);
   };
-  if (!toutEcrire(fd, octets)) {
+  if (!ToutEcrire(fd, octets)) {
     return echec(errno);
   }
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
@@ -395,12 +366,12 @@ Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string
   if (::close(fd) != 0) {
     const int code = errno;
     ::unlink(temporaire.c_str());
-    return erreurSysteme("Impossible d'écrire", chemin, code);
+    return ErreurSysteme("Impossible d'écrire", chemin, code);
   }
   if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporaire.c_str());
-    return erreurSysteme("Impossible d'écrire", chemin, code);
+    return ErreurSysteme("Impossible d'écrire", chemin, code);
   }
   // Make the rename itself durable.
   const std::filesystem::path dossier =

@@ -2,6 +2,7 @@
 #include "tariffs/JeuDeFichiers.h"
 
 #include "tariffs/DossierDonnees.h"
+#include "tariffs/AppelsSysteme.h"
 #include "tariffs/FichierTexte.h"
 
 #include <algorithm>
@@ -23,11 +24,6 @@ constexpr const char* FinJournal = "fin";
 // The stock file, written beside the tariffs by the same single-file writer.
 constexpr std::string_view NomStock = "timbres.txt";
 
-Erreur erreurSysteme(const std::string& action, const fs::path& chemin, int code)
-{
-  return Erreur{action + " " + chemin.string() + " : " + std::strerror(code), "Erreur de fichier"};
-}
-
 // A name that stays inside the folder: no separator, not "." nor "..", not ours.
 bool nomSimple(const std::string& nom)
 {
@@ -45,27 +41,16 @@ Statut synchroniserDossier(const fs::path& dossier)
 {
   const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return erreurSysteme("Impossible d'ouvrir le dossier", dossier, errno);
+    return ErreurSysteme("Impossible d'ouvrir le dossier", dossier, errno);
   }
   const int resultat = ::fsync(fd);
   const int code = errno;
   ::close(fd);
   // Some file systems cannot sync a folder; the renames are then as durable as they can be.
   if (resultat != 0 && code != EINVAL && code != EROFS) {
-    return erreurSysteme("Impossible d'écrire le dossier", dossier, code);
+    return ErreurSysteme("Impossible d'écrire le dossier", dossier, code);
   }
   return {};
-}
-
-mode_t modeDe(const fs::path& chemin)
-{
-  struct stat etat;
-  if (::stat(chemin.c_str(), &etat) == 0) {
-    return etat.st_mode & 07777;
-  }
-  const mode_t masque = ::umask(0);
-  ::umask(masque);
-  return 0666 & ~masque;
 }
 
 // Writes the bytes to a file of fixed name, flushed to disk; the file is removed on failure.
@@ -75,20 +60,9 @@ Statut ecrireSurDisque(const fs::path& chemin, const std::string& octets, mode_t
   const int fd =
       ::open(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    return erreurSysteme("Impossible d'écrire", cible, errno);
+    return ErreurSysteme("Impossible d'écrire", cible, errno);
   }
-  std::string_view reste = octets;
-  int code = 0;
-  while (!reste.empty() && code == 0) {
-    const ssize_t n = ::write(fd, reste.data(), reste.size());
-    if (n < 0) {
-      if (errno != EINTR) {
-        code = errno;
-      }
-      continue;
-    }
-    reste.remove_prefix(static_cast<std::size_t>(n));
-  }
+  int code = ToutEcrire(fd, octets) ? 0 : errno;
   if (code == 0 && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
     code = errno;
   }
@@ -97,7 +71,7 @@ Statut ecrireSurDisque(const fs::path& chemin, const std::string& octets, mode_t
   }
   if (code != 0) {
     ::unlink(chemin.c_str());
-    return erreurSysteme("Impossible d'écrire", cible, code);
+    return ErreurSysteme("Impossible d'écrire", cible, code);
   }
   return {};
 }
@@ -168,7 +142,7 @@ Statut EcrireJeuAtomiquement(const fs::path& dossier, const std::vector<FichierD
   for (const FichierDuJeu& f : fichiers) {
     struct stat etat;
     if (::lstat((dossier / f.nom).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) {
-      return erreurSysteme("Impossible d'écrire", dossier / f.nom, EISDIR);
+      return ErreurSysteme("Impossible d'écrire", dossier / f.nom, EISDIR);
     }
   }
 
@@ -176,7 +150,7 @@ Statut EcrireJeuAtomiquement(const fs::path& dossier, const std::vector<FichierD
   for (std::size_t i = 0; i < fichiers.size(); ++i) {
     const fs::path cible = dossier / fichiers[i].nom;
     const Statut ecrit = ecrireSurDisque(temporaireDe(dossier, fichiers[i].nom), fichiers[i].octets,
-                                         modeDe(cible), cible);
+                                         ModeDuNouveauFichier(cible), cible);
     if (!ecrit) {
       for (std::size_t j = 0; j < i; ++j) {
         ::unlink(temporaireDe(dossier, fichiers[j].nom).c_str());
@@ -208,7 +182,7 @@ Statut EcrireJeuAtomiquement(const fs::path& dossier, const std::vector<FichierD
   if (::rename(journalTemporaire.c_str(), cheminJournal.c_str()) != 0) {
     const int code = errno;
     ::unlink(journalTemporaire.c_str());
-    return abandonner(erreurSysteme("Impossible d'écrire", cheminJournal, code));
+    return abandonner(ErreurSysteme("Impossible d'écrire", cheminJournal, code));
   }
   if (Statut synchro = synchroniserDossier(dossier); !synchro) {
     // The journal may or may not be on disk; finishing the set now keeps the folder whole.
@@ -245,14 +219,14 @@ Statut ReprendreJeuInterrompu(const fs::path& dossier)
         continue; // already renamed before the crash
       }
       if (::rename(temporaire.c_str(), (dossier / nom).c_str()) != 0) {
-        return erreurSysteme("Impossible de terminer l'enregistrement de", dossier / nom, errno);
+        return ErreurSysteme("Impossible de terminer l'enregistrement de", dossier / nom, errno);
       }
     }
     if (Statut synchro = synchroniserDossier(dossier); !synchro) {
       return synchro;
     }
     if (::unlink(cheminJournal.c_str()) != 0 && errno != ENOENT) {
-      return erreurSysteme("Impossible de supprimer", cheminJournal, errno);
+      return ErreurSysteme("Impossible de supprimer", cheminJournal, errno);
     }
   }
 
