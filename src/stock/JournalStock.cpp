@@ -407,18 +407,20 @@ Resultat<long long> JournalStock::Ajouter(EnregistrementJournal enregistrement) 
   return enregistrement.numero;
 }
 
+bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements, long long numero)
+{
+  return std::any_of(enregistrements.begin(), enregistrements.end(),
+                     [numero](const EnregistrementJournal& e) {
+                       return e.nature == NatureJournal::Annulation && e.annule == numero;
+                     });
+}
+
 std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements)
 {
-  std::vector<long long> annulees;
-  for (const EnregistrementJournal& e : enregistrements) {
-    if (e.nature == NatureJournal::Annulation) {
-      annulees.push_back(e.annule);
-    }
-  }
   for (auto it = enregistrements.rbegin(); it != enregistrements.rend(); ++it) {
     if (it->nature == NatureJournal::Diminution &&
-        std::find(annulees.begin(), annulees.end(), it->numero) == annulees.end()) {
+        !DiminutionAnnulee(enregistrements, it->numero)) {
       return *it;
     }
   }

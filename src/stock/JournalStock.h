@@ -117,6 +117,9 @@ private:
   std::filesystem::path chemin_;
 };
 
+// Whether an undo put back the decrement of this number.
+bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements, long long numero);
+
 // The latest decrement that no undo has put back, if any.
 std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements);
