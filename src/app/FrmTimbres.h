@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tariffs/DateCivile.h"
 #include "tariffs/Resultat.h"
 
 #include <QMessageBox>
@@ -10,6 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+
+#include "tariffs/DateCivile.h"
+#include "tariffs/Resultat.h"
 
 class QSvgRenderer;
 class QTabWidget;

@@ -20,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTableView>
+
 #include <algorithm>
 #include <cmath>
 

@@ -6,6 +6,7 @@
 #include "tariffs/Resultat.h"
 
 #include <QString>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
