@@ -369,11 +369,14 @@ void FrmTimbres::enregistrerDiminution(const StockTimbres& avant)
   const Statut statut = enregistrerStock(
       OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0});
   if (!statut) {
+    // A stock that could not be read is never written, not even at closing.
     BoiteMessage::afficher(
         this, QMessageBox::Warning, texte(statut.erreur().titre),
         texte(statut.erreur().message) +
-            QStringLiteral("\r\n\r\nLa diminution est gardée dans la fenêtre : le stock sera "
-                           "enregistré à la fermeture."));
+            (dossierOuvert_->stockIllisible()
+                 ? QString()
+                 : QStringLiteral("\r\n\r\nLa diminution est gardée dans la fenêtre : le stock "
+                                  "sera enregistré à la fermeture.")));
     return;
   }
   signalerJournal();

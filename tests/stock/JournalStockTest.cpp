@@ -166,6 +166,11 @@ TEST_F(JournalStockTest, RangDuFichierMalgreLesLignesVidesDeLaGrille)
   ASSERT_EQ(journal[1].lignes.size(), 1u);
   EXPECT_EQ(journal[1].lignes[0].rang, 1);
 
+  // The window that keeps its empty row finds the stamp one row further down.
+  ASSERT_TRUE(annuler(*dossier));
+  EXPECT_EQ(dossier->stock().cellule(2, StockTimbres::ColonneQuantite), "10");
+
+  diminuer(*dossier, {{2, "6"}});
   dossier.reset();
   auto autre = ouvrir();
   EXPECT_EQ(autre->stock().cellule(1, StockTimbres::ColonneQuantite), "6");
