@@ -155,6 +155,7 @@ bool DossierOuvert::tarifsModifiesSurDisque() const
 
 Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& operation)
 {
+  echecJournal_.clear();
   if (stockIllisible_) {
     return Erreur{"Le stock de timbres " + cheminStock_.string() +
                       " n'a pas pu être lu : il n'est pas remplacé.",
@@ -183,7 +184,6 @@ JournalStock DossierOuvert::journal() const
 
 void DossierOuvert::journaliser(const OperationStock& operation)
 {
-  echecJournal_.clear();
   std::vector<EnregistrementJournal> enregistrements;
   const auto noter = [&enregistrements](NatureJournal nature, std::vector<LigneJournal> lignes) {
     if (!lignes.empty()) {

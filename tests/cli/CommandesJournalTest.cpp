@@ -106,6 +106,40 @@ TEST_F(CommandesJournalTest, DiminutionJournaleePuisAnnuleeRendLeFichierALOctetP
   EXPECT_EQ(lireFichier(dossier / "timbres.txt"), Stock);
 }
 
+// On a terminal the command asks, and only "o" puts the stamps back. The terminal is the one
+// script(1) gives the command, fed with the answer.
+TEST_F(CommandesJournalTest, QuestionPoseeSurUnTerminal)
+{
+  if (!fs::exists("/usr/bin/script")) {
+    GTEST_SKIP() << "script(1) absent";
+  }
+  ASSERT_EQ(executer({"solutions", "--poids", "50", "--diminuer"}).statut, 0);
+  const std::string diminue = lireFichier(dossier / "timbres.txt");
+  const auto repondre = [this](const char* reponse) {
+    const std::string commande = "/usr/bin/script -qec '" + std::string(OBLITRIX_CLI) +
+                                 " --donnees " + dossier.chemin().string() +
+                                 " annuler' /dev/null > " + (dossier / "terminal.txt").string();
+    FILE* terminal = ::popen(commande.c_str(), "w");
+    EXPECT_NE(terminal, nullptr);
+    if (terminal == nullptr) {
+      return -1;
+    }
+    std::fputs(reponse, terminal);
+    const int statut = ::pclose(terminal);
+    return WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+  };
+
+  EXPECT_EQ(repondre("n\n"), 2);
+  EXPECT_NE(lireFichier(dossier / "terminal.txt").find("[o/N]"), std::string::npos);
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), diminue);
+
+  EXPECT_EQ(repondre("o\n"), 0);
+  EXPECT_NE(lireFichier(dossier / "terminal.txt").find("Timbres remis dans le stock"),
+            std::string::npos)
+      << lireFichier(dossier / "terminal.txt");
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), Stock);
+}
+
 // A stock changed since the decrement is not undone: the command says which row and why.
 TEST_F(CommandesJournalTest, AnnulationRefuseeQuandLeStockAChange)
 {
