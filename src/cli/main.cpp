@@ -18,6 +18,7 @@ std::unique_ptr<Commande> CreerCommandeMiseAJour();
 std::unique_ptr<Commande> CreerCommandeSolutions();
 std::unique_ptr<Commande> CreerCommandeStock();
 std::unique_ptr<Commande> CreerCommandePublier();
+std::unique_ptr<Commande> CreerCommandeImporter();
 
 namespace {
 
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeSolutions());
   liste.push_back(CreerCommandeStock());
   liste.push_back(CreerCommandePublier());
+  liste.push_back(CreerCommandeImporter());
   return liste;
 }
 
