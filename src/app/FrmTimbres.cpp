@@ -4,6 +4,7 @@
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
+#include "app/EchangeStockCsv.h"
 #include "app/EtatApplication.h"
 #include "app/ImpressionQt.h"
 #include "app/OngletAPropos.h"
@@ -154,6 +155,8 @@ void FrmTimbres::construireOnglets()
           &FrmTimbres::imprimerSolutionDemande);
   connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, ongletStock_, &OngletStock::rafraichir);
   connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
+  connect(ongletStock_, &OngletStock::exporterStockDemande, this, &FrmTimbres::ExporterStockClick);
+  connect(ongletStock_, &OngletStock::importerStockDemande, this, &FrmTimbres::ImporterStockClick);
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
   connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
@@ -431,6 +434,22 @@ void FrmTimbres::ImprimerStockClick()
   ImpressionQt::ImprimerStock(
       this, [this] { son_->SonBouton(); }, stock(),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+}
+
+void FrmTimbres::ExporterStockClick()
+{
+  son_->SonBouton();
+  ongletStock_->GrilleTimbresSaveEdits();
+  EchangeStockCsv::Exporter(this, *dossierOuvert_);
+}
+
+void FrmTimbres::ImporterStockClick()
+{
+  son_->SonBouton();
+  ongletStock_->GrilleTimbresSaveEdits();
+  if (EchangeStockCsv::Importer(this, *dossierOuvert_)) {
+    ongletStock_->rafraichir();
+  }
 }
 
 void FrmTimbres::ImprimersolutionClick()

@@ -66,6 +66,11 @@ public:
   void ImprimersolutionClick();
   void ImprimerTarifClick();
 
+  // The stock tab's CSV commands: the file dialog, then the file written, or the preview of an
+  // import and, once accepted, the stock replaced (saved at closing as every stock edit).
+  void ExporterStockClick();
+  void ImporterStockClick();
+
   // The clock that says which day it is when a window initialises (the system's by default):
   // tariffs out of date and prepared tariffs depend on it.
   static void remplacerHorloge(std::function<DateCivile()> horloge);

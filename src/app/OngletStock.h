@@ -37,6 +37,9 @@ signals:
   void stockModifie();
   // Click of ImprimerStock.
   void imprimerStockDemande();
+  // Clicks of ExporterStock and ImporterStock.
+  void exporterStockDemande();
+  void importerStockDemande();
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
