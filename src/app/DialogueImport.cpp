@@ -89,13 +89,7 @@ DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QW
   setWindowTitle(QStringLiteral("Importation du stock"));
   auto* disposition = new QVBoxLayout(this);
 
-  const QString bilan =
-      QStringLiteral("%1 ajoutées, %2 remplacées, %3 inchangées, %4 retirées, %5 refusées.")
-          .arg(plan.ajoutees.size())
-          .arg(plan.remplacees.size())
-          .arg(plan.inchangees.size())
-          .arg(plan.retirees.size())
-          .arg(plan.nombreRefus());
+  const QString bilan = texteQt(plan.Bilan());
   QString texte;
   if (!plan.applicable()) {
     texte = QStringLiteral("Aucune ligne du fichier %1 n'est importable : le stock reste tel "
@@ -125,6 +119,7 @@ DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QW
   grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grille->setSelectionBehavior(QAbstractItemView::SelectRows);
   grille->horizontalHeader()->setStretchLastSection(true);
+  grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 8);
   apercu().clear();
   for (int r = 0; r < static_cast<int>(liste.size()); ++r) {
     const Rangee& rangee = liste[static_cast<std::size_t>(r)];

@@ -31,6 +31,15 @@ std::string PlanImport::Decrire(const StockTimbres::Ligne& ligne)
   return valeur + " × " + quantite(ligne[StockTimbres::ColonneQuantite]);
 }
 
+std::string PlanImport::Bilan() const
+{
+  return "ajoutées : " + std::to_string(ajoutees.size()) +
+         ", remplacées : " + std::to_string(remplacees.size()) +
+         ", inchangées : " + std::to_string(inchangees.size()) +
+         ", retirées : " + std::to_string(retirees.size()) +
+         ", refusées : " + std::to_string(nombreRefus()) + ".";
+}
+
 std::vector<std::string> PlanImport::Texte() const
 {
   // In the order of the file, so that the user can follow it line by line.
@@ -57,11 +66,7 @@ std::vector<std::string> PlanImport::Texte() const
   for (const Ligne& l : retirees) {
     texte.push_back("absente du fichier, retirée du stock : " + Decrire(l.ancienne));
   }
-  texte.push_back(std::to_string(ajoutees.size()) + " ajoutées, " +
-                  std::to_string(remplacees.size()) + " remplacées, " +
-                  std::to_string(inchangees.size()) + " inchangées, " +
-                  std::to_string(retirees.size()) + " retirées, " + std::to_string(nombreRefus()) +
-                  " refusées.");
+  texte.push_back(Bilan());
   return texte;
 }
 

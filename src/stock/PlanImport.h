@@ -47,6 +47,8 @@ struct PlanImport
 
   // "0,53 € × 10", "2,80 F × 4", "20g prioritaire × 5".
   static std::string Decrire(const StockTimbres::Ligne& ligne);
+  // "ajoutées : 1, remplacées : 2, inchangées : 0, retirées : 1, refusées : 0."
+  std::string Bilan() const;
   // The plan as lines of French text, one a change, for a terminal or a message.
   std::vector<std::string> Texte() const;
 };

@@ -61,11 +61,12 @@ TEST_F(CommandeImporterTest, ExportPuisImportDansUnAutreDossierDonneLeMemeFichie
   const auto csv = autre.ecrire("stock.csv", exporte.sortie);
   const ExecutionCli importe = executer(autre, {"importer", csv.string(), "--oui"});
   ASSERT_EQ(importe.statut, 0) << importe.erreurs;
-  EXPECT_EQ(importe.sortie, "ligne 2 : ajoutée : 0,53 € × 10\n"
-                            "ligne 3 : ajoutée : 2,80 F × 4\n"
-                            "ligne 4 : ajoutée : 20g prioritaire × 5\n"
-                            "3 ajoutées, 0 remplacées, 0 inchangées, 0 retirées, 0 refusées.\n"
-                            "Stock importé. Valeur du stock : 24,36 € / 159,77 F\n");
+  EXPECT_EQ(importe.sortie,
+            "ligne 2 : ajoutée : 0,53 € × 10\n"
+            "ligne 3 : ajoutée : 2,80 F × 4\n"
+            "ligne 4 : ajoutée : 20g prioritaire × 5\n"
+            "ajoutées : 3, remplacées : 0, inchangées : 0, retirées : 0, refusées : 0.\n"
+            "Stock importé. Valeur du stock : 24,36 € / 159,77 F\n");
   EXPECT_EQ(lireFichier(autre / "timbres.txt"), StockDuProgramme);
 }
 
@@ -102,7 +103,7 @@ TEST_F(CommandeImporterTest, RienNEstEcritSansAccordNiAvecDesLignesRefusees)
     const char* erreur;
     const char* sortie;
   } cas[] = {
-      {"SansOuiHorsTerminal", {"importer", bon.string()}, 2, "--oui", "3 ajoutées"},
+      {"SansOuiHorsTerminal", {"importer", bon.string()}, 2, "--oui", "ajoutées : 3"},
       {"LignesRefusees",
        {"importer", mauvais.string(), "--oui"},
        1,
@@ -145,7 +146,7 @@ TEST_F(CommandeImporterTest, IgnorerRefusImporteLesAutresLignes)
   EXPECT_EQ(e.sortie, "ligne 2 : remplacée : 1,00 € × 5 devient 1,00 € × 7\n"
                       "ligne 3 : refusée : montant en euros qui n'est pas un nombre : « x »\n"
                       "ligne 4 : ajoutée : 0,20 € × 3\n"
-                      "1 ajoutées, 1 remplacées, 0 inchangées, 0 retirées, 1 refusées.\n"
+                      "ajoutées : 1, remplacées : 1, inchangées : 0, retirées : 0, refusées : 1.\n"
                       "Stock importé. Valeur du stock : 7,60 € / 49,85 F\n");
   EXPECT_EQ(lireFichier(dossier / "timbres.txt"), "1.00\r\n\r\n7\r\n\r\n0.20\r\n\r\n3\r\n\r\n");
 }

@@ -152,6 +152,24 @@ TEST_F(StockCsvTest, PlanDitCeQuiEstAjouteRemplaceEtRetire)
   EXPECT_EQ(dossier->stock().TotalEuros(), "38,66");
 }
 
+TEST_F(StockCsvTest, UnFichierPlusCourtQueLeStockLeRemplaceEntier)
+{
+  donnees.ecrire("timbres.txt", StockDuProgramme);
+  auto dossier = ouvrir();
+  const Resultat<PlanImport> plan =
+      StockCsv::Lire("euros;francs;quantite;valeur_permanente\r\n;;2;20g prioritaire\r\n",
+                     dossier->stock(), dossier->tarifs());
+  ASSERT_TRUE(plan) << plan.erreur().message;
+  EXPECT_EQ(plan->retirees.size(), 4u);
+
+  dossier->Importer(*plan);
+
+  EXPECT_EQ(dossier->stock().derniereLigneRemplie(), 1);
+  EXPECT_EQ(dossier->stock().TotalEuros(), "6,94");
+  ASSERT_TRUE(dossier->SauverStock());
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), "[20PF]\r\n\r\n2\r\n20g prioritaire\r\n");
+}
+
 TEST_F(StockCsvTest, LignesFautivesRefuseesAvecLeurNumeroEtLeurRaison)
 {
   auto dossier = ouvrir();
