@@ -18,6 +18,9 @@ namespace {
 constexpr std::array<std::string_view, StockTimbres::NombreColonnes> NomsColonnes = {
     "euros", "francs", "quantite", "valeur_permanente"};
 
+// No stamp, euro or franc, comes near this face value.
+constexpr double MontantMaximum = 1e6;
+
 // A quantity is a count of stamps: nine digits are more than any collection holds.
 constexpr std::size_t ChiffresQuantiteMaximum = 9;
 
@@ -110,7 +113,12 @@ std::optional<std::string> lireMontant(std::string_view texte, std::string_view 
   case Nombre::Valeur:
     break;
   }
-  return n.valeur == 0.0 ? std::string() : FormatDeuxDecimales(n.valeur);
+  if (n.valeur >= MontantMaximum) {
+    raison = std::string(nom) + " trop grand : " + guillemets(texte);
+    return {};
+  }
+  // As the editor stores an amount: what shows as 0,00 leaves the cell empty.
+  return ValeurDeuxDecimales(n.valeur) == 0.0 ? std::string() : FormatDeuxDecimales(n.valeur);
 }
 
 std::optional<std::string> lireQuantite(std::string_view texte, std::string& raison)

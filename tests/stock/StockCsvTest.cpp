@@ -184,6 +184,8 @@ TEST_F(StockCsvTest, LignesFautivesRefuseesAvecLeurNumeroEtLeurRaison)
                           "0,53;;1000000000;\r\n"
                           ";;4;20g Prioritaire\r\n"
                           ";;4;\r\n"
+                          "0,004;;4;\r\n"
+                          "1000000;;4;\r\n"
                           "0,53;;1\r\n"
                           "\"0,53;;1;\r\n"
                           "0,53;;1;\r\n";
@@ -205,8 +207,10 @@ TEST_F(StockCsvTest, LignesFautivesRefuseesAvecLeurNumeroEtLeurRaison)
       {9, "quantité trop grande : « 1000000000 »"},
       {10, "validité permanente inconnue : « 20g Prioritaire »"},
       {11, "ni montant ni validité permanente"},
-      {12, "3 colonnes au lieu de 4"},
-      {13, "guillemet ouvert jamais fermé"},
+      {12, "ni montant ni validité permanente"},
+      {13, "montant en euros trop grand : « 1000000 »"},
+      {14, "3 colonnes au lieu de 4"},
+      {15, "guillemet ouvert jamais fermé"},
   };
   ASSERT_EQ(plan->refusees.size(), std::size(attendus)) << [&] {
     std::string tout;
