@@ -33,6 +33,16 @@ QString DialogueFichier::enregistrer(QWidget* parent, const QString& titre,
   return QFileDialog::getSaveFileName(parent, titre, cheminPropose, filtre);
 }
 
+QString DialogueFichier::ouvrir(QWidget* parent, const QString& titre, const QString& cheminPropose,
+                               const QString& filtre)
+{
+  proposes().append(cheminPropose);
+  if (!reponses().isEmpty()) {
+    return reponses().dequeue();
+  }
+  return QFileDialog::getOpenFileName(parent, titre, cheminPropose, filtre);
+}
+
 void DialogueFichier::definirProchaineReponse(const QString& chemin)
 {
   reponses().enqueue(chemin);

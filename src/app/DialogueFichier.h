@@ -15,6 +15,10 @@ public:
   static QString enregistrer(QWidget* parent, const QString& titre, const QString& cheminPropose,
                              const QString& filtre);
 
+  // Asks which existing file to open; empty when the user gives up.
+  static QString ouvrir(QWidget* parent, const QString& titre, const QString& cheminPropose,
+                        const QString& filtre);
+
   // The next dialog is answered with this path ("" for a cancel) without being shown.
   static void definirProchaineReponse(const QString& chemin);
   static int reponsesEnAttente();

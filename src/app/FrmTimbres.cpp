@@ -5,6 +5,7 @@
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
 #include "app/DialogueHistorique.h"
+#include "app/EchangeStockCsv.h"
 #include "app/EtatApplication.h"
 #include "app/ImpressionQt.h"
 #include "app/OngletAPropos.h"
@@ -163,6 +164,8 @@ void FrmTimbres::construireOnglets()
           &FrmTimbres::AnnulerDiminutionClick);
   connect(ongletStock_, &OngletStock::historiqueDemande, this, &FrmTimbres::HistoriqueClick);
   connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
+  connect(ongletStock_, &OngletStock::exporterStockDemande, this, &FrmTimbres::ExporterStockClick);
+  connect(ongletStock_, &OngletStock::importerStockDemande, this, &FrmTimbres::ImporterStockClick);
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
   connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
@@ -565,6 +568,35 @@ void FrmTimbres::ImprimerStockClick()
   ImpressionQt::ImprimerStock(
       this, [this] { son_->SonBouton(); }, stock(),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
+}
+
+void FrmTimbres::ExporterStockClick()
+{
+  son_->SonBouton();
+  ongletStock_->GrilleTimbresSaveEdits();
+  EchangeStockCsv::Exporter(this, *dossierOuvert_);
+}
+
+void FrmTimbres::ImporterStockClick()
+{
+  son_->SonBouton();
+  ongletStock_->GrilleTimbresSaveEdits();
+  const StockTimbres avant = stock();
+  if (!EchangeStockCsv::Importer(this, *dossierOuvert_)) {
+    return;
+  }
+  ongletStock_->rafraichir();
+  // Saved at once, as a decrement is, so that the journal holds what the file holds; edits
+  // made in the grid before the import are journaled first, as their own record.
+  const Statut statut = enregistrerStock(OperationStock{NatureJournal::Import, {}, &avant, 0});
+  if (!statut) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, texte(statut.erreur().titre),
+                           texte(statut.erreur().message) +
+                               QStringLiteral("\r\n\r\nLe stock importé est gardé dans la "
+                                              "fenêtre : il sera enregistré à la fermeture."));
+    return;
+  }
+  signalerJournal();
 }
 
 void FrmTimbres::ImprimersolutionClick()

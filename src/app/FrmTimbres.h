@@ -79,6 +79,10 @@ public:
   void ImprimerDiminutionsClick();
   // The window of the last decrements, once opened.
   DialogueHistorique* historique() const;
+  // The stock tab's CSV commands: the file dialog, then the file written, or the preview of an
+  // import and, once accepted, the stock replaced, saved and journaled at once.
+  void ExporterStockClick();
+  void ImporterStockClick();
 
   // The clock that says which day it is when a window initialises (the system's by default):
   // tariffs out of date and prepared tariffs depend on it.

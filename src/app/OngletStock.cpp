@@ -240,6 +240,22 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   historique->setCursor(CurseurPresser());
   place.placer(historique, 7980, 5040, 1275, 600);
   connect(historique, &QPushButton::clicked, this, &OngletStock::historiqueDemande);
+  // The stock to and from a spreadsheet, beside the grid above the print button.
+  auto echange = [&](const QString& nom, const QString& texte, const QString& aide, int y) {
+    auto* bouton = new QPushButton(texte, this);
+    bouton->setObjectName(nom);
+    bouton->setToolTip(aide);
+    bouton->setCursor(CurseurPresser());
+    place.placer(bouton, 7980, y, 1275, 420);
+    return bouton;
+  };
+  connect(echange(QStringLiteral("ExporterStock"), QStringLiteral("Exporter…"),
+                  QStringLiteral("Enregistrer le stock dans un fichier CSV pour un tableur"), 420),
+          &QPushButton::clicked, this, &OngletStock::exporterStockDemande);
+  connect(echange(QStringLiteral("ImporterStock"), QStringLiteral("Importer…"),
+                  QStringLiteral("Remplacer le stock par celui d'un fichier CSV, après un aperçu"),
+                  900),
+          &QPushButton::clicked, this, &OngletStock::importerStockDemande);
 
   rafraichir();
 }

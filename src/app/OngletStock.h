@@ -39,6 +39,9 @@ signals:
   void imprimerStockDemande();
   // Click of HistoriqueDiminutions.
   void historiqueDemande();
+  // Clicks of ExporterStock and ImporterStock.
+  void exporterStockDemande();
+  void importerStockDemande();
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;

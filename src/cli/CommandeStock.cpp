@@ -9,6 +9,7 @@
 
 #include "cli/Commande.h"
 #include "stock/FichierStock.h"
+#include "stock/StockCsv.h"
 #include "stock/StockTimbres.h"
 
 namespace oblitrix::cli {
@@ -24,7 +25,11 @@ public:
     CLI::App* commande = programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
     commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
       ->type_name("FICHIER");
-    commande->add_flag("--json", json_, "Résultat en JSON");
+    CLI::Option* json = commande->add_flag("--json", json_, "Résultat en JSON");
+    commande
+      ->add_flag("--csv", csv_,
+                 "Le stock en CSV (séparateur ; et virgule décimale), à importer avec importer")
+      ->excludes(json);
     return commande;
   }
 
@@ -49,6 +54,10 @@ private:
   void afficher(const StockTimbres& stock, const Contexte& contexte, const DossierOuvert& dossier,
                 std::ostream& sortie) const
   {
+    if (csv_) {
+      sortie << StockCsv::Exporter(stock);
+      return;
+    }
     if (json_) {
       nlohmann::json lignes = nlohmann::json::array();
       for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
@@ -89,6 +98,7 @@ private:
 
   std::string stock_;
   bool json_ = false;
+  bool csv_ = false;
 };
 
 } // namespace

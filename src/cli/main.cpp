@@ -20,6 +20,7 @@ std::unique_ptr<Commande> CreerCommandeStock();
 std::unique_ptr<Commande> CreerCommandePublier();
 std::unique_ptr<Commande> CreerCommandeAnnuler();
 std::unique_ptr<Commande> CreerCommandeJournal();
+std::unique_ptr<Commande> CreerCommandeImporter();
 
 namespace {
 
@@ -33,6 +34,7 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandePublier());
   liste.push_back(CreerCommandeAnnuler());
   liste.push_back(CreerCommandeJournal());
+  liste.push_back(CreerCommandeImporter());
   return liste;
 }
 

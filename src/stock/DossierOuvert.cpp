@@ -2,6 +2,7 @@
 #include "stock/DossierOuvert.h"
 
 #include "stock/FichierStock.h"
+#include "stock/PlanImport.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/DossierDonnees.h"
@@ -110,6 +111,16 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   stockIllisible_ = false;
   empreinteStock_ = empreinte;
   return avertissements;
+}
+
+void DossierOuvert::Importer(const PlanImport& plan)
+{
+  stock_->vider();
+  int r = 1;
+  for (const StockTimbres::Ligne& ligne : plan.nouveauStock) {
+    stock_->definirLigne(r++, ligne);
+  }
+  stock_->Calculertotal();
 }
 
 std::string DossierOuvert::messageLignesAuDela() const

@@ -18,6 +18,7 @@ namespace oblitrix {
 
 class Destinations;
 class StockTimbres;
+struct PlanImport;
 class Tarifs;
 
 // The title of the refusal to write over a file that changed on disk since it was read.
@@ -64,6 +65,10 @@ public:
   const Destinations& destinations() const { return *destinations_; }
   StockTimbres& stock() { return *stock_; }
   const StockTimbres& stock() const { return *stock_; }
+
+  // An import the user accepted: the plan's rows become the whole stock, in memory, saved as
+  // every other change of the stock. Every import goes through here.
+  void Importer(const PlanImport& plan);
 
   bool stockIllisible() const { return stockIllisible_; }
   // The lines of the file kept beyond the table's 99 rows, and the warning that told so

@@ -276,9 +276,7 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin, std
   return contenu;
 }
 
-namespace {
-
-bool estUtf8Valide(std::string_view texte)
+bool EstUtf8Valide(std::string_view texte)
 {
   std::size_t i = 0;
   while (i < texte.size()) {
@@ -308,8 +306,6 @@ bool estUtf8Valide(std::string_view texte)
   return true;
 }
 
-} // namespace
-
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin)
 {
   Resultat<std::string> octets = LireOctetsDonnees(chemin);
@@ -323,7 +319,7 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
   }
   // A byte-order mark says the text was saved as UTF-8 by an editor.
   contenu.remove_prefix(Bom.size());
-  if (!estUtf8Valide(contenu)) {
+  if (!EstUtf8Valide(contenu)) {
     return DecouperLignes(contenu);
   }
   std::vector<std::string> lignes = DecouperLignes(contenu);

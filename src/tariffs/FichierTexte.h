@@ -17,6 +17,9 @@ namespace oblitrix {
 // control characters of the same code, so no file is ever refused.
 std::string Cp1252VersUtf8(std::string_view octets);
 
+// True when the bytes are well-formed UTF-8.
+bool EstUtf8Valide(std::string_view texte);
+
 // UTF-8 to Windows-1252; a character the code page cannot hold becomes "?".
 std::string Utf8VersCp1252(std::string_view texte);
 

@@ -109,6 +109,8 @@ TEST_F(DossierPartageTest, FenetreOuverteLesCommandesQuiEcriventSArretent)
 {
   const std::string avant = lireFichier(dossier / "timbres.txt");
   const std::string tarifs = lireFichier(dossier / "lrapide.txt");
+  const auto csv =
+      dossier.ecrire("stock.csv", "euros;francs;quantite;valeur_permanente\r\n1,00;;3;\r\n");
   {
     FenetreOuverte fenetre(dossier.chemin());
     const struct
@@ -119,6 +121,7 @@ TEST_F(DossierPartageTest, FenetreOuverteLesCommandesQuiEcriventSArretent)
         {"diminuer", {"solutions", "--poids", "20", "--diminuer"}},
         {"mise-a-jour",
          {"mise-a-jour", "--adresse", "http://127.0.0.1:9/timbres/", "--utilisateur", "u"}},
+        {"importer", {"importer", csv.string(), "--oui"}},
     };
     for (const auto& commande : commandes) {
       SCOPED_TRACE(commande.nom);

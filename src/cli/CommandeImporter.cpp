@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Commande.h"
+#include "stock/DossierOuvert.h"
+#include "stock/JournalStock.h"
+#include "stock/PlanImport.h"
+#include "stock/StockCsv.h"
+#include "stock/StockTimbres.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace oblitrix::cli {
+
+namespace {
+
+// `importer`: a CSV file becomes the stock, once the user has seen what changes and said yes.
+class CommandeImporter final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande = programme.add_subcommand(
+        "importer", "Remplace le stock de timbres par celui d'un fichier CSV, après confirmation");
+    commande->add_option("fichier", fichier_, "Le fichier CSV à importer")
+        ->type_name("FICHIER.csv")
+        ->required();
+    commande
+        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+        ->type_name("FICHIER");
+    commande->add_flag("--oui", oui_, "Importe sans poser la question (pour les scripts)");
+    commande->add_flag("--ignorer-refus", ignorerRefus_,
+                       "Importe les lignes valides même quand d'autres sont refusées");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    // Read, change and write under the folder's lock, as every command that writes the stock.
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier, stock_);
+        statut != SortieSucces) {
+      return statut;
+    }
+    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+        statut != SortieSucces) {
+      return statut;
+    }
+    const Resultat<PlanImport> lu =
+        StockCsv::LireFichier(fichier_, dossier->stock(), dossier->tarifs());
+    if (!lu) {
+      contexte.erreurs << lu.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    const PlanImport& plan = *lu;
+    for (const std::string& ligne : plan.Texte()) {
+      contexte.sortie << ligne << '\n';
+    }
+    if (!plan.applicable()) {
+      contexte.erreurs << "Aucune ligne du fichier n'est importable : le stock est inchangé.\n";
+      return SortieDonnees;
+    }
+    if (plan.nombreRefus() > 0 && !ignorerRefus_) {
+      contexte.erreurs << "Des lignes du fichier sont refusées : le stock est inchangé. Corrigez "
+                          "le fichier, ou importez les autres lignes avec --ignorer-refus.\n";
+      return SortieDonnees;
+    }
+    if (!oui_) {
+      if (::isatty(STDIN_FILENO) != 1) {
+        contexte.erreurs << "Importation non confirmée : le stock est inchangé. Ajoutez --oui "
+                            "pour importer sans question.\n";
+        return SortieRefus;
+      }
+      contexte.sortie << "Remplacer le stock par celui du fichier ? (o/N) " << std::flush;
+      std::string reponse;
+      std::getline(std::cin, reponse);
+      if (reponse != "o" && reponse != "O" && reponse != "oui" && reponse != "Oui" &&
+          reponse != "OUI") {
+        contexte.erreurs << "Importation abandonnée : le stock est inchangé.\n";
+        return SortieRefus;
+      }
+    }
+    dossier->Importer(plan);
+    if (const Statut s = dossier->SauverStock(DossierOuvert::SurModification::Refuser,
+                                              OperationStock{NatureJournal::Import});
+        !s) {
+      contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
+                       << dossier->cheminStock().string() << " : " << s.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    if (!dossier->echecJournal().empty()) {
+      contexte.erreurs << dossier->echecJournal() << '\n';
+    }
+    contexte.sortie << "Stock importé. Valeur du stock : " << dossier->stock().TotalEuros()
+                    << " € / " << dossier->stock().TotalFrancs() << " F\n";
+    return SortieSucces;
+  }
+
+private:
+  std::string fichier_;
+  std::string stock_;
+  bool oui_ = false;
+  bool ignorerRefus_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeImporter()
+{
+  return std::make_unique<CommandeImporter>();
+}
+
+} // namespace oblitrix::cli

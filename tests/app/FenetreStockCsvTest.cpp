@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Apparence.h"
+#include "app/BoiteMessage.h"
+#include "app/Demarrage.h"
+#include "app/DialogueFichier.h"
+#include "app/DialogueImport.h"
+#include "app/EtatApplication.h"
+#include "app/FrmTimbres.h"
+#include "app/Parametres.h"
+#include "app/SonClic.h"
+#include "support/ApplicationTest.h"
+#include "support/DossierTemporaire.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <filesystem>
+
+namespace oblitrix {
+namespace {
+
+using test::lireFichier;
+
+// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
+constexpr const char* StockExemple =
+    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
+
+// The stock tab's export and import, driven through the assembled window.
+class FenetreStockCsvTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    donnees.copierTarifsDEssai();
+    donnees.ecrire("timbres.txt", StockExemple);
+    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+    DialogueImport::oublier();
+    etat = EtatApplication{};
+    fenetre = Main(etat, donnees.chemin());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    fenetre->onglets()->setCurrentIndex(1);
+  }
+
+  void TearDown() override
+  {
+    if (fenetre != nullptr && !fenetre->fermee()) {
+      fenetre->close();
+    }
+    fenetre.reset();
+    EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
+    EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+    DialogueImport::oublier();
+    Apparence::appliquerALApplication();
+  }
+
+  void cliquer(const char* nom)
+  {
+    auto* bouton = fenetre->findChild<QAbstractButton*>(QString::fromUtf8(nom));
+    ASSERT_NE(bouton, nullptr) << nom;
+    ASSERT_TRUE(bouton->isVisible()) << nom;
+    QTest::mouseClick(bouton, Qt::LeftButton);
+  }
+
+  QString cellule(int ligne, int colonne) const
+  {
+    const auto* grille = fenetre->findChild<QTableWidget*>(QStringLiteral("GrilleTimbres"));
+    return grille->item(ligne - 1, colonne)->text();
+  }
+
+  QString totalEuros() const
+  {
+    return fenetre->findChild<QLabel*>(QStringLiteral("TotalEuros"))->text();
+  }
+
+  QString chemin(const char* nom) const { return QString::fromStdString((sorties / nom).string()); }
+
+  test::DossierTemporaire donnees;
+  test::DossierTemporaire reglages;
+  test::DossierTemporaire sorties;
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre;
+};
+
+TEST_F(FenetreStockCsvTest, ExporterEcritLeFichierChoisi)
+{
+  const int clics = fenetre->sonClic().clicsJoues();
+  DialogueFichier::definirProchaineReponse(chemin("mon-stock"));
+  cliquer("ExporterStock");
+
+  EXPECT_EQ(fenetre->sonClic().clicsJoues(), clics + 1);
+  ASSERT_EQ(DialogueFichier::cheminsProposes().size(), 1);
+  EXPECT_TRUE(DialogueFichier::cheminsProposes()[0].endsWith(QStringLiteral(".csv")));
+  EXPECT_EQ(lireFichier(sorties / "mon-stock.csv"), "euros;francs;quantite;valeur_permanente\r\n"
+                                                    "1,00;;5;\r\n"
+                                                    "0,20;;10;\r\n"
+                                                    "0,50;;4;\r\n");
+
+  // A cancelled dialog writes nothing; a folder that cannot be written is told.
+  DialogueFichier::definirProchaineReponse(QString());
+  cliquer("ExporterStock");
+  DialogueFichier::definirProchaineReponse(chemin("absent/stock.csv"));
+  cliquer("ExporterStock");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Exportation du stock"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sorties.chemin()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(FenetreStockCsvTest, ImporterMontreLePlanEtNeRemplaceQuApresAccord)
+{
+  const auto csv = sorties.ecrire("achats.csv", "euros,francs,quantite,valeur_permanente\n"
+                                                "1.00,,7,\n"
+                                                "0.10,,3,\n"
+                                                ",,2,20g prioritaire\n"
+                                                "abc,,1,\n");
+  const QString fichier = QString::fromStdString(csv.string());
+
+  // Annulé: the preview was built, nothing changed.
+  DialogueFichier::definirProchaineReponse(fichier);
+  DialogueImport::definirProchaineReponse(false);
+  cliquer("ImporterStock");
+  EXPECT_EQ(DialogueImport::dernierApercu(),
+            (QStringList{QStringLiteral("2\tremplacée\t1,00 € × 5 devient 1,00 € × 7"),
+                         QStringLiteral("3\tajoutée\t0,10 € × 3"),
+                         QStringLiteral("4\tajoutée\t20g prioritaire × 2"),
+                         QStringLiteral("5\trefusée\tmontant en euros qui n'est pas un nombre : "
+                                        "« abc »"),
+                         QStringLiteral("\tretirée\t0,20 € × 10 (absente du fichier)"),
+                         QStringLiteral("\tretirée\t0,50 € × 4 (absente du fichier)")}));
+  EXPECT_TRUE(DialogueImport::dernierResume().contains(QStringLiteral("refusées ne seront pas")));
+  EXPECT_EQ(cellule(1, 2), QStringLiteral("5"));
+  EXPECT_EQ(totalEuros(), QStringLiteral("9,00"));
+
+  // Accepted: the grid and the value show the file's stock, written and journaled at once.
+  DialogueFichier::definirProchaineReponse(fichier);
+  DialogueImport::definirProchaineReponse(true);
+  cliquer("ImporterStock");
+  EXPECT_EQ(cellule(1, 2), QStringLiteral("7"));
+  EXPECT_EQ(cellule(2, 0), QStringLiteral("0,10"));
+  EXPECT_EQ(cellule(3, 0), QStringLiteral("3,47"));
+  EXPECT_EQ(cellule(3, 3), QStringLiteral("20g prioritaire"));
+  EXPECT_EQ(cellule(4, 0), QString());
+  EXPECT_EQ(totalEuros(), QStringLiteral("14,24"));
+  const std::string importe = "1.00\r\n\r\n7\r\n\r\n"
+                              "0.10\r\n\r\n3\r\n\r\n"
+                              "[20PF]\r\n\r\n2\r\n20g prioritaire\r\n";
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), importe);
+  const std::string journal = lireFichier(donnees / "journal.csv");
+  EXPECT_NE(journal.find(",import,"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find(",modification,"), std::string::npos) << journal;
+  fenetre->close();
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), importe);
+}
+
+TEST_F(FenetreStockCsvTest, FichierQuiNEstPasUnStockDitEtRienNeChange)
+{
+  const auto csv = sorties.ecrire("notes.csv", "nom;prix\r\ntimbre;1\r\n");
+  DialogueFichier::definirProchaineReponse(QString::fromStdString(csv.string()));
+  cliquer("ImporterStock");
+
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Warning);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Importation du stock"));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("première ligne")));
+  EXPECT_TRUE(DialogueImport::dernierApercu().isEmpty());
+  EXPECT_EQ(cellule(1, 2), QStringLiteral("5"));
+
+  // A cancelled file dialog asks nothing more.
+  DialogueFichier::definirProchaineReponse(QString());
+  cliquer("ImporterStock");
+  EXPECT_EQ(BoiteMessage::traces().size(), 1);
+}
+
+} // namespace
+} // namespace oblitrix
