@@ -18,21 +18,39 @@ bool SonClic::sortieAudioPresente() const
   return !QMediaDevices::audioOutputs().isEmpty();
 }
 
+void SonClic::preparer()
+{
+  // With the sounds off no device is asked for: the first click after they are on prepares.
+  if (prepare_ || !actif_) {
+    return;
+  }
+  prepare_ = true;
+  if (sortieAudioPresente()) {
+    creerEffet();
+  }
+}
+
+void SonClic::creerEffet()
+{
+  if (effet_ == nullptr) {
+    effet_ = new QSoundEffect(this);
+    effet_->setSource(QUrl(QStringLiteral("qrc:/sons/clic.wav")));
+  }
+}
+
 void SonClic::SonBouton()
 {
   if (!actif_) {
     return;
   }
   ++clicsJoues_;
+  prepare_ = true;
   if (!sortieAudioPresente()) {
     return;
   }
   // Pending repaints first, so the click is heard with the screen already up to date.
   QCoreApplication::processEvents();
-  if (effet_ == nullptr) {
-    effet_ = new QSoundEffect(this);
-    effet_->setSource(QUrl(QStringLiteral("qrc:/sons/clic.wav")));
-  }
+  creerEffet();
   effet_->stop();
   effet_->play();
 }

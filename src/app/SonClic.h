@@ -20,15 +20,23 @@ public:
   void setActif(bool actif) { actif_ = actif; }
   bool actif() const { return actif_; }
 
+  // True once the sound system was started (by preparer or by a click).
+  bool prepare() const { return prepare_; }
+
   // Clicks asked for while the sounds were on (played, or dropped for want of an output).
   int clicsJoues() const { return clicsJoues_; }
 
 public slots:
   void SonBouton();
+  // Starts the sound system and loads the click, so that the first click is not late; the
+  // window asks for it once it is on screen, the first click does it if it comes sooner.
+  void preparer();
 
 private:
   bool sortieAudioPresente() const;
+  void creerEffet();
 
+  bool prepare_ = false;
   bool actif_ = true;
   int clicsJoues_ = 0;
   QSoundEffect* effet_ = nullptr;
