@@ -151,7 +151,7 @@ private:
   DateCivile aujourdhui_{};
   EtatTarifsAVenir aVenir_;
   QTimer* timer1_ = nullptr;
-  // The window's skin, drawn once at the screen's pixel ratio.
+  // The window's skin, read once at the screen's pixel ratio.
   QPixmap habillage_;
 
   bool fermetureEnCours_ = false;

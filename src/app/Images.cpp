@@ -32,9 +32,9 @@ QIcon Images::icone(const QString& chemin)
       icone.addPixmap(QPixmap::fromImage(std::move(grande)));
     }
   }
-  const QImage simple = lirePng(chemin);
+  QImage simple = lirePng(chemin);
   if (!simple.isNull()) {
-    icone.addPixmap(QPixmap::fromImage(simple));
+    icone.addPixmap(QPixmap::fromImage(std::move(simple)));
   }
   return icone;
 }
