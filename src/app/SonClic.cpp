@@ -18,7 +18,7 @@ QStringList emplacementsDuModule()
   const QDir dossier(QCoreApplication::applicationDirPath());
   QStringList emplacements{
       dossier.filePath(QStringLiteral(OBLITRIX_MODULE_SON)),
-      dossier.filePath(QStringLiteral(OBLITRIX_MODULES_RELATIF "/" OBLITRIX_MODULE_SON))};
+      dossier.filePath(QString::fromUtf8(OBLITRIX_MODULES_RELATIF "/" OBLITRIX_MODULE_SON))};
 #ifdef OBLITRIX_MODULE_SON_CONSTRUCTION
   // The test programs of the build tree live in other folders.
   emplacements.append(QStringLiteral(OBLITRIX_MODULE_SON_CONSTRUCTION));
