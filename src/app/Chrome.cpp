@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Chrome.h"
 
+#include "app/Images.h"
 #include "app/PlacementTwips.h"
 #include "tariffs/Nombres.h"
 
@@ -70,12 +71,18 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
   reduire_ = new QToolButton(fenetre);
   reduire_->setObjectName(QStringLiteral("BoutonReduire"));
   reduire_->setGeometry(PlacementTwips::rectangle(8820, 75, 240, 210));
-  reduire_->setIcon(QIcon(QStringLiteral(":/images/reduire.svg")));
+  reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire.png")));
   reduire_->setIconSize(reduire_->size());
   reduire_->setAutoRaise(true);
   reduire_->setFocusPolicy(Qt::NoFocus);
-  reduire_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"
-                                         "QToolButton:pressed { image: url(:/images/reduire-enfonce.svg); }"));
+  reduire_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+  // The pressed look in code: a picture named in a style sheet is read by guessing its format,
+  // which loads every image plugin of the system while the window starts.
+  connect(reduire_, &QToolButton::pressed, reduire_, [this] {
+    reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire-enfonce.png")));
+  });
+  connect(reduire_, &QToolButton::released, reduire_,
+          [this] { reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire.png"))); });
   reduire_->setToolTip(QStringLiteral("Réduire"));
   reduire_->setAccessibleName(QStringLiteral("Réduire"));
   connect(reduire_, &QToolButton::clicked, fenetre, [fenetre] { fenetre->setWindowState(fenetre->windowState() | Qt::WindowMinimized); });
@@ -83,7 +90,7 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
   fermer_ = new QLabel(fenetre);
   fermer_->setObjectName(QStringLiteral("CloseB"));
   fermer_->setGeometry(PlacementTwips::rectangle(9060, 75, 240, 210));
-  fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer.svg")).pixmap(fermer_->size()));
+  fermer_->setPixmap(Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(fermer_->size()));
   fermer_->setToolTip(QStringLiteral("Fermer"));
   fermer_->setAccessibleName(QStringLiteral("Fermer"));
   fermer_->installEventFilter(this);
@@ -222,13 +229,15 @@ bool Chrome::eventFilter(QObject* objet, QEvent* evenement)
   if (objet == fermer_) {
     if (type == QEvent::MouseButtonPress) {
       fermerEnfonce_ = true;
-      fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer-enfonce.svg")).pixmap(fermer_->size()));
+      fermer_->setPixmap(
+          Images::icone(QStringLiteral(":/images/fermer-enfonce.png")).pixmap(fermer_->size()));
       return true;
     }
     if (type == QEvent::MouseButtonRelease && fermerEnfonce_) {
       // The release closes the window wherever the pointer then is.
       fermerEnfonce_ = false;
-      fermer_->setPixmap(QIcon(QStringLiteral(":/images/fermer.svg")).pixmap(fermer_->size()));
+      fermer_->setPixmap(
+          Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(fermer_->size()));
       fenetre_->close();
       return true;
     }

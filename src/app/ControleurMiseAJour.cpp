@@ -211,6 +211,17 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
   if (enCours_)
     return FinMiseAJour::Annulee;
   enCours_ = true;
+  if (!services_.transfert || !services_.connexion || !services_.signature || !services_.processus) {
+    Services systeme = ServicesDuSysteme();
+    if (!services_.transfert)
+      services_.transfert = std::move(systeme.transfert);
+    if (!services_.connexion)
+      services_.connexion = std::move(systeme.connexion);
+    if (!services_.signature)
+      services_.signature = std::move(systeme.signature);
+    if (!services_.processus)
+      services_.processus = std::move(systeme.processus);
+  }
 
   ConfigurationMiseAJour configuration;
   configuration.adresse = AdresseConfiguree();

@@ -32,8 +32,10 @@ public:
   };
   static Services ServicesDuSysteme();
 
+  // Services left empty are the system's, made at the first update (not while the window
+  // starts: the network's set-up takes time).
   ControleurMiseAJour(FrmTimbres& fenetre, EtatApplication& etat, std::filesystem::path dossierDonnees,
-                      Services services = ServicesDuSysteme(), QObject* parent = nullptr);
+                      Services services = {}, QObject* parent = nullptr);
   ~ControleurMiseAJour() override;
 
   // The address the update uses: the setting "MAJ"/"ADRESSE", the maker's folder by default.

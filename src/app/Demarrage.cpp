@@ -5,6 +5,7 @@
 #include "app/Apparence.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
+#include "app/Images.h"
 #include "app/OngletAPropos.h"
 #include "app/Parametres.h"
 
@@ -51,7 +52,7 @@ void PreparerApplication()
   // The layout is in twips, drawn for a small 8-point face and light colours.
   Apparence::appliquerALApplication();
   InstallerTraductionQt();
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/oblitrix.svg")));
+  QApplication::setWindowIcon(Images::icone(QStringLiteral(":/images/oblitrix.png")));
 }
 
 bool EstModeRelance(const QStringList& arguments)
@@ -71,8 +72,8 @@ std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat, const std::fil
   if (!fenetre->initialiser()) {
     return nullptr;
   }
-  fenetre->ongletAPropos()->setIdentifiants(etat.NomUtilisateur, etat.MotDePasse);
-  fenetre->ongletAPropos()->EtatBoutonMaj();
+  // The about tab, made when first shown, reads the credentials then.
+  fenetre->reporterParametresSurAPropos();
   return fenetre;
 }
 
@@ -84,7 +85,7 @@ std::unique_ptr<FrmTimbres> Main(EtatApplication& etat, const std::filesystem::p
     return nullptr;
   }
   // The box is ticked at creation: its handler runs, and stores the flag, only when unticking.
-  fenetre->ongletAPropos()->setBoutonsSonores(etat.BoolBoutonsSonores);
+  fenetre->reporterParametresSurAPropos();
   if (!etat.BoolBoutonsSonores) {
     fenetre->CheckBoutonSonoreClick(false);
   }

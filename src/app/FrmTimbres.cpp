@@ -7,9 +7,11 @@
 #include "app/DialogueHistorique.h"
 #include "app/EchangeStockCsv.h"
 #include "app/EtatApplication.h"
+#include "app/Images.h"
 #include "app/ImpressionQt.h"
 #include "app/OngletAPropos.h"
 #include "app/OngletAffranchissement.h"
+#include "app/OngletDiffere.h"
 #include "app/OngletStock.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
@@ -42,7 +44,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -63,6 +64,8 @@ constexpr int PositionPlancher = -5000;
 constexpr double TwipsParPixel = 15.0;
 // A command of the command line holds the folder for a moment only; the window waits for it.
 constexpr std::chrono::milliseconds AttenteVerrouFenetre{5000};
+// Long enough for the window's first paint to be on screen, short beside a user's first click.
+constexpr std::chrono::milliseconds DelaiPreparationSon{300};
 
 QString texte(const std::string& s)
 {
@@ -114,7 +117,6 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(1000);
-  connect(timer1_, &QTimer::timeout, ongletAPropos_, &OngletAPropos::basculerAnimation);
 
   // Keyboard preview: the window sees F1 before the focused control.
   qApp->installEventFilter(this);
@@ -126,6 +128,10 @@ FrmTimbres::~FrmTimbres()
   // The tabs go first: their last events still read the models.
   delete onglets_;
   onglets_ = nullptr;
+  ongletAffranchissement_ = nullptr;
+  ongletStock_ = nullptr;
+  ongletTarifs_ = nullptr;
+  ongletAPropos_ = nullptr;
 }
 
 void FrmTimbres::construireOnglets()
@@ -138,42 +144,72 @@ void FrmTimbres::construireOnglets()
 
   ongletAffranchissement_ =
       new OngletAffranchissement(*affranchissement_, *solveur_, destinations());
-  ongletStock_ = new OngletStock(stock(), tarifs());
-  ongletTarifs_ =
-      new OngletTarifs(tarifs(), destinations(), QString::fromStdString(dossierDonnees_.string()));
-  ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
-  ongletAPropos_ = new OngletAPropos(etat_.VersionAppli,
-                                     QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit));
+  // The other tabs wait until the user opens them: the window comes up sooner.
+  pageStock_ = new OngletDiffere([this](QWidget* page) { return construireOngletStock(page); });
+  pageTarifs_ = new OngletDiffere([this](QWidget* page) { return construireOngletTarifs(page); });
+  pageAPropos_ = new OngletDiffere([this](QWidget* page) { return construireOngletAPropos(page); });
 
-  onglets_->addTab(ongletAffranchissement_, QIcon(QStringLiteral(":/images/onglet-affranchissement.svg")),
+  onglets_->addTab(ongletAffranchissement_,
+                   Images::icone(QStringLiteral(":/images/onglet-affranchissement.png")),
                    QStringLiteral("  Affranchissement"));
-  onglets_->addTab(ongletStock_, QIcon(QStringLiteral(":/images/onglet-stock.svg")),
+  onglets_->addTab(pageStock_, Images::icone(QStringLiteral(":/images/onglet-stock.png")),
                    QStringLiteral("  Stock de Timbres"));
-  onglets_->addTab(ongletTarifs_, QIcon(QStringLiteral(":/images/onglet-tarifs.svg")), QStringLiteral("  Tarifs"));
-  onglets_->addTab(ongletAPropos_, QStringLiteral("Mise à jour/A propos de..."));
+  onglets_->addTab(pageTarifs_, Images::icone(QStringLiteral(":/images/onglet-tarifs.png")),
+                   QStringLiteral("  Tarifs"));
+  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/A propos de..."));
   onglets_->setCurrentIndex(0);
 
   connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);
   connect(ongletAffranchissement_, &OngletAffranchissement::calculatriceCliquee, this, &FrmTimbres::calculatriceClick);
   connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
           &FrmTimbres::imprimerSolutionDemande);
-  connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, ongletStock_, &OngletStock::rafraichir);
   ongletAffranchissement_->definirSuiteDiminution(
       [this](const StockTimbres& avant) { enregistrerDiminution(avant); });
   connect(ongletAffranchissement_, &OngletAffranchissement::annulationDemandee, this,
           &FrmTimbres::AnnulerDiminutionClick);
-  connect(ongletStock_, &OngletStock::historiqueDemande, this, &FrmTimbres::HistoriqueClick);
-  connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
-  connect(ongletStock_, &OngletStock::exporterStockDemande, this, &FrmTimbres::ExporterStockClick);
-  connect(ongletStock_, &OngletStock::importerStockDemande, this, &FrmTimbres::ImporterStockClick);
-  connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
-  connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
   connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
   connect(this, &FrmTimbres::imprimerStockDemande, this, &FrmTimbres::ImprimerStockClick);
   connect(this, &FrmTimbres::imprimerTarifDemande, this, &FrmTimbres::ImprimerTarifClick);
+}
+
+QWidget* FrmTimbres::construireOngletStock(QWidget* page)
+{
+  ongletStock_ = new OngletStock(stock(), tarifs(), page);
+  connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, ongletStock_,
+          &OngletStock::rafraichir);
+  connect(ongletStock_, &OngletStock::imprimerStockDemande, this,
+          &FrmTimbres::imprimerStockDemande);
+  connect(ongletStock_, &OngletStock::historiqueDemande, this, &FrmTimbres::HistoriqueClick);
+  connect(ongletStock_, &OngletStock::exporterStockDemande, this, &FrmTimbres::ExporterStockClick);
+  connect(ongletStock_, &OngletStock::importerStockDemande, this, &FrmTimbres::ImporterStockClick);
+  ongletStock_->rafraichir();
+  return ongletStock_;
+}
+
+QWidget* FrmTimbres::construireOngletTarifs(QWidget* page)
+{
+  ongletTarifs_ = new OngletTarifs(tarifs(), destinations(),
+                                   QString::fromStdString(dossierDonnees_.string()), page);
+  ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
+  connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this,
+          &FrmTimbres::imprimerTarifDemande);
+  connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
   connect(ongletTarifs_, &OngletTarifs::miseAJourDemandee, this, &FrmTimbres::miseAJourDemandee);
-  connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this, &FrmTimbres::CheckBoutonSonoreClick);
-  connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this, &FrmTimbres::CheckLancementClick);
+  ongletTarifs_->setChangementDAnnee(aujourdhui_, aVenir_);
+  ongletTarifs_->rafraichir();
+  return ongletTarifs_;
+}
+
+QWidget* FrmTimbres::construireOngletAPropos(QWidget* page)
+{
+  ongletAPropos_ = new OngletAPropos(
+      etat_.VersionAppli, QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageProduit),
+      page);
+  connect(timer1_, &QTimer::timeout, ongletAPropos_, &OngletAPropos::basculerAnimation);
+  connect(ongletAPropos_, &OngletAPropos::CheckBoutonSonoreClique, this,
+          &FrmTimbres::CheckBoutonSonoreClick);
+  connect(ongletAPropos_, &OngletAPropos::CheckLancementClique, this,
+          &FrmTimbres::CheckLancementClick);
   connect(ongletAPropos_, &OngletAPropos::rechercheExhaustiveModifiee, this,
           [this](bool coche, int maxTimbres) {
             solveur_->FixerRechercheExhaustive(coche, maxTimbres);
@@ -193,6 +229,39 @@ void FrmTimbres::construireOnglets()
     Parametres::ecrireMotDePasse(motDePasse);
   });
   connect(ongletAPropos_, &OngletAPropos::miseAJourDemandee, this, &FrmTimbres::miseAJourDemandee);
+  reporterParametresSurAPropos();
+  return ongletAPropos_;
+}
+
+OngletStock* FrmTimbres::ongletStock()
+{
+  pageStock_->contenu();
+  return ongletStock_;
+}
+
+OngletTarifs* FrmTimbres::ongletTarifs()
+{
+  pageTarifs_->contenu();
+  return ongletTarifs_;
+}
+
+OngletAPropos* FrmTimbres::ongletAPropos()
+{
+  pageAPropos_->contenu();
+  return ongletAPropos_;
+}
+
+void FrmTimbres::reporterParametresSurAPropos()
+{
+  if (ongletAPropos_ == nullptr) {
+    return;
+  }
+  ongletAPropos_->setRechercheExhaustive(solveur_->RechercheExhaustiveActive(),
+                                         solveur_->MaxTimbres());
+  ongletAPropos_->setLancementAuto(etat_.BoolLancementAuto);
+  ongletAPropos_->setBoutonsSonores(etat_.BoolBoutonsSonores);
+  ongletAPropos_->setIdentifiants(etat_.NomUtilisateur, etat_.MotDePasse);
+  ongletAPropos_->EtatBoutonMaj();
 }
 
 Statut FrmTimbres::signalerErreurFatale(const Erreur& erreur)
@@ -220,11 +289,12 @@ Statut FrmTimbres::initialiser()
   // Next year's tariffs prepared in the data folder come into service on their date, before
   // anything is read.
   const DateCivile aujourdhui = horloge()();
-  EtatTarifsAVenir aVenir = PrendreTarifsAVenir(dossierDonnees_, aujourdhui);
-  if (!aVenir.message.empty()) {
-    const bool pris = aVenir.issue == EtatTarifsAVenir::Issue::MisEnService;
+  aujourdhui_ = aujourdhui;
+  aVenir_ = PrendreTarifsAVenir(dossierDonnees_, aujourdhui);
+  if (!aVenir_.message.empty()) {
+    const bool pris = aVenir_.issue == EtatTarifsAVenir::Issue::MisEnService;
     BoiteMessage::afficher(this, pris ? QMessageBox::Information : QMessageBox::Warning,
-                           QStringLiteral("Tarifs préparés"), texte(aVenir.message));
+                           QStringLiteral("Tarifs préparés"), texte(aVenir_.message));
   }
   // 7. Destinations, tariffs (the permanent-validity codes are a fixed table).
   auto lus = dossierOuvert_->LireTarifs();
@@ -235,11 +305,16 @@ Statut FrmTimbres::initialiser()
     qWarning("%s", avertissement.c_str());
   }
   ongletAffranchissement_->remplirListes();
-  ongletTarifs_->setChangementDAnnee(aujourdhui, std::move(aVenir));
-  ongletTarifs_->rafraichir();
+  if (ongletTarifs_ != nullptr) {
+    ongletTarifs_->setChangementDAnnee(aujourdhui_, aVenir_);
+    ongletTarifs_->rafraichir();
+  }
   // 8. and 9. Stock, its choice list and its value.
   afficherLectureStock(dossierOuvert_->LireStock());
-  ongletStock_->rafraichir();
+  stock().Calculertotal();
+  if (ongletStock_ != nullptr) {
+    ongletStock_->rafraichir();
+  }
   // The search the user chose: the greedy passes, or the exact search and its stamp limit.
   bool estNombre = false;
   int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
@@ -247,11 +322,10 @@ Statut FrmTimbres::initialiser()
                                       RechercheExhaustive::MaxTimbresMaximum)
                          : RechercheExhaustive::MaxTimbresParDefaut;
   const bool exhaustive = Parametres::lireDrapeau(Reglage::RechercheExhaustive);
-  ongletAPropos_->setRechercheExhaustive(exhaustive, maxTimbres);
   solveur_->FixerRechercheExhaustive(exhaustive, maxTimbres);
-  // 14. Automatic launch.
-  ongletAPropos_->setLancementAuto(etat_.BoolLancementAuto);
+  // 14. Automatic launch; the about tab shows both choices when it is made.
   AppliquerLancementAuto();
+  reporterParametresSurAPropos();
   // 15. First price.
   affranchissement_->CalculerLeTarif();
   ongletAffranchissement_->rafraichir();
@@ -313,11 +387,14 @@ void FrmTimbres::afficherLectureStock(const Resultat<Avertissements>& lu)
 
 void FrmTimbres::rechargerStock()
 {
-  if (ongletStock_->editionTexteOuverte()) {
+  if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
   afficherLectureStock(dossierOuvert_->LireStock());
-  ongletStock_->rafraichir();
+  stock().Calculertotal();
+  if (ongletStock_ != nullptr) {
+    ongletStock_->rafraichir();
+  }
 }
 
 QMessageBox::StandardButton FrmTimbres::demanderSurModification(const Erreur& erreur,
@@ -389,7 +466,8 @@ void FrmTimbres::enregistrerDiminution(const StockTimbres& avant)
 void FrmTimbres::AnnulerDiminutionClick()
 {
   son_->SonBouton();
-  if (ongletStock_->editionTexteOuverte()) {
+  // The stock tab may not be built yet: the undo is reached from the postage tab.
+  if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
   const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
@@ -417,7 +495,9 @@ void FrmTimbres::AnnulerDiminutionClick()
   }
   const StockTimbres avant = stock();
   annulation.Appliquer(stock());
-  ongletStock_->rafraichir();
+  if (ongletStock_ != nullptr) {
+    ongletStock_->rafraichir();
+  }
   if (const Statut statut = enregistrerStock(annulation.Operation(avant)); !statut) {
     BoiteMessage::afficher(
         this, QMessageBox::Warning, texte(statut.erreur().titre),
@@ -490,7 +570,9 @@ Statut FrmTimbres::enregistrerTarifs()
     const Resultat<Avertissements> relus = dossierOuvert_->LireTarifs();
     ongletAffranchissement_->remplirListes();
     ongletAffranchissement_->rafraichir();
-    ongletTarifs_->rafraichir();
+    if (ongletTarifs_ != nullptr) {
+      ongletTarifs_->rafraichir();
+    }
     return relus ? Statut() : Statut(relus.erreur());
   }
   case QMessageBox::Save:
@@ -533,11 +615,15 @@ void FrmTimbres::AppliquerLancementAuto()
 
 void FrmTimbres::changementOnglet(int index)
 {
+  // A hidden window shows no page: the tab chosen is made here all the same.
+  if (auto* page = qobject_cast<OngletDiffere*>(onglets_->widget(index))) {
+    page->contenu();
+  }
   son_->SonBouton();
-  if (ongletStock_->editionTexteOuverte()) {
+  if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
-  if (ongletTarifs_->editionOuverte()) {
+  if (ongletTarifs_ != nullptr && ongletTarifs_->editionOuverte()) {
     ongletTarifs_->GrilleSaveEdits();
   }
   if (index == IndexOngletAPropos) {
@@ -564,7 +650,9 @@ void FrmTimbres::calculatriceClick()
 
 void FrmTimbres::ImprimerStockClick()
 {
-  const auto* grille = ongletStock_->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
+  const auto* grille = ongletStock_ == nullptr
+                           ? nullptr
+                           : ongletStock_->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
   ImpressionQt::ImprimerStock(
       this, [this] { son_->SonBouton(); }, stock(),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
@@ -612,6 +700,8 @@ void FrmTimbres::ImprimersolutionClick()
 
 void FrmTimbres::ImprimerTarifClick()
 {
+  // Printed from the tariffs tab: it is made, or made now.
+  ongletTarifs();
   const QTableView* grille = ongletTarifs_->grilleCourante();
   ImpressionQt::ImprimerTarif(
       this, [this] { son_->SonBouton(); }, ongletTarifs_->ongletCourant(),
@@ -666,7 +756,7 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
     chrome_->fonduDebut();
   }
   // 2. The stock: a failed write is told, and the window stays while the user wants it kept.
-  if (ongletStock_->editionTexteOuverte()) {
+  if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
   // A stock that could not be read is never replaced: nothing to save then.
@@ -685,7 +775,7 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
   }
   signalerJournal();
   // 3. Tariffs changed and not saved.
-  if (ongletTarifs_->BoolSaveTarifs()) {
+  if (ongletTarifs_ != nullptr && ongletTarifs_->BoolSaveTarifs()) {
     const auto reponse = BoiteMessage::afficher(
         this, QMessageBox::Information, QStringLiteral("Sauvegarde des tarifs"),
         QStringLiteral("Vous avez modifié les tarifs postaux sans les sauvegarder.\r\n\r\n"
@@ -737,18 +827,21 @@ void FrmTimbres::paintEvent(QPaintEvent*)
     peintre.setClipPath(contour);
   }
   peintre.fillRect(rect(), QColor(192, 192, 192));
-  if (habillage_ == nullptr) {
-    habillage_ = new QSvgRenderer(QStringLiteral(":/images/fond.svg"), this);
+  const qreal rapport = devicePixelRatioF();
+  if (habillage_.isNull() || habillage_.devicePixelRatio() != rapport) {
+    habillage_ = Images::icone(QStringLiteral(":/images/fond.png")).pixmap(size(), rapport);
   }
-  if (habillage_->isValid()) {
-    habillage_->render(&peintre, QRectF(rect()));
-  }
+  peintre.drawPixmap(rect(), habillage_);
 }
 
 void FrmTimbres::showEvent(QShowEvent* evenement)
 {
   QWidget::showEvent(evenement);
   ongletAffranchissement_->replacer();
+  // The sound system takes a while to start: once the window is up, before the user can click.
+  if (!son_->prepare()) {
+    QTimer::singleShot(DelaiPreparationSon, son_, &SonClic::preparer);
+  }
 }
 
 } // namespace oblitrix

@@ -2,18 +2,16 @@
 #pragma once
 
 #include "tariffs/Resultat.h"
+#include "tariffs/TarifsAVenir.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "tariffs/DateCivile.h"
-#include "tariffs/Resultat.h"
-
-class QSvgRenderer;
 class QTabWidget;
 class QTimer;
 
@@ -26,6 +24,7 @@ class DialogueHistorique;
 class DossierOuvert;
 class OngletAffranchissement;
 class OngletAPropos;
+class OngletDiffere;
 class OngletStock;
 class OngletTarifs;
 class PlateformeQt;
@@ -90,9 +89,12 @@ public:
 
   QTabWidget* onglets() const { return onglets_; }
   OngletAffranchissement* ongletAffranchissement() const { return ongletAffranchissement_; }
-  OngletStock* ongletStock() const { return ongletStock_; }
-  OngletTarifs* ongletTarifs() const { return ongletTarifs_; }
-  OngletAPropos* ongletAPropos() const { return ongletAPropos_; }
+  // The three other tabs are made when first shown; asking for one makes it.
+  OngletStock* ongletStock();
+  OngletTarifs* ongletTarifs();
+  OngletAPropos* ongletAPropos();
+  // Copies the settings read at start onto the about tab, when it is already made.
+  void reporterParametresSurAPropos();
   Chrome& chrome() const { return *chrome_; }
   SonClic& sonClic() const { return *son_; }
   QTimer* timer1() const { return timer1_; }
@@ -122,6 +124,9 @@ protected:
 
 private:
   void construireOnglets();
+  QWidget* construireOngletStock(QWidget* page);
+  QWidget* construireOngletTarifs(QWidget* page);
+  QWidget* construireOngletAPropos(QWidget* page);
   void placerALaPositionEnregistree();
   void changementOnglet(int index);
   void calculatriceClick();
@@ -164,8 +169,15 @@ private:
   OngletStock* ongletStock_ = nullptr;
   OngletTarifs* ongletTarifs_ = nullptr;
   OngletAPropos* ongletAPropos_ = nullptr;
+  OngletDiffere* pageStock_ = nullptr;
+  OngletDiffere* pageTarifs_ = nullptr;
+  OngletDiffere* pageAPropos_ = nullptr;
+  // What the tariffs tab shows of the year's change, kept for when it is made.
+  DateCivile aujourdhui_{};
+  EtatTarifsAVenir aVenir_;
   QTimer* timer1_ = nullptr;
-  QSvgRenderer* habillage_ = nullptr;
+  // The window's skin, read once at the screen's pixel ratio.
+  QPixmap habillage_;
   QPointer<DialogueHistorique> historique_;
 
   bool fermetureEnCours_ = false;

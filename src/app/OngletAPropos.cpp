@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OngletAPropos.h"
+#include "app/Images.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -40,7 +41,7 @@ void couleurTexte(QWidget* w, const QColor& couleur)
 
 QPixmap image(const QString& chemin, const QSize& taille)
 {
-  return QIcon(chemin).pixmap(taille);
+  return Images::icone(chemin).pixmap(taille);
 }
 
 // The update command: its picture above its caption, the caption on as many lines as it needs,
@@ -131,10 +132,10 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
 
   // The two pictures lie one over the other; Timer1 shows and hides the upper one.
   w_->image1 = etiquette(this, QStringLiteral("Image1"), {});
-  w_->image1->setPixmap(image(QStringLiteral(":/images/animation-1.svg"), QSize(24, 32)));
+  w_->image1->setPixmap(image(QStringLiteral(":/images/animation-1.png"), QSize(24, 32)));
   place.placer(w_->image1, 240, 540, 360, 480);
   w_->image10 = etiquette(this, QStringLiteral("Image10"), {});
-  w_->image10->setPixmap(image(QStringLiteral(":/images/animation-2.svg"), QSize(24, 32)));
+  w_->image10->setPixmap(image(QStringLiteral(":/images/animation-2.png"), QSize(24, 32)));
   place.placer(w_->image10, 240, 480, 360, 480);
   w_->image10->hide();
 
@@ -222,7 +223,7 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
 
   w_->rechercher = new BoutonMiseAJour(QStringLiteral("Lancer la mise à jour"), frame);
   w_->rechercher->setObjectName(QStringLiteral("RechercherNouvelleVersion"));
-  w_->rechercher->setIcon(QIcon(QStringLiteral(":/images/mise-a-jour.svg")));
+  w_->rechercher->setIcon(Images::icone(QStringLiteral(":/images/mise-a-jour.png")));
   w_->rechercher->setIconSize(QSize(40, 40));
   w_->rechercher->setToolTip(QStringLiteral("Télécharger les nouveaux tarifs par internet"));
   w_->rechercher->setAccessibleName(w_->rechercher->text());
@@ -294,7 +295,7 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   couleurTexte(credits, bleuFonce);
   place.placer(credits, 5820, 3780, 3255, 255);
   auto* logo = etiquette(this, QStringLiteral("ImageLogo"), {});
-  logo->setPixmap(image(QStringLiteral(":/images/logo-credits.svg"), QSize(145, 50)));
+  logo->setPixmap(image(QStringLiteral(":/images/logo-credits.png"), QSize(145, 50)));
   logo->setAlignment(Qt::AlignCenter);
   place.placer(logo, 6900, 4020, 2175, 750);
   auto* lignesCredits = etiquette(

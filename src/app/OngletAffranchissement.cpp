@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OngletAffranchissement.h"
+#include "app/Images.h"
 
 #include "app/BoiteMessage.h"
 #include "app/CurseurPresser.h"
@@ -133,7 +134,7 @@ QToolButton* OngletAffranchissement::image(QWidget* parent, const QString& nom, 
   auto* bouton = new QToolButton(parent);
   bouton->setObjectName(nom);
   bouton->setGeometry(place);
-  bouton->setIcon(QIcon(fichier));
+  bouton->setIcon(Images::icone(fichier));
   bouton->setIconSize(place.size());
   bouton->setAutoRaise(true);
   bouton->setFocusPolicy(Qt::NoFocus);
@@ -183,15 +184,15 @@ void OngletAffranchissement::construireDestination()
   connect(comboInternational_, &QComboBox::activated, this,
           [this](int index) { evenement([this, index] { affranchissement_.ChoisirInternational(index); }); });
 
-  image(frameDestination_, QStringLiteral("Image4"), QStringLiteral(":/images/france.svg"),
+  image(frameDestination_, QStringLiteral("Image4"), QStringLiteral(":/images/france.png"),
         QStringLiteral("France métropolitaine"), 4, QRect(242, 34, 48, 48));
-  image(frameDestination_, QStringLiteral("Image3"), QStringLiteral(":/images/international.svg"),
+  image(frameDestination_, QStringLiteral("Image3"), QStringLiteral(":/images/international.png"),
         QStringLiteral("International"), 3, QRect(242, 128, 48, 48));
 
   // The calculator sits over the frame's top right corner.
   calculatrice_ = new QToolButton(this);
   calculatrice_->setObjectName(QStringLiteral("calculatrice"));
-  calculatrice_->setIcon(QIcon(QStringLiteral(":/images/calculatrice.svg")));
+  calculatrice_->setIcon(Images::icone(QStringLiteral(":/images/calculatrice.png")));
   calculatrice_->setIconSize(QSize(20, 20));
   calculatrice_->setToolTip(QStringLiteral("Calculatrice"));
   calculatrice_->setAccessibleName(QStringLiteral("Calculatrice"));
@@ -220,9 +221,9 @@ void OngletAffranchissement::construireFormat()
   }
   relierOptions(groupeFormat_,
                 [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
-  image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.svg"), QStringLiteral("Lettre"), 6,
+  image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.png"), QStringLiteral("Lettre"), 6,
         QRect(36, 46, 56, 40));
-  image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.svg"), QStringLiteral("Colis"), 5,
+  image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.png"), QStringLiteral("Colis"), 5,
         QRect(36, 122, 56, 40));
 }
 
@@ -246,15 +247,15 @@ void OngletAffranchissement::construireEnvoi()
   }
   relierOptions(groupeEnvoi_,
                 [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
-  image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.svg"), QStringLiteral("Rapide"), 8,
+  image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.png"), QStringLiteral("Rapide"), 8,
         QRect(128, 22, 32, 32));
-  image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.svg"),
+  image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.png"),
         QStringLiteral("Economique"), 7, QRect(128, 58, 32, 32));
-  image11_ = image(frameEnvoi_, QStringLiteral("Image11"), QStringLiteral(":/images/verte.svg"),
+  image11_ = image(frameEnvoi_, QStringLiteral("Image11"), QStringLiteral(":/images/verte.png"),
                    QStringLiteral("Verte"), 11, QRect(128, 94, 32, 32));
-  image12_ = image(frameEnvoi_, QStringLiteral("Image12"), QStringLiteral(":/images/livre.svg"),
+  image12_ = image(frameEnvoi_, QStringLiteral("Image12"), QStringLiteral(":/images/livre.png"),
                    QStringLiteral("Livre"), 12, QRect(128, 94, 32, 32));
-  image13_ = image(frameEnvoi_, QStringLiteral("Image13"), QStringLiteral(":/images/suivie.svg"),
+  image13_ = image(frameEnvoi_, QStringLiteral("Image13"), QStringLiteral(":/images/suivie.png"),
                    QStringLiteral("Suivie"), 13, QRect(128, 130, 32, 32));
 }
 
@@ -368,6 +369,16 @@ void OngletAffranchissement::construireSolutions()
   grilleSoluces_->setColumnHidden(3, true);
   grilleSoluces_->horizontalHeader()->setSectionsClickable(true);
   labelSoluces_->setBuddy(grilleSoluces_);
+  // Over the list, which gives it room while it shows.
+  labelRepli_ = new QLabel(QStringLiteral("Recherche exacte trop vaste :\nsolutions de la recherche rapide."), this);
+  labelRepli_->setObjectName(QStringLiteral("LabelRepliGlouton"));
+  labelRepli_->setToolTip(QStringLiteral(
+      "Le prix demande trop de mémoire à la recherche exacte : la liste vient de la recherche rapide."));
+  QFont police = font();
+  police.setBold(true);
+  labelRepli_->setFont(police);
+  labelRepli_->hide();
+  placement_->placer(labelRepli_, 120, 4560, 3195, 420);
   connect(grilleSoluces_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int colonne) { evenement([this, colonne] { solveur_.ClicListe(0, colonne); }); });
   connect(grilleSoluces_, &QTableWidget::cellClicked, this, [this](int ligne, int colonne) {
@@ -428,7 +439,7 @@ void OngletAffranchissement::construireSolutions()
 
   imprimerSolution_ = new QToolButton(this);
   imprimerSolution_->setObjectName(QStringLiteral("Imprimersolution"));
-  imprimerSolution_->setIcon(QIcon(QStringLiteral(":/images/imprimer.svg")));
+  imprimerSolution_->setIcon(Images::icone(QStringLiteral(":/images/imprimer.png")));
   imprimerSolution_->setIconSize(QSize(28, 28));
   imprimerSolution_->setToolTip(QStringLiteral("Imprimer la solution"));
   imprimerSolution_->setAccessibleName(QStringLiteral("Imprimer la solution"));
@@ -576,6 +587,10 @@ void OngletAffranchissement::rafraichir()
   label23_->setVisible(zone.Label23Visible);
   commandeResultat_->setVisible(zone.CommandeResultatVisible);
   imprimerSolution_->setVisible(zone.ImprimersolutionVisible);
+
+  const bool repli = solveur_.RepliGlouton();
+  labelRepli_->setVisible(repli);
+  placement_->placer(grilleSoluces_, 120, repli ? 4980 : 4560, 3195, repli ? 1875 : 2295);
 
   rafraichirGrilles();
   enRafraichissement_ = false;

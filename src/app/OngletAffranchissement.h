@@ -107,6 +107,8 @@ private:
   QLineEdit* prix_ = nullptr;
   QPushButton* lancer_ = nullptr;
   QLabel* labelSoluces_ = nullptr;
+  // Shown while the list comes from the greedy passes because the exact search was too large.
+  QLabel* labelRepli_ = nullptr;
   QTableWidget* grilleSoluces_ = nullptr;
   QLabel* label23_ = nullptr;
   QTableWidget* grilleResultat_ = nullptr;

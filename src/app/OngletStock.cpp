@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OngletStock.h"
+#include "app/Images.h"
 
 #include <algorithm>
 #include <optional>
@@ -225,7 +226,7 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
 
   w_->imprimer = new QPushButton(this);
   w_->imprimer->setObjectName(QStringLiteral("ImprimerStock"));
-  w_->imprimer->setIcon(QIcon(QStringLiteral(":/images/imprimer-grand.svg")));
+  w_->imprimer->setIcon(Images::icone(QStringLiteral(":/images/imprimer-grand.png")));
   w_->imprimer->setIconSize(QSize(64, 64));
   w_->imprimer->setToolTip(QStringLiteral("Imprimer la liste des timbres en stock"));
   w_->imprimer->setAccessibleName(w_->imprimer->toolTip());

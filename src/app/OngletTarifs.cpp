@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OngletTarifs.h"
+#include "app/Images.h"
 
 #include <algorithm>
 #include <array>
@@ -37,9 +38,9 @@ constexpr std::array<const char*, NombreGrillesTarifs> Legendes = {
 
 // logo 0 to 6: letter, parcel, rapide, économique, verte, books, tracked.
 constexpr std::array<const char*, NombreLogos> ImagesLogos = {
-  ":/images/logo-lettre.svg", ":/images/logo-colis.svg", ":/images/logo-rapide.svg",
-  ":/images/logo-economique.svg", ":/images/logo-verte.svg", ":/images/logo-livre.svg",
-  ":/images/logo-suivie.svg"};
+  ":/images/logo-lettre.png", ":/images/logo-colis.png", ":/images/logo-rapide.png",
+  ":/images/logo-economique.png", ":/images/logo-verte.png", ":/images/logo-livre.png",
+  ":/images/logo-suivie.png"};
 // The format pictures share the first place, the services the second, the rest the third.
 constexpr std::array<int, NombreLogos> PlaceLogos = {0, 0, 1, 1, 1, 2, 2};
 
@@ -128,7 +129,7 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
   for (int i = 0; i < NombreLogos; ++i) {
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("logo%1").arg(i));
-    logo->setPixmap(QIcon(QString::fromLatin1(ImagesLogos[static_cast<std::size_t>(i)]))
+    logo->setPixmap(Images::icone(QString::fromLatin1(ImagesLogos[static_cast<std::size_t>(i)]))
                       .pixmap(QSize(27, 27)));
     logo->setAlignment(Qt::AlignCenter);
     place.placer(logo, 120 + 525 * PlaceLogos[static_cast<std::size_t>(i)], 330, 405, 405);
@@ -186,7 +187,7 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
 
   w_->imprimer = new QPushButton(this);
   w_->imprimer->setObjectName(QStringLiteral("ImprimerTarif"));
-  w_->imprimer->setIcon(QIcon(QStringLiteral(":/images/imprimer.svg")));
+  w_->imprimer->setIcon(Images::icone(QStringLiteral(":/images/imprimer.png")));
   w_->imprimer->setIconSize(QSize(28, 28));
   w_->imprimer->setCursor(CurseurPresser());
   place.placer(w_->imprimer, 8580, 390, 735, 555);

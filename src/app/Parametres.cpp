@@ -122,8 +122,15 @@ void Parametres::ecrire(Reglage reglage, const QString& texte)
 {
   auto m = magasin();
   const DefinitionReglage& d = definition(reglage);
+  const QString ancien = cheminSansGroupe(d);
+  // The same text already stored, in its own section: the file stays as it is, without a
+  // rewrite that waits for the disk (the window writes some settings each time it starts).
+  if (m.contains(chemin(d)) && m.value(chemin(d)).toString() == texte &&
+      (ancien.isEmpty() || !m.contains(ancien))) {
+    return;
+  }
   m.setValue(chemin(d), texte);
-  if (const QString ancien = cheminSansGroupe(d); !ancien.isEmpty()) {
+  if (!ancien.isEmpty()) {
     m.remove(ancien);
   }
   m.sync();

@@ -90,6 +90,7 @@ void Solveur::viderSolutions()
   ListeSoluces_.viderLignes();
   DetailSoluce_.viderAuxEntetes();
   ligneSelectionnee_ = 0;
+  repliGlouton_ = false;
 }
 
 void Solveur::Lancer()

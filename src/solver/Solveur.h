@@ -69,7 +69,7 @@ public:
   bool RechercheExhaustiveActive() const { return exhaustive_; }
   int MaxTimbres() const { return maxTimbres_; }
   // True when the last search was asked exact but its table would not fit in memory: the list
-  // then comes from the greedy passes.
+  // then comes from the greedy passes. Cleared with the list by the next computation.
   bool RepliGlouton() const { return repliGlouton_; }
 
   const ListeSoluces& liste() const { return ListeSoluces_; }

@@ -71,6 +71,13 @@ protected:
   template <class T> T* controle(const char* nom) const
   {
     T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
+    if (trouve == nullptr) {
+      // A control of a tab not opened yet: the window's accessors make the tabs.
+      fenetre->ongletStock();
+      fenetre->ongletTarifs();
+      fenetre->ongletAPropos();
+      trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
+    }
     EXPECT_NE(trouve, nullptr) << nom;
     return trouve;
   }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace oblitrix {
 namespace {
@@ -130,6 +131,30 @@ TEST_F(ParametresTest, LesAnciensFichiersGardentLeursOptionsGenerales)
     Parametres::ecrireDrapeau(Reglage::BoutonsSonores, true);
     EXPECT_TRUE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
   }
+}
+
+// The window writes some settings at each start and close; the same value again leaves the
+// file alone (no rewrite waiting for the disk), another value replaces it.
+TEST_F(ParametresTest, LaMemeValeurNeReecritPasLeFichier)
+{
+  const auto inode = [this] {
+    struct stat etat {};
+    return ::stat(fichier().toLocal8Bit().constData(), &etat) == 0 ? etat.st_ino : ino_t{0};
+  };
+  Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1500"));
+  const ino_t premier = inode();
+  ASSERT_NE(premier, ino_t{0});
+  Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1500"));
+  Parametres::ecrireDrapeau(Reglage::LancementAuto, false);
+  EXPECT_NE(inode(), premier) << "une valeur absente est écrite";
+  const ino_t second = inode();
+  Parametres::ecrireDrapeau(Reglage::LancementAuto, false);
+  Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1500"));
+  EXPECT_EQ(inode(), second);
+  Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1515"));
+  EXPECT_NE(inode(), second);
+  EXPECT_EQ(Parametres::lire(Reglage::PositionHaut), "1515");
+  EXPECT_FALSE(Parametres::lireDrapeau(Reglage::LancementAuto));
 }
 
 TEST_F(ParametresTest, LeMotDePasseRevientTelQueTape)

@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -37,6 +38,10 @@ int pixelsVisibles(const QImage& image)
   }
   return n;
 }
+
+// Two renderers draw the edges of the same shapes a little differently; a picture that is not
+// the same differs by far more.
+constexpr double SeuilEcartPng = 6.0;
 
 // Sizes the window lays its controls out for, in pixels at 96 dpi.
 const std::map<QString, QSize>& taillesAttendues()
@@ -99,6 +104,47 @@ TEST(Ressources, ChaqueImageSeDessineALaTailleDeSonEmplacement)
   }
   for (const auto& [nom, taille] : taillesAttendues()) {
     EXPECT_TRUE(vues.count(nom)) << nom.toStdString() << " manque aux ressources";
+  }
+}
+
+// Mean difference of two pictures of the same size, channel by channel over premultiplied
+// pixels, in units of 1/255.
+double ecartMoyen(const QImage& a, const QImage& b)
+{
+  const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  double somme = 0;
+  for (int y = 0; y < pa.height(); ++y) {
+    for (int x = 0; x < pa.width(); ++x) {
+      const QRgb u = pa.pixel(x, y);
+      const QRgb v = pb.pixel(x, y);
+      somme += std::abs(qRed(u) - qRed(v)) + std::abs(qGreen(u) - qGreen(v)) +
+               std::abs(qBlue(u) - qBlue(v)) + std::abs(qAlpha(u) - qAlpha(v));
+    }
+  }
+  return somme / (4.0 * pa.width() * pa.height());
+}
+
+// The window draws the PNG made from each SVG, at its size and at twice it: each must still be
+// the picture of its SVG (scripts/generer-images makes them again after a change).
+TEST(Ressources, ChaquePngEstLImageDeSonSvgASaTailleEtAuDouble)
+{
+  for (const auto& [nom, taille] : taillesAttendues()) {
+    if (nom == QLatin1String("presser.svg")) {
+      continue;
+    }
+    QSvgRenderer svg(QStringLiteral(":/images/") + nom);
+    for (const int facteur : {1, 2}) {
+      const QString png = QStringLiteral(":/images/") + nom.chopped(4) +
+                          (facteur == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
+      SCOPED_TRACE(png.toStdString());
+      QImageReader lecteur(png, QByteArrayLiteral("png"));
+      lecteur.setAutoDetectImageFormat(false);
+      const QImage image = lecteur.read();
+      ASSERT_FALSE(image.isNull()) << lecteur.errorString().toStdString();
+      ASSERT_EQ(image.size(), taille * facteur);
+      EXPECT_LT(ecartMoyen(image, rendu(svg, taille * facteur)), SeuilEcartPng);
+    }
   }
 }
 
