@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ControleFenetre.h"
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
@@ -76,9 +77,7 @@ protected:
 
   template <class T> T* controle(const char* nom) const
   {
-    T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
-    EXPECT_NE(trouve, nullptr) << nom;
-    return trouve;
+    return test::ControleFenetre<T>(*fenetre, nom);
   }
 
   // A search on the postage tab, then its solution taken out of the stock, answered Yes.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ControleFenetre.h"
 #include "support/ApplicationTest.h"
 
 #include "app/BoiteMessage.h"
@@ -73,19 +74,9 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
   }
 
-  template <class T>
-  T* controle(const char* nom) const
+  template <class T> T* controle(const char* nom) const
   {
-    T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
-    if (trouve == nullptr) {
-      // A control of a tab not opened yet: the window's accessors make the tabs.
-      fenetre->ongletStock();
-      fenetre->ongletTarifs();
-      fenetre->ongletAPropos();
-      trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
-    }
-    EXPECT_NE(trouve, nullptr) << nom;
-    return trouve;
+    return test::ControleFenetre<T>(*fenetre, nom);
   }
 
   void cliquer(const char* nom) { QTest::mouseClick(controle<QWidget>(nom), Qt::LeftButton); }
