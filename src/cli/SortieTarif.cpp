@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SortieTarif.h"
 
-#include <string>
-
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
 
-namespace oblitrix {
+#include <string>
+
+namespace oblitrix::cli {
 
 nlohmann::json ObjetTarif(const Affranchissement& a)
 {
@@ -22,4 +22,4 @@ nlohmann::json ObjetTarif(const Affranchissement& a)
   };
 }
 
-} // namespace oblitrix
+} // namespace oblitrix::cli

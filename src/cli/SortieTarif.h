@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 namespace oblitrix {
-
 class Affranchissement;
+}
+
+namespace oblitrix::cli {
 
 // The price of the item as `tarif --json` writes it; `solutions --json` extends the same object.
 nlohmann::json ObjetTarif(const Affranchissement& affranchissement);
 
-} // namespace oblitrix
+} // namespace oblitrix::cli

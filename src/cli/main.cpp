@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program behind oblitrix-cli, as a library: its commands, their options and its refusals.
 #include "Version.h"
 #include "cli/Commande.h"
+#include "cli/Programme.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <iostream>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,11 +100,8 @@ void franciser(CLI::App& programme)
 
 } // namespace
 
-} // namespace oblitrix::cli
-
-int main(int argc, char** argv)
+int Lancer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs)
 {
-  using namespace oblitrix::cli;
 
   CLI::App programme("Oblitrix : affranchissement d'un envoi et choix des timbres.",
                      "oblitrix-cli");
@@ -132,26 +131,27 @@ int main(int argc, char** argv)
   }
 
   try {
-    programme.parse(argc, argv);
+    // CLI11 takes the arguments last first.
+    programme.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
   } catch (const CLI::CallForHelp& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::CallForAllHelp& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::CallForVersion& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::ParseError& e) {
-    std::cerr << messageFrancais(e, programme) << "\nAide : oblitrix-cli --help\n";
+    erreurs << messageFrancais(e, programme) << "\nAide : oblitrix-cli --help\n";
     return SortieRefus;
   }
 
-  Contexte contexte{std::nullopt, oblitrix::AujourdhuiSysteme(), std::cout, std::cerr};
+  Contexte contexte{std::nullopt, oblitrix::AujourdhuiSysteme(), sortie, erreurs};
   if (*optionDonnees) {
     contexte.donnees = donnees;
   }
   if (!aujourdhui.empty()) {
     const std::optional<oblitrix::DateCivile> date = DateIso(aujourdhui);
     if (!date) {
-      std::cerr << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
+      erreurs << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
       return SortieRefus;
     }
     contexte.aujourdhui = *date;
@@ -163,3 +163,5 @@ int main(int argc, char** argv)
   }
   return SortieRefus;
 }
+
+} // namespace oblitrix::cli

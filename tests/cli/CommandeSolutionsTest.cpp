@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "support/DossierTemporaire.h"
+#include "support/ExecutionEnProcessus.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "support/ExecutionCli.h"
-#include "support/DossierTemporaire.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ protected:
 
   void stock(const std::string& octets) { dossier.ecrire("timbres.txt", octets); }
 
-  // Runs oblitrix-cli on this folder; arguments separated by single blanks.
+  // Runs the command line on this folder; arguments separated by single blanks.
   Execution executer(const std::string& arguments)
   {
     std::vector<std::string> liste{"--donnees", dossier.chemin().string()};
@@ -53,7 +52,7 @@ protected:
       liste.push_back(arguments.substr(debut, fin - debut));
       debut = fin + 1;
     }
-    const oblitrix::test::ExecutionCli e = oblitrix::test::executerCli(liste);
+    const oblitrix::test::ExecutionCli e = oblitrix::test::executerEnProcessus(liste);
     return {e.statut, e.sortie, e.erreurs};
   }
 
@@ -182,13 +181,13 @@ TEST_F(CommandeSolutionsTest, Refus)
     const char* message;
   };
   const std::vector<Cas> cas = {
-    {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
-    {"solutions --destination international", 2, "Choisissez un pays"},
-    {"solutions --max-timbres 3", 2, "--exhaustive"},
-    {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
-    {"solutions --graine abc", 2, "--graine"},
-    {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
-    {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
+      {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
+      {"solutions --destination international", 2, "Choisissez un pays"},
+      {"solutions --max-timbres 3", 2, "--exhaustive"},
+      {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
+      {"solutions --graine abc", 2, "--graine"},
+      {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
+      {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.arguments);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
+#include "support/ExecutionEnProcessus.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@ namespace {
 
 using test::DossierTemporaire;
 using test::executerCli;
+using test::executerEnProcessus;
 using test::ExecutionCli;
 
 // The prices below are those of the test tariffs, which stay put when the shipped ones change.
@@ -34,7 +36,7 @@ class TarifSurLesTarifsDEssai : public ::testing::TestWithParam<CasTarif>
 
 TEST_P(TarifSurLesTarifsDEssai, AfficheLePrix)
 {
-  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
+  const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, GetParam().sortie);
   EXPECT_EQ(r.erreurs, "");
@@ -103,7 +105,7 @@ class TarifRefuse : public ::testing::TestWithParam<CasRefus>
 
 TEST_P(TarifRefuse, SortAvecLeStatutDeuxEtUnMessage)
 {
-  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
+  const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 2);
   EXPECT_EQ(r.sortie, "");
   EXPECT_NE(r.erreurs.find(GetParam().message), std::string::npos) << r.erreurs;
@@ -196,7 +198,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"ligne", 0}}},
   };
   for (const auto& c : cas) {
-    const ExecutionCli r = executerCli(surLesTarifsDEssai(c.arguments));
+    const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(c.arguments));
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(nlohmann::json::parse(r.sortie), c.attendu) << r.sortie;
   }
@@ -224,7 +226,7 @@ TEST(TarifDonnees, LigneDeDestinationIncompleteAvertitSansArreter)
   dossier.copierTarifsDEssai();
   std::string destinations = test::lireFichier(dossier / "Destinations.txt");
   dossier.ecrire("Destinations.txt", destinations + "Incomplet\tA\r\n");
-  const ExecutionCli r = executerCli({"--donnees", dossier.chemin().string(), "tarif"});
+  const ExecutionCli r = executerEnProcessus({"--donnees", dossier.chemin().string(), "tarif"});
   EXPECT_EQ(r.statut, 0);
   EXPECT_EQ(r.sortie, "Prix : 3,47\nPoids maximum possible : 20 grammes\n");
   EXPECT_NE(r.erreurs.find("1 ligne ignorée"), std::string::npos) << r.erreurs;
@@ -240,7 +242,7 @@ TEST(TarifDonnees, DonneesApresLaCommande)
   }
   dossier.ecrire("Destinations.txt", "Allemagne\tA\tA\t\tLSA\r\n");
   const ExecutionCli r =
-      executerCli({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
+      executerEnProcessus({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, "Prix : 7,77\nPoids maximum possible : 100 grammes\n");
 }
