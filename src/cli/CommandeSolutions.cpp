@@ -1,4 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
 #include "cli/SortieTarif.h"
@@ -8,15 +18,6 @@
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
-
-#include <CLI/CLI.hpp>
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <optional>
-#include <ostream>
-#include <string>
 
 namespace oblitrix::cli {
 
@@ -45,24 +46,21 @@ public:
   CLI::App* Declarer(CLI::App& programme) override
   {
     CLI::App* commande = programme.add_subcommand(
-        "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
+      "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
     options_.Declarer(*commande);
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
-    commande
-        ->add_option("--graine", graine_,
-                     "Graine du tirage des pivots (ordre des timbres de même valeur)")
-        ->type_name("N");
+    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+      ->type_name("FICHIER");
+    commande->add_option("--graine", graine_, "Graine du tirage des pivots (ordre des timbres de même valeur)")
+      ->type_name("N");
     commande->add_flag("--diminuer", diminuer_,
                        "Retire la première solution du stock et enregistre le fichier du stock");
     commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
-    optionMaxTimbres_ = commande
-                            ->add_option("--max-timbres", maxTimbres_,
-                                         "Nombre maximal de timbres par enveloppe (1 à 20)")
-                            ->type_name("N")
-                            ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
-                                               RechercheExhaustive::MaxTimbresMaximum));
+    optionMaxTimbres_ =
+      commande
+        ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
+        ->type_name("N")
+        ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
+                           RechercheExhaustive::MaxTimbresMaximum));
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
   }
@@ -138,7 +136,8 @@ public:
 
 private:
   void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                const Contexte& contexte, const DossierOuvert& dossier, std::ostream& sortie) const
+                const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
   {
     const ZoneSolution& zone = a.zone();
     const bool recherche = zone.GrilleResultatVisible;
@@ -151,21 +150,20 @@ private:
       nlohmann::json solutions = nlohmann::json::array();
       for (int r = 1; r < liste.nombreLignes(); ++r) {
         solutions.push_back({
-            {"valeur", liste.cellule(r, ListeSoluces::ColonneValeur)},
-            {"nombre", static_cast<long long>(
-                           ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneNombre)))},
-            {"categories", static_cast<long long>(
-                               ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneCategories)))},
-            {"composition", liste.cellule(r, ListeSoluces::ColonneComposition)},
+          {"valeur", liste.cellule(r, ListeSoluces::ColonneValeur)},
+          {"nombre", static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneNombre)))},
+          {"categories",
+           static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneCategories)))},
+          {"composition", liste.cellule(r, ListeSoluces::ColonneComposition)},
         });
       }
       nlohmann::json lignes = nlohmann::json::array();
       for (int r = 1; r < detail.nombreLignes(); ++r) {
         lignes.push_back({
-            {"euros", detail.cellule(r, 0)},
-            {"francs", detail.cellule(r, 1)},
-            {"qtte", static_cast<long long>(ValeurNumerique(detail.cellule(r, 2)))},
-            {"vp", detail.cellule(r, 3)},
+          {"euros", detail.cellule(r, 0)},
+          {"francs", detail.cellule(r, 1)},
+          {"qtte", static_cast<long long>(ValeurNumerique(detail.cellule(r, 2)))},
+          {"vp", detail.cellule(r, 3)},
         });
       }
       objet["solutions"] = std::move(solutions);
@@ -190,8 +188,8 @@ private:
       sortie << "Solutions d'affranchissement :\n";
       sortie << liste.entete(0) << '\t' << liste.entete(1) << '\t' << liste.entete(2) << '\n';
       for (int r = 1; r < liste.nombreLignes(); ++r) {
-        sortie << liste.cellule(r, 0) << '\t' << liste.cellule(r, 1) << '\t' << liste.cellule(r, 2)
-               << '\n';
+        sortie << liste.cellule(r, 0) << '\t' << liste.cellule(r, 1) << '\t'
+               << liste.cellule(r, 2) << '\n';
       }
       sortie << "Détail de la solution :\n";
       for (int r = 0; r < detail.nombreLignes(); ++r) {

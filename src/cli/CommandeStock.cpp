@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
 #include "cli/Commande.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
-
-#include <CLI/CLI.hpp>
-#include <filesystem>
-#include <memory>
-#include <nlohmann/json.hpp>
-#include <ostream>
-#include <string>
 
 namespace oblitrix::cli {
 
@@ -20,11 +21,9 @@ class CommandeStock final : public Commande
 public:
   CLI::App* Declarer(CLI::App& programme) override
   {
-    CLI::App* commande =
-        programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    CLI::App* commande = programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
+    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+      ->type_name("FICHIER");
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
   }

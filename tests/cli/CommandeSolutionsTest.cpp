@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/DossierTemporaire.h"
-#include "support/ExecutionEnProcessus.h"
-
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "support/ExecutionEnProcessus.h"
+#include "support/DossierTemporaire.h"
 
 namespace {
 
@@ -181,13 +182,13 @@ TEST_F(CommandeSolutionsTest, Refus)
     const char* message;
   };
   const std::vector<Cas> cas = {
-      {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
-      {"solutions --destination international", 2, "Choisissez un pays"},
-      {"solutions --max-timbres 3", 2, "--exhaustive"},
-      {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
-      {"solutions --graine abc", 2, "--graine"},
-      {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
-      {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
+    {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
+    {"solutions --destination international", 2, "Choisissez un pays"},
+    {"solutions --max-timbres 3", 2, "--exhaustive"},
+    {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
+    {"solutions --graine abc", 2, "--graine"},
+    {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
+    {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.arguments);
