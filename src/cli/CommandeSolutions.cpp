@@ -11,6 +11,7 @@
 
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
+#include "cli/RefusArguments.h"
 #include "cli/SortieTarif.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
@@ -51,7 +52,8 @@ public:
     commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
       ->type_name("FICHIER");
     commande->add_option("--graine", graine_, "Graine du tirage des pivots (ordre des timbres de même valeur)")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(EntierEntre("--graine", 0, UINT32_MAX));
     commande->add_flag("--diminuer", diminuer_,
                        "Retire la première solution du stock et enregistre le fichier du stock");
     commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
@@ -59,8 +61,8 @@ public:
       commande
         ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
         ->type_name("N")
-        ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
-                           RechercheExhaustive::MaxTimbresMaximum));
+        ->check(EntierEntre("--max-timbres", RechercheExhaustive::MaxTimbresMinimum,
+                            RechercheExhaustive::MaxTimbresMaximum));
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
   }

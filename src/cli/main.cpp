@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "cli/Commande.h"
 #include "cli/Programme.h"
+#include "cli/RefusArguments.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -32,37 +33,6 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeStock());
   liste.push_back(CreerCommandePublier());
   return liste;
-}
-
-// CLI11 words its refusals in English; the program speaks French.
-std::string messageFrancais(const CLI::ParseError& e, const CLI::App& programme)
-{
-  const std::string texte = e.what();
-  const std::size_t deuxPoints = texte.find(": ");
-  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-    return "Argument inattendu : " +
-           (deuxPoints == std::string::npos ? texte : texte.substr(deuxPoints + 2));
-  }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
-      texte.find("required") != std::string::npos) {
-    return "Valeur manquante pour l'option " + texte.substr(0, texte.find(':'));
-  }
-  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
-    std::string noms;
-    for (const CLI::App* sous : programme.get_subcommands({})) {
-      noms += (noms.empty() ? "" : ", ") + sous->get_name();
-    }
-    const std::vector<std::string> restes = programme.remaining();
-    if (!restes.empty()) {
-      return "Commande inconnue : " + restes.front() + " (commandes : " + noms + ").";
-    }
-    return "Indiquez une commande (" + noms + ").";
-  }
-  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
-      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
-    return "Valeur invalide : " + texte;
-  }
-  return "Ligne de commande invalide : " + texte;
 }
 
 // "2027-01-01"
@@ -127,9 +97,14 @@ int Lancer(const std::vector<std::string>& arguments, std::ostream& sortie, std:
     CLI::App* sous = commande->Declarer(programme);
     sous->fallthrough(); // --donnees may come after the command's name
     sous->set_help_flag("-h,--help", "Affiche cette aide");
+    sous->group("Commandes");
     declarees.emplace_back(sous, commande.get());
   }
 
+  if (const std::optional<std::string> refus = VerifierArguments(programme, arguments)) {
+    erreurs << *refus << "\nAide : oblitrix-cli --help\n";
+    return SortieRefus;
+  }
   try {
     // CLI11 takes the arguments last first.
     programme.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
@@ -140,7 +115,10 @@ int Lancer(const std::vector<std::string>& arguments, std::ostream& sortie, std:
   } catch (const CLI::CallForVersion& e) {
     return programme.exit(e, sortie, erreurs);
   } catch (const CLI::ParseError& e) {
-    erreurs << messageFrancais(e, programme) << "\nAide : oblitrix-cli --help\n";
+    erreurs << MessageDeRefus(e, programme) << "\nAide : oblitrix-cli --help\n";
+    return SortieRefus;
+  } catch (const RefusArgument& e) {
+    erreurs << e.what() << "\nAide : oblitrix-cli --help\n";
     return SortieRefus;
   }
 

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"EnvoiInconnu",
                  {"tarif", "--envoi", "express"},
                  "Valeur « express » inconnue pour --envoi"},
-        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Argument inattendu : --bidule"},
+        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Option inconnue : --bidule"},
         CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
         CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
         CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
