@@ -2,6 +2,7 @@
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
 #include "support/ExecutionEnProcessus.h"
+#include "support/LocaleFrancaise.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -166,32 +167,40 @@ TEST(TarifJson, DonneLeCalculEntier)
   } cas[] = {
       {{"tarif", "--json"},
        {{"prix", "3,47"},
+        {"prix_num", 3.47},
         {"montant", 3.47},
         {"poids_maximum", "20 grammes"},
+        {"poids_maximum_num", 20},
         {"message", ""},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 1}}},
       {{"tarif", "--json", "--format", "colis", "--recommande", "2"},
        {{"prix", "9,89"},
+        {"prix_num", 9.89},
         {"montant", 9.89},
         {"poids_maximum", "250 grammes"},
+        {"poids_maximum_num", 250},
         {"message", ""},
         {"tableau", "GrilleColisR"},
         {"colonne", 8},
         {"ligne", 1}}},
       {{"tarif", "--json", "--poids", "5000"},
        {{"prix", "Inconnu"},
+        {"prix_num", nullptr},
         {"montant", 0},
         {"poids_maximum", ""},
+        {"poids_maximum_num", nullptr},
         {"message", "Affranchissement rapide impossible"},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 0}}},
       {{"tarif", "--json", "--destination", "international", "--envoi", "suivie"},
        {{"prix", "Inconnu"},
+        {"prix_num", nullptr},
         {"montant", 0},
         {"poids_maximum", ""},
+        {"poids_maximum_num", nullptr},
         {"message", "Affranchissement impossible"},
         {"tableau", "GrilleLettreR"},
         {"colonne", 0},
@@ -202,6 +211,22 @@ TEST(TarifJson, DonneLeCalculEntier)
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(nlohmann::json::parse(r.sortie), c.attendu) << r.sortie;
   }
+}
+
+// Under a French locale, as at a French desk: the numbers stay JSON numbers with a point, and
+// the amounts are the cents shown.
+TEST(TarifJson, NombresEcritsSansLaLocale)
+{
+  test::LocaleFrancaise francaise;
+  if (!francaise.disponible()) {
+    GTEST_SKIP() << "fr_FR.UTF-8 absente";
+  }
+  const ExecutionCli r = executerEnProcessus(
+      surLesTarifsDEssai({"tarif", "--json", "--pays", "Japon", "--poids", "250"}));
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_NE(r.sortie.find(R"("prix":"11,65","prix_num":11.65,)"), std::string::npos) << r.sortie;
+  EXPECT_NE(r.sortie.find(R"("poids_maximum_num":250.0,)"), std::string::npos) << r.sortie;
+  EXPECT_TRUE(nlohmann::json::parse(r.sortie)["prix_num"].is_number_float());
 }
 
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
