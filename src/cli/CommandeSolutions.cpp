@@ -104,6 +104,9 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
+    if (const std::optional<std::string> avis = options_.AvisPoids()) {
+      contexte.erreurs << *avis << '\n';
+    }
 
     a.ClicLancer();
     if (plateforme.focus == "ComboDomTom") {

@@ -229,6 +229,59 @@ TEST(TarifJson, NombresEcritsSansLaLocale)
   EXPECT_TRUE(nlohmann::json::parse(r.sortie)["prix_num"].is_number_float());
 }
 
+struct CasPoidsLu
+{
+  const char* nom;
+  std::string poids;   // as typed
+  std::string commeLu; // the plain number it is read as
+  std::string avis;    // standard error, whole
+};
+
+class PoidsLu : public ::testing::TestWithParam<CasPoidsLu>
+{
+};
+
+// A weight read in a way a user may not expect is said on standard error; the result (text or
+// JSON) is the one of the number read, as the window computes it.
+TEST_P(PoidsLu, DitCommentLePoidsEstLu)
+{
+  for (const bool json : {false, true}) {
+    std::vector<std::string> tape{"tarif", "--poids", GetParam().poids};
+    std::vector<std::string> lu{"tarif", "--poids", GetParam().commeLu};
+    if (json) {
+      tape.push_back("--json");
+      lu.push_back("--json");
+    }
+    const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(tape));
+    const ExecutionCli attendu = executerEnProcessus(surLesTarifsDEssai(lu));
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, GetParam().avis);
+    EXPECT_EQ(attendu.erreurs, "");
+    EXPECT_EQ(r.sortie, attendu.sortie);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PoidsLu,
+    ::testing::Values(
+        CasPoidsLu{"Entier", "100", "100", ""}, CasPoidsLu{"Virgule", "20,5", "20,5", ""},
+        CasPoidsLu{"Point", "20.5", "20.5", ""}, CasPoidsLu{"BlancsAutour", " 100 ", "100", ""},
+        CasPoidsLu{"Exposant", "1e3", "13",
+                   "Poids lu : 13 g (« 1e3 » : les lettres « e » sont ignorées).\n"},
+        CasPoidsLu{"Kilogrammes", "2 kg", "2",
+                   "Poids lu : 2 g (« 2 kg » : les espaces sont ignorés ; la suite « kg » est "
+                   "ignorée).\n"},
+        CasPoidsLu{"Unite", "250g", "250",
+                   "Poids lu : 250 g (« 250g » : la suite « g » est ignorée).\n"},
+        CasPoidsLu{"Milliers", "1 000", "1000",
+                   "Poids lu : 1000 g (« 1 000 » : les espaces sont ignorés).\n"},
+        CasPoidsLu{"ChiffresPleineChasse", "\xef\xbc\x92\xef\xbc\x90", "0",
+                   "Poids lu : 0 g (« \xef\xbc\x92\xef\xbc\x90 » : aucun chiffre de 0 à 9, le "
+                   "poids est nul).\n"},
+        CasPoidsLu{"DeuxVirgules", "1,5,5", "1,5",
+                   "Poids lu : 1,5 g (« 1,5,5 » : la suite « ,5 » est ignorée).\n"}),
+    [](const ::testing::TestParamInfo<CasPoidsLu>& info) { return std::string(info.param.nom); });
+
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 {
   DossierTemporaire dossier;
