@@ -10,6 +10,10 @@ namespace oblitrix::cli {
 
 std::vector<std::filesystem::path> EmplacementsModuleMaj(const std::filesystem::path& programme)
 {
+  // Without the program's own place, no place: never a path relative to the current folder.
+  if (!programme.is_absolute()) {
+    return {};
+  }
   const std::filesystem::path dossier = programme.parent_path();
   return {(dossier / OBLITRIX_MODULE_MAJ_RELATIF / NomModuleMaj).lexically_normal(),
           dossier / NomModuleMaj};
