@@ -4,6 +4,7 @@
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
+#include "app/DialogueHistorique.h"
 #include "app/EtatApplication.h"
 #include "app/ImpressionQt.h"
 #include "app/OngletAPropos.h"
@@ -15,8 +16,10 @@
 #include "app/PlateformeQt.h"
 #include "app/SiteFabricant.h"
 #include "app/SonClic.h"
+#include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
+#include "stock/AnnulationDiminution.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
@@ -29,6 +32,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -45,8 +49,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <chrono>
+#include <optional>
 
 namespace oblitrix {
 
@@ -153,6 +157,11 @@ void FrmTimbres::construireOnglets()
   connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
           &FrmTimbres::imprimerSolutionDemande);
   connect(ongletAffranchissement_, &OngletAffranchissement::stockDiminue, ongletStock_, &OngletStock::rafraichir);
+  ongletAffranchissement_->definirSuiteDiminution(
+      [this](const StockTimbres& avant) { enregistrerDiminution(avant); });
+  connect(ongletAffranchissement_, &OngletAffranchissement::annulationDemandee, this,
+          &FrmTimbres::AnnulerDiminutionClick);
+  connect(ongletStock_, &OngletStock::historiqueDemande, this, &FrmTimbres::HistoriqueClick);
   connect(ongletStock_, &OngletStock::imprimerStockDemande, this, &FrmTimbres::imprimerStockDemande);
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this, &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
@@ -326,7 +335,13 @@ QMessageBox::StandardButton FrmTimbres::demanderSurModification(const Erreur& er
 
 Statut FrmTimbres::enregistrerStock()
 {
-  const Statut statut = dossierOuvert_->SauverStock();
+  return enregistrerStock(OperationStock{});
+}
+
+Statut FrmTimbres::enregistrerStock(const OperationStock& operation)
+{
+  const Statut statut =
+      dossierOuvert_->SauverStock(DossierOuvert::SurModification::Refuser, operation);
   if (statut || statut.erreur().titre != TitreFichierModifie) {
     return statut;
   }
@@ -335,10 +350,129 @@ Statut FrmTimbres::enregistrerStock()
     rechargerStock();
     return {};
   case QMessageBox::Save:
-    return dossierOuvert_->SauverStock(DossierOuvert::SurModification::Remplacer);
+    return dossierOuvert_->SauverStock(DossierOuvert::SurModification::Remplacer, operation);
   default:
     return statut;
   }
+}
+
+void FrmTimbres::signalerJournal()
+{
+  if (!dossierOuvert_->echecJournal().empty()) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Journal du stock"),
+                           texte(dossierOuvert_->echecJournal()));
+  }
+}
+
+void FrmTimbres::enregistrerDiminution(const StockTimbres& avant)
+{
+  const Statut statut = enregistrerStock(
+      OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0});
+  if (!statut) {
+    // A stock that could not be read is never written, not even at closing.
+    BoiteMessage::afficher(
+        this, QMessageBox::Warning, texte(statut.erreur().titre),
+        texte(statut.erreur().message) +
+            (dossierOuvert_->stockIllisible()
+                 ? QString()
+                 : QStringLiteral("\r\n\r\nLa diminution est gardée dans la fenêtre : le stock "
+                                  "sera enregistré à la fermeture.")));
+    return;
+  }
+  signalerJournal();
+  rafraichirHistorique();
+}
+
+void FrmTimbres::AnnulerDiminutionClick()
+{
+  son_->SonBouton();
+  if (ongletStock_->editionTexteOuverte()) {
+    ongletStock_->GrilleTimbresSaveEdits();
+  }
+  const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
+  if (!lus) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Journal du stock"),
+                           texte(lus.erreur().message));
+    return;
+  }
+  const std::optional<EnregistrementJournal> derniere = DerniereDiminution(*lus);
+  if (!derniere) {
+    BoiteMessage::afficher(this, QMessageBox::Information, QString::fromUtf8(TitreAnnulation),
+                           QString::fromUtf8(AucuneDiminution));
+    return;
+  }
+  const AnnulationDiminution annulation(*derniere);
+  if (const Statut verifie = annulation.Verifier(stock()); !verifie) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, texte(verifie.erreur().titre),
+                           texte(verifie.erreur().message));
+    return;
+  }
+  if (BoiteMessage::afficher(this, QMessageBox::Question, QString::fromUtf8(TitreAnnulation),
+                             texte(annulation.Question()), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::Yes) != QMessageBox::Yes) {
+    return;
+  }
+  const StockTimbres avant = stock();
+  annulation.Appliquer(stock());
+  ongletStock_->rafraichir();
+  if (const Statut statut = enregistrerStock(annulation.Operation(avant)); !statut) {
+    BoiteMessage::afficher(
+        this, QMessageBox::Warning, texte(statut.erreur().titre),
+        texte(statut.erreur().message) +
+            QStringLiteral("\r\n\r\nLes timbres sont remis dans la fenêtre : le stock sera "
+                           "enregistré à la fermeture."));
+    return;
+  }
+  signalerJournal();
+  rafraichirHistorique();
+}
+
+DialogueHistorique* FrmTimbres::historique() const
+{
+  return historique_;
+}
+
+void FrmTimbres::HistoriqueClick()
+{
+  son_->SonBouton();
+  if (historique_ == nullptr) {
+    historique_ = new DialogueHistorique(this);
+    connect(historique_, &DialogueHistorique::imprimerDemande, this,
+            &FrmTimbres::ImprimerDiminutionsClick);
+  }
+  rafraichirHistorique();
+  historique_->show();
+  historique_->raise();
+  historique_->activateWindow();
+}
+
+void FrmTimbres::rafraichirHistorique()
+{
+  if (historique_ == nullptr) {
+    return;
+  }
+  const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
+  if (!lus) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Journal du stock"),
+                           texte(lus.erreur().message));
+    return;
+  }
+  historique_->afficher(*lus);
+}
+
+void FrmTimbres::ImprimerDiminutionsClick()
+{
+  QWidget* parent = historique_ != nullptr ? static_cast<QWidget*>(historique_) : this;
+  const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
+  if (!lus) {
+    BoiteMessage::afficher(parent, QMessageBox::Warning, QStringLiteral("Journal du stock"),
+                           texte(lus.erreur().message));
+    return;
+  }
+  const QDate jour = QDate::currentDate();
+  ImpressionQt::ImprimerDiminutions(
+      parent, [this] { son_->SonBouton(); }, *lus,
+      std::chrono::year{jour.year()} / std::chrono::month{static_cast<unsigned>(jour.month())});
 }
 
 Statut FrmTimbres::enregistrerTarifs()
@@ -517,6 +651,7 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
     annuler();
     return;
   }
+  signalerJournal();
   // 3. Tariffs changed and not saved.
   if (ongletTarifs_->BoolSaveTarifs()) {
     const auto reponse = BoiteMessage::afficher(

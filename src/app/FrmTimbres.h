@@ -4,6 +4,7 @@
 #include "tariffs/Resultat.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@ namespace oblitrix {
 class Affranchissement;
 class Chrome;
 class Destinations;
+class DialogueHistorique;
 class DossierOuvert;
 class OngletAffranchissement;
 class OngletAPropos;
@@ -32,6 +34,7 @@ class SonClic;
 class StockTimbres;
 class Tarifs;
 struct EtatApplication;
+struct OperationStock;
 
 // The main window: the chrome, the four tabs, the initialisation that reads every data file,
 // and the closing sequence that saves the stock and the window's position.
@@ -65,6 +68,17 @@ public:
   void ImprimerStockClick();
   void ImprimersolutionClick();
   void ImprimerTarifClick();
+
+  // "Annuler la dernière diminution": the stamps of the latest decrement not yet undone put
+  // back after the question, the stock saved and the undo journaled; refused, saying why, when
+  // a row it would touch changed since.
+  void AnnulerDiminutionClick();
+  // The last decrements of the journal, in a window of their own.
+  void HistoriqueClick();
+  // The month's decrements printed as the other reports.
+  void ImprimerDiminutionsClick();
+  // The window of the last decrements, once opened.
+  DialogueHistorique* historique() const;
 
   // The clock that says which day it is when a window initialises (the system's by default):
   // tariffs out of date and prepared tariffs depend on it.
@@ -115,8 +129,15 @@ private:
   void afficherLectureStock(const Resultat<Avertissements>& lu);
   // The stock read again from its file into the tabs (the user chose the file's version).
   void rechargerStock();
-  // Saves the stock; when its file changed on disk, asks whether to reload it or replace it.
+  // Saves the stock and journals the operation; when its file changed on disk, asks whether to
+  // reload it or replace it.
+  Statut enregistrerStock(const OperationStock& operation);
   Statut enregistrerStock();
+  // A decrement is saved and journaled at once, so that it can be undone even after a restart.
+  void enregistrerDiminution(const StockTimbres& avant);
+  // Tells the user when the last save could not write its journal.
+  void signalerJournal();
+  void rafraichirHistorique();
   // Saves the tariffs; when their files changed on disk, asks whether to reload or replace them.
   Statut enregistrerTarifs();
   // The question about a file changed on disk: reload, replace, or cancel.
@@ -141,6 +162,7 @@ private:
   OngletAPropos* ongletAPropos_ = nullptr;
   QTimer* timer1_ = nullptr;
   QSvgRenderer* habillage_ = nullptr;
+  QPointer<DialogueHistorique> historique_;
 
   bool fermetureEnCours_ = false;
   bool fermee_ = false;

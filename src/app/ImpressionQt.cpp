@@ -3,6 +3,7 @@
 
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
+#include "printing/RapportDiminutions.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
@@ -258,6 +259,19 @@ ImpressionQt::Issue ImpressionQt::ImprimerStock(QWidget* parent, const SonBouton
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,
                          DerniereLigneStock(tableau));
+}
+
+ImpressionQt::Issue
+ImpressionQt::ImprimerDiminutions(QWidget* parent, const SonBouton& son,
+                                  const std::vector<EnregistrementJournal>& enregistrements,
+                                  std::chrono::year_month mois)
+{
+  const DemandeImpression demande = DemandeImpressionDiminutions(mois);
+  const TableauImprimable tableau = TableauDesDiminutions(enregistrements, mois);
+  return imprimerRapport(parent, son, QString::fromStdString(demande.question),
+                         QString::fromStdString(demande.titreBoite),
+                         QString::fromStdString(demande.titreRapport), tableau,
+                         static_cast<std::int32_t>(tableau.nombreLignes()) - 1);
 }
 
 ImpressionQt::Issue ImpressionQt::Imprimersolution(QWidget* parent, const SonBouton& son,

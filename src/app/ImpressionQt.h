@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +20,7 @@ class QWidget;
 namespace oblitrix {
 
 class DetailSoluce;
+struct EnregistrementJournal;
 class StockTimbres;
 class TableauTarifs;
 
@@ -51,6 +53,11 @@ public:
   static Issue ImprimerTarif(QWidget* parent, const SonBouton& son, int ongletTarifs,
                              const TableauTarifs& tableau, const QString& dateTarif,
                              std::vector<double> largeurs = {});
+
+  // The month's decrements of the journal, those undone since left out.
+  static Issue ImprimerDiminutions(QWidget* parent, const SonBouton& son,
+                                   const std::vector<EnregistrementJournal>& enregistrements,
+                                   std::chrono::year_month mois);
 
   // The tables as the grids show them, with their usual on-screen widths (twips) when none
   // is given: the stock and the detail carry their hidden fifth column.

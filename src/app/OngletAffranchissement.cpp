@@ -5,6 +5,7 @@
 #include "app/CurseurPresser.h"
 #include "app/PlacementTwips.h"
 #include "solver/Solveur.h"
+#include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
 
@@ -12,8 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -23,15 +24,26 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
-
 #include <utility>
 
 namespace oblitrix {
 
 namespace {
+
+// Whether a command changed a stamp row.
+bool stockChange(const StockTimbres& avant, const StockTimbres& apres)
+{
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (avant.ligne(r) != apres.ligne(r)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 QString texte(const std::string& s)
 {
@@ -377,14 +389,14 @@ void OngletAffranchissement::construireSolutions()
   grand.setBold(true);
   grand.setPointSize(18);
   label15_->setFont(grand);
-  placement_->placer(label15_, 3480, 4980, 3075, 1575);
+  placement_->placer(label15_, 3480, 4980, 3075, 1320);
 
   label23_ = new QLabel(QStringLiteral("Détail de la solution :"), this);
   label23_->setObjectName(QStringLiteral("Label23"));
   placement_->placer(label23_, 3420, 4320, 3195, 240);
 
   grilleResultat_ = grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"), 4);
-  placement_->placer(grilleResultat_, 3420, 4560, 3195, 2295);
+  placement_->placer(grilleResultat_, 3420, 4560, 3195, 1680);
   const std::array<int, 4> largeurs{700, 700, 700, 800};
   for (int c = 0; c < 4; ++c) {
     grilleResultat_->setColumnWidth(c, PlacementTwips::pixels(largeurs[c]));
@@ -430,6 +442,7 @@ void OngletAffranchissement::construireSolutions()
   commandeResultat_->setCursor(CurseurPresser());
   placement_->placer(commandeResultat_, 7440, 6300, 1755, 525);
   connect(commandeResultat_, &QPushButton::clicked, this, [this] {
+    const StockTimbres avant = solveur_.stock();
     evenement([this] {
       solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
         return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
@@ -437,8 +450,26 @@ void OngletAffranchissement::construireSolutions()
                                       QMessageBox::Yes) == QMessageBox::Yes;
       });
     });
+    if (suiteDiminution_ && stockChange(avant, solveur_.stock())) {
+      suiteDiminution_(avant);
+    }
     emit stockDiminue();
   });
+
+  // Beside the decrement, under the detail: puts back the stamps of the latest decrement.
+  annulerDiminution_ = new QPushButton(QStringLiteral("Annuler la dernière diminution"), this);
+  annulerDiminution_->setObjectName(QStringLiteral("AnnulerDiminution"));
+  annulerDiminution_->setAccessibleName(QStringLiteral("Annuler la dernière diminution"));
+  annulerDiminution_->setToolTip(
+      QStringLiteral("Remet dans le stock les timbres de la dernière diminution (Ctrl+Z)"));
+  annulerDiminution_->setCursor(CurseurPresser());
+  placement_->placer(annulerDiminution_, 3420, 6360, 3195, 465);
+  connect(annulerDiminution_, &QPushButton::clicked, this,
+          &OngletAffranchissement::annulationDemandee);
+  auto* raccourci = new QShortcut(QKeySequence::Undo, this);
+  raccourci->setObjectName(QStringLiteral("RaccourciAnnuler"));
+  raccourci->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(raccourci, &QShortcut::activated, this, &OngletAffranchissement::annulationDemandee);
 }
 
 void OngletAffranchissement::replacer()

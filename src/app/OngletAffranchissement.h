@@ -24,6 +24,7 @@ class Affranchissement;
 class Destinations;
 class PlacementTwips;
 class Solveur;
+class StockTimbres;
 
 // Postage tab: the mail item, its price, the launch and the solutions. A thin view: each user
 // event goes to the postage model or the solver, then every widget is refreshed from them.
@@ -45,11 +46,19 @@ public:
   // Places the controls again once the tab set has laid out its pages.
   void replacer();
 
+  // What follows a decrement that changed the stock, given the stock just before it.
+  void definirSuiteDiminution(std::function<void(const StockTimbres& avant)> suite)
+  {
+    suiteDiminution_ = std::move(suite);
+  }
+
 signals:
   void calculatriceCliquee();
   void imprimerSolutionDemande();
   // The decrement changed the stock.
   void stockDiminue();
+  // "Annuler la dernière diminution", its button or Ctrl+Z on the tab.
+  void annulationDemandee();
 
 protected:
   void keyPressEvent(QKeyEvent* evenement) override;
@@ -105,6 +114,8 @@ private:
   std::array<QLabel*, 6> libelsoluce_{};
   QToolButton* imprimerSolution_ = nullptr;
   QPushButton* commandeResultat_ = nullptr;
+  QPushButton* annulerDiminution_ = nullptr;
+  std::function<void(const StockTimbres&)> suiteDiminution_;
 };
 
 } // namespace oblitrix

@@ -233,6 +233,14 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   place.placer(w_->imprimer, 7980, 5760, 1275, 1095);
   connect(w_->imprimer, &QPushButton::clicked, this, &OngletStock::imprimerStockDemande);
 
+  auto* historique = new QPushButton(QStringLiteral("Dernières\ndiminutions"), this);
+  historique->setObjectName(QStringLiteral("HistoriqueDiminutions"));
+  historique->setToolTip(QStringLiteral("Afficher les dernières diminutions du stock"));
+  historique->setAccessibleName(historique->toolTip());
+  historique->setCursor(CurseurPresser());
+  place.placer(historique, 7980, 5040, 1275, 600);
+  connect(historique, &QPushButton::clicked, this, &OngletStock::historiqueDemande);
+
   rafraichir();
 }
 

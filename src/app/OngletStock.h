@@ -37,6 +37,8 @@ signals:
   void stockModifie();
   // Click of ImprimerStock.
   void imprimerStockDemande();
+  // Click of HistoriqueDiminutions.
+  void historiqueDemande();
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -3,6 +3,7 @@
 #include "cli/OptionsEnvoi.h"
 #include "cli/RefusArguments.h"
 #include "cli/SortieTarif.h"
+#include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/FichierStock.h"
@@ -128,12 +129,19 @@ public:
         contexte.erreurs << "Aucune solution : le stock est inchangé.\n";
       } else {
         // The command line answers Yes to the question.
+        const StockTimbres avant = *stock;
         solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-        if (const Statut s = dossier->SauverStock(); !s) {
+        if (const Statut s = dossier->SauverStock(
+                DossierOuvert::SurModification::Refuser,
+                OperationStock{NatureJournal::Diminution, DescriptionEnvoi(a), &avant, 0});
+            !s) {
           contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
                            << dossier->cheminStock().string() << " : " << s.erreur().message
                            << '\n';
           return SortieDonnees;
+        }
+        if (!dossier->echecJournal().empty()) {
+          contexte.erreurs << dossier->echecJournal() << '\n';
         }
       }
     }

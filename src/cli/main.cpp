@@ -21,6 +21,8 @@ std::unique_ptr<Commande> CreerCommandeMiseAJour();
 std::unique_ptr<Commande> CreerCommandeSolutions();
 std::unique_ptr<Commande> CreerCommandeStock();
 std::unique_ptr<Commande> CreerCommandePublier();
+std::unique_ptr<Commande> CreerCommandeAnnuler();
+std::unique_ptr<Commande> CreerCommandeJournal();
 
 namespace {
 
@@ -32,6 +34,8 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeSolutions());
   liste.push_back(CreerCommandeStock());
   liste.push_back(CreerCommandePublier());
+  liste.push_back(CreerCommandeAnnuler());
+  liste.push_back(CreerCommandeJournal());
   return liste;
 }
 

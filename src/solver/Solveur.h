@@ -73,6 +73,8 @@ public:
   bool RepliGlouton() const { return repliGlouton_; }
 
   const ListeSoluces& liste() const { return ListeSoluces_; }
+  // The stock the decrement takes its stamps from.
+  const StockTimbres& stock() const { return stock_; }
   const DetailSoluce& detail() const { return DetailSoluce_; }
   // The selected row of the list (0 when none).
   int ligneSelectionnee() const { return ligneSelectionnee_; }

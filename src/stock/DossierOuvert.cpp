@@ -19,7 +19,7 @@ DossierOuvert::DossierOuvert(fs::path dossier, fs::path cheminStock)
     : dossier_(std::move(dossier)),
       cheminStock_(cheminStock.empty() ? dossier_ / NomFichierStock : std::move(cheminStock)),
       tarifs_(std::make_unique<Tarifs>()), destinations_(std::make_unique<Destinations>()),
-      stock_(std::make_unique<StockTimbres>())
+      stock_(std::make_unique<StockTimbres>()), reference_(std::make_unique<StockTimbres>())
 {
   stock_->Calculertotal();
   empreinteStock_ = EmpreinteFichier::De(cheminStock_);
@@ -102,6 +102,7 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   }
   stock->Calculertotal();
   *stock_ = std::move(*stock);
+  *reference_ = *stock_;
   lignesAuDela_ = std::move(auDela);
   if (!lignesAuDela_.empty()) {
     avertissements.push_back(messageLignesAuDela());
@@ -152,8 +153,9 @@ bool DossierOuvert::tarifsModifiesSurDisque() const
   return false;
 }
 
-Statut DossierOuvert::SauverStock(SurModification choix)
+Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& operation)
 {
+  echecJournal_.clear();
   if (stockIllisible_) {
     return Erreur{"Le stock de timbres " + cheminStock_.string() +
                       " n'a pas pu être lu : il n'est pas remplacé.",
@@ -170,7 +172,50 @@ Statut DossierOuvert::SauverStock(SurModification choix)
     return ecrit;
   }
   empreinteStock_ = EmpreinteFichier::De(cheminStock_);
+  journaliser(operation);
+  *reference_ = *stock_;
   return {};
+}
+
+JournalStock DossierOuvert::journal() const
+{
+  return JournalStock(cheminStock_.parent_path() / NomFichierJournal);
+}
+
+void DossierOuvert::journaliser(const OperationStock& operation)
+{
+  std::vector<EnregistrementJournal> enregistrements;
+  const auto noter = [&enregistrements](NatureJournal nature, std::vector<LigneJournal> lignes) {
+    if (!lignes.empty()) {
+      EnregistrementJournal e;
+      e.nature = nature;
+      e.lignes = std::move(lignes);
+      enregistrements.push_back(std::move(e));
+    }
+  };
+  const bool enPlace = operation.nature == NatureJournal::Diminution ||
+                       operation.nature == NatureJournal::Annulation;
+  if (operation.avant != nullptr && operation.nature != NatureJournal::Modification) {
+    noter(NatureJournal::Modification, DifferencesParTimbre(*reference_, *operation.avant));
+    noter(operation.nature, enPlace ? DifferencesParLigne(*operation.avant, *stock_)
+                                    : DifferencesParTimbre(*operation.avant, *stock_));
+  } else {
+    noter(operation.nature, enPlace ? DifferencesParLigne(*reference_, *stock_)
+                                    : DifferencesParTimbre(*reference_, *stock_));
+  }
+  if (!enregistrements.empty() && enregistrements.back().nature == operation.nature) {
+    enregistrements.back().envoi = operation.envoi;
+    enregistrements.back().annule = operation.annule;
+  }
+  const JournalStock j = journal();
+  for (EnregistrementJournal& e : enregistrements) {
+    if (Resultat<long long> ajoute = j.Ajouter(std::move(e)); !ajoute) {
+      echecJournal_ =
+          "Le stock est enregistré, mais le journal du stock n'a pas pu être complété : " +
+          ajoute.erreur().message;
+      return;
+    }
+  }
 }
 
 Statut DossierOuvert::SauverTarifs(SurModification choix)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "stock/JournalStock.h"
 #include "tariffs/EmpreinteFichier.h"
 #include "tariffs/Resultat.h"
 #include "tariffs/VerrouDossier.h"
@@ -81,13 +82,23 @@ public:
     Remplacer // the user chose to write over it
   };
 
-  // Writes the stock and the rows kept beyond the table.
-  Statut SauverStock(SurModification choix = SurModification::Refuser);
+  // Writes the stock and the rows kept beyond the table, then journals what changed since the
+  // stock was last read or saved: as edits, or as the operation given (edits made before it,
+  // when `operation.avant` is given, first). A journal that cannot be written never fails the
+  // save: echecJournal() then tells why.
+  Statut SauverStock(SurModification choix = SurModification::Refuser,
+                     const OperationStock& operation = {});
+  // Why the last save could not journal its change; empty when it could.
+  const std::string& echecJournal() const { return echecJournal_; }
+
+  // The journal beside the stock file.
+  JournalStock journal() const;
   // Writes the six tariff files as one set.
   Statut SauverTarifs(SurModification choix = SurModification::Refuser);
 
 private:
   void noterEmpreintesTarifs();
+  void journaliser(const OperationStock& operation);
 
   std::filesystem::path dossier_;
   std::filesystem::path cheminStock_;
@@ -95,6 +106,9 @@ private:
   std::unique_ptr<Tarifs> tarifs_;
   std::unique_ptr<Destinations> destinations_;
   std::unique_ptr<StockTimbres> stock_;
+  // The stock as last read or saved: what the next save compares with.
+  std::unique_ptr<StockTimbres> reference_;
+  std::string echecJournal_;
   std::vector<std::string> lignesAuDela_;
   bool stockIllisible_ = false;
   EmpreinteFichier empreinteStock_;

@@ -38,7 +38,7 @@ attendre() {
   echec "complétion non déclarée : $(complete -p oblitrix-cli 2>&1)"
 
 export LC_ALL=C.UTF-8
-attendre $'mise-a-jour\nsolutions\nstock\ntarif' oblitrix-cli ""
+attendre $'annuler\njournal\nmise-a-jour\nsolutions\nstock\ntarif' oblitrix-cli ""
 attendre $'solutions\nstock' oblitrix-cli --donnees "$donnees" s
 attendre $'--donnees\n--help\n--version' oblitrix-cli --
 attendre $'Albanie\nAlgérie\nAllemagne' oblitrix-cli --donnees "$donnees" tarif --pays Al
@@ -56,7 +56,7 @@ attendre "" oblitrix-cli tarif --poids ""
 [[ $(completer oblitrix-cli solutions --max-timbres "" | wc -l) == 20 ]] || echec "--max-timbres : 1 à 20 attendus"
 
 # Every option that a command's help lists is offered, and nothing else.
-for commande in tarif solutions stock mise-a-jour; do
+for commande in tarif solutions stock mise-a-jour annuler journal; do
   aide=$("$programme" "$commande" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
   offertes=$(completer oblitrix-cli "$commande" -- | grep -v -- '^--donnees$')
   [[ $aide == "$offertes" ]] || echec "options de $commande : l'aide dit « ${aide//$'\n'/ } », la complétion « ${offertes//$'\n'/ } »"

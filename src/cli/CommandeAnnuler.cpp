@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Commande.h"
+#include "stock/AnnulationDiminution.h"
+#include "stock/JournalStock.h"
+#include "stock/StockTimbres.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+
+namespace oblitrix::cli {
+
+namespace {
+
+// `annuler`: puts back the stamps of the latest decrement not yet undone.
+class CommandeAnnuler final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande = programme.add_subcommand(
+        "annuler", "Remet dans le stock les timbres de la dernière diminution non annulée");
+    commande
+        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+        ->type_name("FICHIER");
+    commande->add_flag("--oui", oui_, "Répond oui à la question (pour les scripts)");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    // Read, check, change and write under the folder's lock, as a decrement does.
+    std::unique_ptr<DossierOuvert> dossier;
+    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier, stock_);
+        statut != SortieSucces) {
+      return statut;
+    }
+    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+        statut != SortieSucces) {
+      return statut;
+    }
+    const Resultat<std::vector<EnregistrementJournal>> lus = dossier->journal().Lire();
+    if (!lus) {
+      contexte.erreurs << lus.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    const std::optional<EnregistrementJournal> derniere = DerniereDiminution(*lus);
+    if (!derniere) {
+      contexte.erreurs << AucuneDiminution << '\n';
+      return SortieRefus;
+    }
+    const AnnulationDiminution annulation(*derniere);
+    if (const Statut verifie = annulation.Verifier(dossier->stock()); !verifie) {
+      contexte.erreurs << verifie.erreur().message << '\n';
+      return SortieRefus;
+    }
+    if (!oui_) {
+      // Only a person answers the question: a script says so with --oui.
+      if (::isatty(STDIN_FILENO) == 0) {
+        contexte.erreurs << annulation.Question()
+                         << "\nAucun terminal pour répondre : ajoutez --oui pour remettre ces "
+                            "timbres. Le stock est inchangé.\n";
+        return SortieRefus;
+      }
+      contexte.erreurs << annulation.Question() << " [o/N] " << std::flush;
+      std::string reponse;
+      std::getline(std::cin, reponse);
+      if (reponse != "o" && reponse != "O" && reponse != "oui" && reponse != "Oui") {
+        contexte.erreurs << "Le stock est inchangé.\n";
+        return SortieRefus;
+      }
+    }
+    const StockTimbres avant = dossier->stock();
+    annulation.Appliquer(dossier->stock());
+    if (const Statut s = dossier->SauverStock(DossierOuvert::SurModification::Refuser,
+                                              annulation.Operation(avant));
+        !s) {
+      contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
+                       << dossier->cheminStock().string() << " : " << s.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    if (!dossier->echecJournal().empty()) {
+      contexte.erreurs << dossier->echecJournal() << '\n';
+    }
+    const StockTimbres& stock = dossier->stock();
+    contexte.sortie << "Timbres remis dans le stock : " << TexteTimbres(*derniere) << '\n'
+                    << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()
+                    << " F\n";
+    return SortieSucces;
+  }
+
+private:
+  std::string stock_;
+  bool oui_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeAnnuler()
+{
+  return std::make_unique<CommandeAnnuler>();
+}
+
+} // namespace oblitrix::cli

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Commande.h"
+#include "stock/AnnulationDiminution.h"
+#include "stock/JournalStock.h"
+#include "tariffs/DateCivile.h"
+#include "tariffs/DossierDonnees.h"
+#include "tariffs/Nombres.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace oblitrix::cli {
+
+namespace {
+
+// "2026-12-01" as a valid day.
+bool dateIso(const std::string& texte)
+{
+  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
+    return false;
+  }
+  DateCivile date;
+  const auto lire = [&texte](std::size_t debut, std::size_t longueur, int& valeur) {
+    const char* fin = texte.data() + debut + longueur;
+    const auto r = std::from_chars(texte.data() + debut, fin, valeur);
+    return r.ec == std::errc() && r.ptr == fin;
+  };
+  return lire(0, 4, date.annee) && lire(5, 2, date.mois) && lire(8, 2, date.jour) &&
+         DateValide(date);
+}
+
+nlohmann::json montantJson(const std::string& montant)
+{
+  if (montant.empty()) {
+    return {{"valeur", nullptr}, {"texte", ""}};
+  }
+  const double valeur = ValeurNumerique(montant);
+  return {{"valeur", valeur}, {"texte", FormatDeuxDecimales(valeur)}};
+}
+
+// `journal`: the changes of the stock's quantities, oldest first.
+class CommandeJournal final : public Commande
+{
+public:
+  CLI::App* Declarer(CLI::App& programme) override
+  {
+    CLI::App* commande =
+        programme.add_subcommand("journal", "Affiche le journal des changements du stock");
+    commande
+        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+        ->type_name("FICHIER");
+    commande->add_option("--depuis", depuis_, "Seulement les changements de ce jour et après")
+        ->type_name("AAAA-MM-JJ");
+    commande->add_flag("--json", json_, "Résultat en JSON");
+    return commande;
+  }
+
+  int Executer(Contexte& contexte) override
+  {
+    if (!depuis_.empty() && !dateIso(depuis_)) {
+      contexte.erreurs << "Valeur invalide pour --depuis : " << depuis_ << " (AAAA-MM-JJ).\n";
+      return SortieRefus;
+    }
+    // Only the journal is read: no tariffs needed, no lock (its lines are appended whole).
+    const Resultat<std::filesystem::path> chemin =
+        ResoudreDossierDonnees(EmplacementsDuProgramme(contexte.donnees));
+    if (!chemin) {
+      contexte.erreurs << chemin.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    const DossierOuvert dossier(*chemin, std::filesystem::path(stock_));
+    const Resultat<std::vector<EnregistrementJournal>> lus = dossier.journal().Lire();
+    if (!lus) {
+      contexte.erreurs << lus.erreur().message << '\n';
+      return SortieDonnees;
+    }
+    std::vector<EnregistrementJournal> retenus;
+    for (const EnregistrementJournal& e : *lus) {
+      // The dates are written "AAAA-MM-JJTHH:MM:SS": their text order is their time order.
+      if (depuis_.empty() || e.date.compare(0, 10, depuis_) >= 0) {
+        retenus.push_back(e);
+      }
+    }
+    if (json_) {
+      afficherJson(retenus, contexte.sortie);
+    } else {
+      afficherTexte(retenus, contexte.sortie);
+    }
+    return SortieSucces;
+  }
+
+private:
+  static void afficherJson(const std::vector<EnregistrementJournal>& enregistrements,
+                           std::ostream& sortie)
+  {
+    nlohmann::json liste = nlohmann::json::array();
+    for (const EnregistrementJournal& e : enregistrements) {
+      nlohmann::json lignes = nlohmann::json::array();
+      for (const LigneJournal& l : e.lignes) {
+        lignes.push_back({{"ligne", l.rang},
+                          {"euros", montantJson(l.euros)},
+                          {"francs", montantJson(l.francs)},
+                          {"libelle", l.libelle},
+                          {"avant", l.avant},
+                          {"apres", l.apres}});
+      }
+      nlohmann::json objet = {{"numero", e.numero},
+                              {"date", e.date},
+                              {"nature", std::string(TexteNature(e.nature))},
+                              {"lignes", std::move(lignes)}};
+      if (e.annule > 0) {
+        objet["annule"] = e.annule;
+      }
+      if (e.envoi) {
+        objet["envoi"] = {
+            {"format", e.envoi->format},   {"destination", e.envoi->destination},
+            {"service", e.envoi->service}, {"poids", e.envoi->poids},
+            {"prix", e.envoi->prix},       {"prix_texte", FormatDeuxDecimales(e.envoi->prix)}};
+      }
+      liste.push_back(std::move(objet));
+    }
+    sortie << liste.dump() << '\n';
+  }
+
+  static void afficherTexte(const std::vector<EnregistrementJournal>& enregistrements,
+                            std::ostream& sortie)
+  {
+    if (enregistrements.empty()) {
+      sortie << "Aucun changement du stock dans le journal.\n";
+      return;
+    }
+    for (const EnregistrementJournal& e : enregistrements) {
+      sortie << e.numero << '\t' << DateLisible(e.date) << '\t' << TexteNature(e.nature);
+      if (e.annule > 0) {
+        sortie << " de la n° " << e.annule;
+      }
+      const std::string envoi = TexteEnvoi(e);
+      sortie << '\t' << (envoi.empty() ? "-" : envoi) << '\n';
+      for (const LigneJournal& l : e.lignes) {
+        sortie << "\tligne " << l.rang << '\t'
+               << (l.libelle.empty()
+                       ? (l.euros.empty() ? FormatDeuxDecimales(ValeurNumerique(l.francs)) + " F"
+                                          : FormatDeuxDecimales(ValeurNumerique(l.euros)) + " €")
+                       : l.libelle)
+               << '\t' << l.avant << " → " << l.apres << '\n';
+      }
+    }
+  }
+
+  std::string stock_;
+  std::string depuis_;
+  bool json_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Commande> CreerCommandeJournal()
+{
+  return std::make_unique<CommandeJournal>();
+}
+
+} // namespace oblitrix::cli

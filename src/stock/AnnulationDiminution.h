@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "stock/JournalStock.h"
+#include "tariffs/Resultat.h"
+
+#include <string>
+
+// Putting back the stamps of a decrement the journal holds, and the texts that tell of it.
+namespace oblitrix {
+
+class StockTimbres;
+
+inline constexpr const char* TitreAnnulation = "Gestion du stock de timbres";
+inline constexpr const char* AucuneDiminution = "Aucune diminution du stock à annuler.";
+
+// "2 × 1,00 €, 3 × 0,20 €, 1 × 20g prioritaire": the stamps of the rows, taken or put back.
+std::string TexteTimbres(const EnregistrementJournal& enregistrement);
+
+// "Lettre France Rapide 50 g à 1,45 €", empty without an item.
+std::string TexteEnvoi(const EnregistrementJournal& enregistrement);
+
+// "15/12/2026 à 19:30" from the journal's "2026-12-15T19:30:12".
+std::string DateLisible(const std::string& horodatage);
+
+class AnnulationDiminution
+{
+public:
+  explicit AnnulationDiminution(EnregistrementJournal diminution)
+      : diminution_(std::move(diminution))
+  {
+  }
+
+  const EnregistrementJournal& diminution() const { return diminution_; }
+
+  // Refused, saying why, when a row the decrement touched no longer holds the same stamp at the
+  // same place with the quantity the decrement left.
+  Statut Verifier(const StockTimbres& stock) const;
+
+  // The question asked before putting the stamps back.
+  std::string Question() const;
+
+  // Puts the quantities back as they were before the decrement and recomputes the stock's
+  // value. Call Verifier first.
+  void Appliquer(StockTimbres& stock) const;
+
+  // What a save of the undone stock journals.
+  OperationStock Operation(const StockTimbres& avant) const;
+
+private:
+  EnregistrementJournal diminution_;
+};
+
+} // namespace oblitrix
