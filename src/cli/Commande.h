@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/StatutsSortie.h"
 #include "stock/DossierOuvert.h"
 #include "tariffs/DateCivile.h"
 #include "tariffs/Destinations.h"
@@ -20,11 +21,6 @@ class App;
 }
 
 namespace oblitrix::cli {
-
-// Exit statuses every command keeps: scripts depend on them.
-inline constexpr int SortieSucces = 0;
-inline constexpr int SortieDonnees = 1; // a data file is missing or the data folder unusable
-inline constexpr int SortieRefus = 2;   // a choice the program does not offer, a bad option
 
 // What every command receives: the global options and the two output streams.
 struct Contexte

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Version.h"
+#include "cli/ChargementModuleMaj.h"
 #include "cli/Commande.h"
 #include "update/MiseAJour.h"
-#include "update/plateforme/EtatConnexionQt.h"
-#include "update/plateforme/ReglagesMaj.h"
 #include "update/plateforme/SignatureSodium.h"
-#include "update/plateforme/TransfertQt.h"
 
 #include <CLI/CLI.hpp>
-#include <QCoreApplication>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -19,11 +16,6 @@
 namespace oblitrix::cli {
 
 namespace {
-
-inline constexpr int SortieAccesRefuse = 3;
-inline constexpr int SortieServeurInjoignable = 4;
-inline constexpr int SortieDescriptionIllisible = 5;
-inline constexpr int SortieDonneesRefusees = 6;
 
 // The exit status of each ending: scripts tell them apart.
 int StatutDeSortie(FinMiseAJour fin)
@@ -156,37 +148,34 @@ public:
 
   int Executer(Contexte& contexte) override
   {
+    // Only this command loads Qt, from its own module.
+    const std::unique_ptr<PlateformeMaj> plateforme =
+        ChargerPlateformeMaj(EmplacementsModuleMaj(ProgrammeCourant()), contexte.erreurs);
+    if (!plateforme)
+      return SortieInstallationIncomplete;
+
     // The update replaces data files: the folder stays locked until they are read again.
     std::unique_ptr<DossierOuvert> dossier;
     if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier);
         statut != SortieSucces)
       return statut;
 
-    // Qt's transfers need an application object and its event loop.
-    static int argc = 1;
-    static char nom[] = "oblitrix-cli";
-    static char* argv[] = {nom, nullptr};
-    std::unique_ptr<QCoreApplication> application;
-    if (QCoreApplication::instance() == nullptr)
-      application = std::make_unique<QCoreApplication>(argc, argv);
-
-    Identifiants identifiants{
-        utilisateur_.empty() ? ReglagesMaj::Utilisateur().toStdString() : utilisateur_, {}};
+    Identifiants identifiants{utilisateur_.empty() ? plateforme->Utilisateur() : utilisateur_, {}};
     if (motDePasseStdin_) {
       identifiants.motDePasse = LireMotDePasse(contexte.erreurs);
     } else {
-      identifiants.motDePasse = ReglagesMaj::MotDePasse().toStdString();
+      identifiants.motDePasse = plateforme->MotDePasse();
     }
 
     ConfigurationMiseAJour configuration;
-    configuration.adresse = adresse_.empty() ? ReglagesMaj::Adresse().toStdString() : adresse_;
+    configuration.adresse = adresse_.empty() ? plateforme->Adresse() : adresse_;
     configuration.dossierDonnees = dossier->dossier();
     configuration.versionAppli = VersionAppli();
     configuration.installerProgramme = false;
-    configuration.paquetDistribution = ReglagesMaj::PaquetDistribution();
+    configuration.paquetDistribution = plateforme->PaquetDistribution();
 
-    TransfertQt transfert;
-    EtatConnexionQt connexion;
+    Transfert& transfert = plateforme->transfert();
+    EtatConnexion& connexion = plateforme->connexion();
     SignatureSodium signature = SignatureSodium::DuProgramme();
     SansRelance processus;
     DonneesLigneDeCommande tables(*dossier);

@@ -1,16 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <ostream>
-#include <string>
-
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
+#include "cli/RefusArguments.h"
 #include "cli/SortieTarif.h"
 #include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
@@ -19,6 +10,15 @@
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace oblitrix::cli {
 
@@ -47,21 +47,26 @@ public:
   CLI::App* Declarer(CLI::App& programme) override
   {
     CLI::App* commande = programme.add_subcommand(
-      "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
+        "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
     options_.Declarer(*commande);
-    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-      ->type_name("FICHIER");
-    commande->add_option("--graine", graine_, "Graine du tirage des pivots (ordre des timbres de même valeur)")
-      ->type_name("N");
+    commande
+        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+        ->type_name("FICHIER");
+    commande
+        ->add_option("--graine", graine_,
+                     "Graine du tirage des pivots (ordre des timbres de même valeur)")
+        ->type_name("N")
+        ->check(EntierEntre("--graine", 0, UINT32_MAX));
     commande->add_flag("--diminuer", diminuer_,
                        "Retire la première solution du stock et enregistre le fichier du stock");
     commande->add_flag("--exhaustive", exhaustive_, "Recherche exhaustive des combinaisons");
     optionMaxTimbres_ =
-      commande
-        ->add_option("--max-timbres", maxTimbres_, "Nombre maximal de timbres par enveloppe (1 à 20)")
-        ->type_name("N")
-        ->check(CLI::Range(RechercheExhaustive::MaxTimbresMinimum,
-                           RechercheExhaustive::MaxTimbresMaximum));
+        commande
+            ->add_option("--max-timbres", maxTimbres_,
+                         "Nombre maximal de timbres par enveloppe (1 à 20)")
+            ->type_name("N")
+            ->check(EntierEntre("--max-timbres", RechercheExhaustive::MaxTimbresMinimum,
+                                RechercheExhaustive::MaxTimbresMaximum));
     commande->add_flag("--json", json_, "Résultat en JSON");
     return commande;
   }
@@ -99,6 +104,9 @@ public:
     if (const std::optional<std::string> refus = options_.Appliquer(a, destinations)) {
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
+    }
+    if (const std::optional<std::string> avis = options_.AvisPoids()) {
+      contexte.erreurs << *avis << '\n';
     }
 
     a.ClicLancer();
@@ -144,8 +152,7 @@ public:
 
 private:
   void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                const Contexte& contexte, const DossierOuvert& dossier,
-                std::ostream& sortie) const
+                const Contexte& contexte, const DossierOuvert& dossier, std::ostream& sortie) const
   {
     const ZoneSolution& zone = a.zone();
     const bool recherche = zone.GrilleResultatVisible;
@@ -157,31 +164,53 @@ private:
       nlohmann::json objet = ObjetTarif(a);
       nlohmann::json solutions = nlohmann::json::array();
       for (int r = 1; r < liste.nombreLignes(); ++r) {
+        // The stamps as the search chose them, each with the stock row it comes from.
+        nlohmann::json timbres = nlohmann::json::array();
+        for (const LigneSoluce& l : liste.composition(r)) {
+          const bool enFrancs = l.euros == 0.0 && l.francs != 0.0;
+          timbres.push_back({
+              {"valeur", NombreMontant(enFrancs ? l.francs : l.euros)},
+              {"monnaie", enFrancs ? "FRF" : "EUR"},
+              {"nombre", l.nombre},
+              {"ligne_stock", l.ligneStock},
+              {"vp", stock.cellule(l.ligneStock, StockTimbres::ColonnePermanente)},
+          });
+        }
         solutions.push_back({
-          {"valeur", liste.cellule(r, ListeSoluces::ColonneValeur)},
-          {"nombre", static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneNombre)))},
-          {"categories",
-           static_cast<long long>(ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneCategories)))},
-          {"composition", liste.cellule(r, ListeSoluces::ColonneComposition)},
+            {"valeur", liste.cellule(r, ListeSoluces::ColonneValeur)},
+            {"valeur_num", NombreDuTexte(liste.cellule(r, ListeSoluces::ColonneValeur))},
+            {"nombre", static_cast<long long>(
+                           ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneNombre)))},
+            {"categories", static_cast<long long>(
+                               ValeurNumerique(liste.cellule(r, ListeSoluces::ColonneCategories)))},
+            {"composition", liste.cellule(r, ListeSoluces::ColonneComposition)},
+            {"timbres", std::move(timbres)},
         });
       }
       nlohmann::json lignes = nlohmann::json::array();
       for (int r = 1; r < detail.nombreLignes(); ++r) {
         lignes.push_back({
-          {"euros", detail.cellule(r, 0)},
-          {"francs", detail.cellule(r, 1)},
-          {"qtte", static_cast<long long>(ValeurNumerique(detail.cellule(r, 2)))},
-          {"vp", detail.cellule(r, 3)},
+            {"euros", detail.cellule(r, 0)},
+            {"euros_num", NombreDuTexte(detail.cellule(r, 0))},
+            {"francs", detail.cellule(r, 1)},
+            {"francs_num", NombreDuTexte(detail.cellule(r, 1))},
+            {"qtte", static_cast<long long>(ValeurNumerique(detail.cellule(r, 2)))},
+            {"vp", detail.cellule(r, 3)},
+            {"ligne_stock", detail.ligneStock(r)},
         });
       }
       objet["solutions"] = std::move(solutions);
       objet["detail"] = std::move(lignes);
       objet["total"] = zone.Libelsoluce[1].texte;
+      objet["total_num"] = NombreDuTexte(zone.Libelsoluce[1].texte);
       objet["perte"] = perte;
+      objet["perte_num"] = NombreDuTexte(perte);
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
         objet["total_euros"] = stock.TotalEuros();
+        objet["total_euros_num"] = NombreDuTexte(stock.TotalEuros());
         objet["total_francs"] = stock.TotalFrancs();
+        objet["total_francs_num"] = NombreDuTexte(stock.TotalFrancs());
       }
       sortie << objet.dump() << '\n';
       return;
@@ -196,8 +225,8 @@ private:
       sortie << "Solutions d'affranchissement :\n";
       sortie << liste.entete(0) << '\t' << liste.entete(1) << '\t' << liste.entete(2) << '\n';
       for (int r = 1; r < liste.nombreLignes(); ++r) {
-        sortie << liste.cellule(r, 0) << '\t' << liste.cellule(r, 1) << '\t'
-               << liste.cellule(r, 2) << '\n';
+        sortie << liste.cellule(r, 0) << '\t' << liste.cellule(r, 1) << '\t' << liste.cellule(r, 2)
+               << '\n';
       }
       sortie << "Détail de la solution :\n";
       for (int r = 0; r < detail.nombreLignes(); ++r) {

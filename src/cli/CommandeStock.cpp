@@ -8,9 +8,11 @@
 #include <string>
 
 #include "cli/Commande.h"
+#include "cli/SortieTarif.h"
 #include "stock/FichierStock.h"
 #include "stock/StockCsv.h"
 #include "stock/StockTimbres.h"
+#include "tariffs/Nombres.h"
 
 namespace oblitrix::cli {
 
@@ -64,15 +66,22 @@ private:
         if (stock.ligneVide(r)) {
           continue;
         }
+        const std::string& euros = stock.cellule(r, StockTimbres::ColonneEuros);
+        const std::string& francs = stock.cellule(r, StockTimbres::ColonneFrancs);
         lignes.push_back({{"ligne", r},
-                          {"euros", stock.cellule(r, StockTimbres::ColonneEuros)},
-                          {"francs", stock.cellule(r, StockTimbres::ColonneFrancs)},
-                          {"qtte", stock.cellule(r, StockTimbres::ColonneQuantite)},
+                          {"euros", euros},
+                          {"euros_num", NombreDuTexte(euros)},
+                          {"francs", francs},
+                          {"francs_num", NombreDuTexte(francs)},
+                          {"qtte", EntierSature<long long>(ValeurNumerique(
+                                       stock.cellule(r, StockTimbres::ColonneQuantite)))},
                           {"vp", stock.cellule(r, StockTimbres::ColonnePermanente)}});
       }
       nlohmann::json objet = {{"lignes", std::move(lignes)},
                               {"total_euros", stock.TotalEuros()},
-                              {"total_francs", stock.TotalFrancs()}};
+                              {"total_euros_num", NombreDuTexte(stock.TotalEuros())},
+                              {"total_francs", stock.TotalFrancs()},
+                              {"total_francs_num", NombreDuTexte(stock.TotalFrancs())}};
       MarquerTarifsAnciens(contexte, dossier, objet);
       sortie << objet.dump() << '\n';
       return;

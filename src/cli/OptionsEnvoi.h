@@ -28,6 +28,11 @@ public:
   std::optional<std::string> Appliquer(Affranchissement& affranchissement,
                                        const Destinations& destinations) const;
 
+  // The weight as the program reads it, said in French when the text given is read in a way a
+  // user may not expect ("Poids lu : 13 g (« 1e3 » : …)."); nothing for a plain number or no
+  // --poids. The reading itself stays the window's.
+  std::optional<std::string> AvisPoids() const;
+
 private:
   std::string format_;
   std::string destination_;

@@ -1,20 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/SortieTarif.h"
 
-#include <string>
-
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Nombres.h"
 
-namespace oblitrix {
+#include <algorithm>
+#include <string>
+
+namespace oblitrix::cli {
+
+nlohmann::json NombreMontant(double valeur)
+{
+  return ValeurDeuxDecimales(valeur);
+}
+
+nlohmann::json NombreDuTexte(const std::string& texte)
+{
+  if (std::none_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return nullptr;
+  }
+  return NombreMontant(ValeurNumerique(texte));
+}
 
 nlohmann::json ObjetTarif(const Affranchissement& a)
 {
   const bool inconnu = a.Prix() == Affranchissement::Inconnu;
+  const std::string& poidsMaximum = a.zone().Libelsoluce[5].texte;
   return {
       {"prix", a.Prix()},
+      {"prix_num", inconnu ? nlohmann::json(nullptr) : NombreDuTexte(a.Prix())},
       {"montant", inconnu ? 0.0 : ValeurNumerique(a.Prix())},
-      {"poids_maximum", a.zone().Libelsoluce[5].texte},
+      {"poids_maximum", poidsMaximum},
+      {"poids_maximum_num", NombreDuTexte(poidsMaximum)},
       {"message", inconnu ? a.zone().Label15 : std::string()},
       {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
       {"colonne", a.ColonneCalculee()},
@@ -22,4 +39,4 @@ nlohmann::json ObjetTarif(const Affranchissement& a)
   };
 }
 
-} // namespace oblitrix
+} // namespace oblitrix::cli

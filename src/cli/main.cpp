@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The program behind oblitrix-cli, as a library: its commands, their options and its refusals.
 #include "Version.h"
 #include "cli/Commande.h"
+#include "cli/Programme.h"
+#include "cli/RefusArguments.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <iostream>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,37 +39,6 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeJournal());
   liste.push_back(CreerCommandeImporter());
   return liste;
-}
-
-// CLI11 words its refusals in English; the program speaks French.
-std::string messageFrancais(const CLI::ParseError& e, const CLI::App& programme)
-{
-  const std::string texte = e.what();
-  const std::size_t deuxPoints = texte.find(": ");
-  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
-    return "Argument inattendu : " +
-           (deuxPoints == std::string::npos ? texte : texte.substr(deuxPoints + 2));
-  }
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr &&
-      texte.find("required") != std::string::npos) {
-    return "Valeur manquante pour l'option " + texte.substr(0, texte.find(':'));
-  }
-  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
-    std::string noms;
-    for (const CLI::App* sous : programme.get_subcommands({})) {
-      noms += (noms.empty() ? "" : ", ") + sous->get_name();
-    }
-    const std::vector<std::string> restes = programme.remaining();
-    if (!restes.empty()) {
-      return "Commande inconnue : " + restes.front() + " (commandes : " + noms + ").";
-    }
-    return "Indiquez une commande (" + noms + ").";
-  }
-  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
-      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
-    return "Valeur invalide : " + texte;
-  }
-  return "Ligne de commande invalide : " + texte;
 }
 
 // "2027-01-01"
@@ -104,11 +76,8 @@ void franciser(CLI::App& programme)
 
 } // namespace
 
-} // namespace oblitrix::cli
-
-int main(int argc, char** argv)
+int Lancer(const std::vector<std::string>& arguments, std::ostream& sortie, std::ostream& erreurs)
 {
-  using namespace oblitrix::cli;
 
   CLI::App programme("Oblitrix : affranchissement d'un envoi et choix des timbres.",
                      "oblitrix-cli");
@@ -134,30 +103,39 @@ int main(int argc, char** argv)
     CLI::App* sous = commande->Declarer(programme);
     sous->fallthrough(); // --donnees may come after the command's name
     sous->set_help_flag("-h,--help", "Affiche cette aide");
+    sous->group("Commandes");
     declarees.emplace_back(sous, commande.get());
   }
 
+  if (const std::optional<std::string> refus = VerifierArguments(programme, arguments)) {
+    erreurs << *refus << "\nAide : oblitrix-cli --help\n";
+    return SortieRefus;
+  }
   try {
-    programme.parse(argc, argv);
+    // CLI11 takes the arguments last first.
+    programme.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
   } catch (const CLI::CallForHelp& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::CallForAllHelp& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::CallForVersion& e) {
-    return programme.exit(e);
+    return programme.exit(e, sortie, erreurs);
   } catch (const CLI::ParseError& e) {
-    std::cerr << messageFrancais(e, programme) << "\nAide : oblitrix-cli --help\n";
+    erreurs << MessageDeRefus(e, programme) << "\nAide : oblitrix-cli --help\n";
+    return SortieRefus;
+  } catch (const RefusArgument& e) {
+    erreurs << e.what() << "\nAide : oblitrix-cli --help\n";
     return SortieRefus;
   }
 
-  Contexte contexte{std::nullopt, oblitrix::AujourdhuiSysteme(), std::cout, std::cerr};
+  Contexte contexte{std::nullopt, oblitrix::AujourdhuiSysteme(), sortie, erreurs};
   if (*optionDonnees) {
     contexte.donnees = donnees;
   }
   if (!aujourdhui.empty()) {
     const std::optional<oblitrix::DateCivile> date = DateIso(aujourdhui);
     if (!date) {
-      std::cerr << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
+      erreurs << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
       return SortieRefus;
     }
     contexte.aujourdhui = *date;
@@ -169,3 +147,5 @@ int main(int argc, char** argv)
   }
   return SortieRefus;
 }
+
+} // namespace oblitrix::cli

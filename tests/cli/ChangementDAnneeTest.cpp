@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/ExecutionCli.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionEnProcessus.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::DossierTemporaire;
-using test::executerCli;
+using test::executerEnProcessus;
 using test::ExecutionCli;
 
 const std::vector<std::string> NomsTarifs = {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt",
@@ -42,7 +42,7 @@ protected:
   {
     arguments.insert(arguments.begin(),
                      {"--donnees", dossier.chemin().string(), "--aujourdhui", aujourdhui});
-    return executerCli(arguments);
+    return executerEnProcessus(arguments);
   }
 
   DossierTemporaire dossier;
@@ -122,7 +122,7 @@ TEST_F(ChangementDAnnee, TarifsPreparesIllisiblesLaissesAvecUnMessage)
 
 TEST(DateDuJour, DateInvalideRefusee)
 {
-  const ExecutionCli e = executerCli({"--aujourdhui", "2027-02-30", "tarif"});
+  const ExecutionCli e = executerEnProcessus({"--aujourdhui", "2027-02-30", "tarif"});
   EXPECT_EQ(e.statut, 2);
   EXPECT_NE(e.erreurs.find("--aujourdhui"), std::string::npos) << e.erreurs;
 }

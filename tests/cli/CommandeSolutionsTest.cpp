@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
+#include "support/DossierTemporaire.h"
+#include "support/ExecutionEnProcessus.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include "support/ExecutionCli.h"
-#include "support/DossierTemporaire.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ protected:
 
   void stock(const std::string& octets) { dossier.ecrire("timbres.txt", octets); }
 
-  // Runs oblitrix-cli on this folder; arguments separated by single blanks.
+  // Runs the command line on this folder; arguments separated by single blanks.
   Execution executer(const std::string& arguments)
   {
     std::vector<std::string> liste{"--donnees", dossier.chemin().string()};
@@ -53,7 +52,7 @@ protected:
       liste.push_back(arguments.substr(debut, fin - debut));
       debut = fin + 1;
     }
-    const oblitrix::test::ExecutionCli e = oblitrix::test::executerCli(liste);
+    const oblitrix::test::ExecutionCli e = oblitrix::test::executerEnProcessus(liste);
     return {e.statut, e.sortie, e.erreurs};
   }
 
@@ -88,13 +87,22 @@ TEST_F(CommandeSolutionsTest, SolutionsEnJson)
   EXPECT_EQ(j["prix"], "1,40");
   EXPECT_EQ(j["montant"], 1.40);
   EXPECT_EQ(j["tableau"], "GrilleLettreR");
+  EXPECT_EQ(j["prix_num"], 1.40);
+  // Each solution's stamps as objects: value and currency, count, stock row, permanent label.
   EXPECT_EQ(j["solutions"], nlohmann::json::parse(R"([
-    {"valeur": "1,40", "nombre": 1, "categories": 1, "composition": " 1.4 0 1"},
-    {"valeur": "1,52", "nombre": 10, "categories": 1, "composition": " 0 1 10"}])"));
+    {"valeur": "1,40", "valeur_num": 1.4, "nombre": 1, "categories": 1, "composition": " 1.4 0 1",
+     "timbres": [{"valeur": 1.4, "monnaie": "EUR", "nombre": 1, "ligne_stock": 1,
+                  "vp": "20g prioritaire"}]},
+    {"valeur": "1,52", "valeur_num": 1.52, "nombre": 10, "categories": 1,
+     "composition": " 0 1 10",
+     "timbres": [{"valeur": 1, "monnaie": "FRF", "nombre": 10, "ligne_stock": 2, "vp": ""}]}])"));
   EXPECT_EQ(j["detail"], nlohmann::json::parse(R"([
-    {"euros": "1,40", "francs": "", "qtte": 1, "vp": "20g prioritaire"}])"));
+    {"euros": "1,40", "euros_num": 1.4, "francs": "", "francs_num": null, "qtte": 1,
+     "vp": "20g prioritaire", "ligne_stock": 1}])"));
   EXPECT_EQ(j["total"], "1,40");
+  EXPECT_EQ(j["total_num"], 1.40);
   EXPECT_EQ(j["perte"], "");
+  EXPECT_EQ(j["perte_num"], nullptr);
   EXPECT_FALSE(j.contains("total_euros"));
 }
 
@@ -115,9 +123,12 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
 
   const nlohmann::json j = nlohmann::json::parse(executer("stock --json").sortie);
   EXPECT_EQ(j, nlohmann::json::parse(R"({"lignes": [
-      {"ligne": 1, "euros": "1,00", "francs": "", "qtte": "3", "vp": ""},
-      {"ligne": 2, "euros": "0,20", "francs": "", "qtte": "7", "vp": ""}],
-    "total_euros": "4,40", "total_francs": "28,86"})"));
+      {"ligne": 1, "euros": "1,00", "euros_num": 1, "francs": "", "francs_num": null, "qtte": 3,
+       "vp": ""},
+      {"ligne": 2, "euros": "0,20", "euros_num": 0.2, "francs": "", "francs_num": null,
+       "qtte": 7, "vp": ""}],
+    "total_euros": "4,40", "total_euros_num": 4.4, "total_francs": "28,86",
+    "total_francs_num": 28.86})"));
 }
 
 TEST_F(CommandeSolutionsTest, DiminuerSansSolutionNeTouchePasAuFichier)
@@ -152,7 +163,8 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustive)
   ASSERT_EQ(e.code, 0) << e.erreurs;
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
   EXPECT_EQ(j["solutions"], nlohmann::json::parse(R"([
-    {"valeur": "2,00", "nombre": 1, "categories": 1, "composition": " 2 0 1"}])"));
+    {"valeur": "2,00", "valeur_num": 2, "nombre": 1, "categories": 1, "composition": " 2 0 1",
+     "timbres": [{"valeur": 2, "monnaie": "EUR", "nombre": 1, "ligne_stock": 1, "vp": ""}]}])"));
   EXPECT_EQ(j["perte"], "-0,60");
 }
 
@@ -167,7 +179,9 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
   ASSERT_FALSE(j["solutions"].empty());
   EXPECT_EQ(j["solutions"][0], nlohmann::json::parse(R"(
-    {"valeur": "9000,00", "nombre": 9, "categories": 1, "composition": " 1000 0 9"})"));
+    {"valeur": "9000,00", "valeur_num": 9000, "nombre": 9, "categories": 1,
+     "composition": " 1000 0 9",
+     "timbres": [{"valeur": 1000, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
 
   const Execution petit = executer("solutions --json --exhaustive --max-timbres 2");
   EXPECT_EQ(petit.erreurs.find("recherche rapide"), std::string::npos) << petit.erreurs;
@@ -182,13 +196,13 @@ TEST_F(CommandeSolutionsTest, Refus)
     const char* message;
   };
   const std::vector<Cas> cas = {
-    {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
-    {"solutions --destination international", 2, "Choisissez un pays"},
-    {"solutions --max-timbres 3", 2, "--exhaustive"},
-    {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
-    {"solutions --graine abc", 2, "--graine"},
-    {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
-    {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
+      {"solutions --destination outre-mer", 2, "territoire d'outre-mer"},
+      {"solutions --destination international", 2, "Choisissez un pays"},
+      {"solutions --max-timbres 3", 2, "--exhaustive"},
+      {"solutions --exhaustive --max-timbres 21", 2, "--max-timbres"},
+      {"solutions --graine abc", 2, "--graine"},
+      {"solutions --stock absent.txt", 1, "absent.txt est introuvable"},
+      {"stock --stock absent.txt", 1, "absent.txt est introuvable"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.arguments);

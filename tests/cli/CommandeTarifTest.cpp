@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
+#include "support/ExecutionEnProcessus.h"
+#include "support/LocaleFrancaise.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@ namespace {
 
 using test::DossierTemporaire;
 using test::executerCli;
+using test::executerEnProcessus;
 using test::ExecutionCli;
 
 // The prices below are those of the test tariffs, which stay put when the shipped ones change.
@@ -34,7 +37,7 @@ class TarifSurLesTarifsDEssai : public ::testing::TestWithParam<CasTarif>
 
 TEST_P(TarifSurLesTarifsDEssai, AfficheLePrix)
 {
-  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
+  const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, GetParam().sortie);
   EXPECT_EQ(r.erreurs, "");
@@ -103,7 +106,7 @@ class TarifRefuse : public ::testing::TestWithParam<CasRefus>
 
 TEST_P(TarifRefuse, SortAvecLeStatutDeuxEtUnMessage)
 {
-  const ExecutionCli r = executerCli(surLesTarifsDEssai(GetParam().arguments));
+  const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(GetParam().arguments));
   EXPECT_EQ(r.statut, 2);
   EXPECT_EQ(r.sortie, "");
   EXPECT_NE(r.erreurs.find(GetParam().message), std::string::npos) << r.erreurs;
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"EnvoiInconnu",
                  {"tarif", "--envoi", "express"},
                  "Valeur « express » inconnue pour --envoi"},
-        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Argument inattendu : --bidule"},
+        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Option inconnue : --bidule"},
         CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
         CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
         CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
@@ -164,43 +167,120 @@ TEST(TarifJson, DonneLeCalculEntier)
   } cas[] = {
       {{"tarif", "--json"},
        {{"prix", "3,47"},
+        {"prix_num", 3.47},
         {"montant", 3.47},
         {"poids_maximum", "20 grammes"},
+        {"poids_maximum_num", 20},
         {"message", ""},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 1}}},
       {{"tarif", "--json", "--format", "colis", "--recommande", "2"},
        {{"prix", "9,89"},
+        {"prix_num", 9.89},
         {"montant", 9.89},
         {"poids_maximum", "250 grammes"},
+        {"poids_maximum_num", 250},
         {"message", ""},
         {"tableau", "GrilleColisR"},
         {"colonne", 8},
         {"ligne", 1}}},
       {{"tarif", "--json", "--poids", "5000"},
        {{"prix", "Inconnu"},
+        {"prix_num", nullptr},
         {"montant", 0},
         {"poids_maximum", ""},
+        {"poids_maximum_num", nullptr},
         {"message", "Affranchissement rapide impossible"},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 0}}},
       {{"tarif", "--json", "--destination", "international", "--envoi", "suivie"},
        {{"prix", "Inconnu"},
+        {"prix_num", nullptr},
         {"montant", 0},
         {"poids_maximum", ""},
+        {"poids_maximum_num", nullptr},
         {"message", "Affranchissement impossible"},
         {"tableau", "GrilleLettreR"},
         {"colonne", 0},
         {"ligne", 0}}},
   };
   for (const auto& c : cas) {
-    const ExecutionCli r = executerCli(surLesTarifsDEssai(c.arguments));
+    const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(c.arguments));
     ASSERT_EQ(r.statut, 0) << r.erreurs;
     EXPECT_EQ(nlohmann::json::parse(r.sortie), c.attendu) << r.sortie;
   }
 }
+
+// Under a French locale, as at a French desk: the numbers stay JSON numbers with a point, and
+// the amounts are the cents shown.
+TEST(TarifJson, NombresEcritsSansLaLocale)
+{
+  test::LocaleFrancaise francaise;
+  if (!francaise.disponible()) {
+    GTEST_SKIP() << "fr_FR.UTF-8 absente";
+  }
+  const ExecutionCli r = executerEnProcessus(
+      surLesTarifsDEssai({"tarif", "--json", "--pays", "Japon", "--poids", "250"}));
+  ASSERT_EQ(r.statut, 0) << r.erreurs;
+  EXPECT_NE(r.sortie.find(R"("prix":"11,65","prix_num":11.65,)"), std::string::npos) << r.sortie;
+  EXPECT_NE(r.sortie.find(R"("poids_maximum_num":250.0,)"), std::string::npos) << r.sortie;
+  EXPECT_TRUE(nlohmann::json::parse(r.sortie)["prix_num"].is_number_float());
+}
+
+struct CasPoidsLu
+{
+  const char* nom;
+  std::string poids;   // as typed
+  std::string commeLu; // the plain number it is read as
+  std::string avis;    // standard error, whole
+};
+
+class PoidsLu : public ::testing::TestWithParam<CasPoidsLu>
+{
+};
+
+// A weight read in a way a user may not expect is said on standard error; the result (text or
+// JSON) is the one of the number read, as the window computes it.
+TEST_P(PoidsLu, DitCommentLePoidsEstLu)
+{
+  for (const bool json : {false, true}) {
+    std::vector<std::string> tape{"tarif", "--poids", GetParam().poids};
+    std::vector<std::string> lu{"tarif", "--poids", GetParam().commeLu};
+    if (json) {
+      tape.push_back("--json");
+      lu.push_back("--json");
+    }
+    const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(tape));
+    const ExecutionCli attendu = executerEnProcessus(surLesTarifsDEssai(lu));
+    EXPECT_EQ(r.statut, 0) << r.erreurs;
+    EXPECT_EQ(r.erreurs, GetParam().avis);
+    EXPECT_EQ(attendu.erreurs, "");
+    EXPECT_EQ(r.sortie, attendu.sortie);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PoidsLu,
+    ::testing::Values(
+        CasPoidsLu{"Entier", "100", "100", ""}, CasPoidsLu{"Virgule", "20,5", "20,5", ""},
+        CasPoidsLu{"Point", "20.5", "20.5", ""}, CasPoidsLu{"BlancsAutour", " 100 ", "100", ""},
+        CasPoidsLu{"Exposant", "1e3", "13",
+                   "Poids lu : 13 g (« 1e3 » : les lettres « e » sont ignorées).\n"},
+        CasPoidsLu{"Kilogrammes", "2 kg", "2",
+                   "Poids lu : 2 g (« 2 kg » : les espaces sont ignorés ; la suite « kg » est "
+                   "ignorée).\n"},
+        CasPoidsLu{"Unite", "250g", "250",
+                   "Poids lu : 250 g (« 250g » : la suite « g » est ignorée).\n"},
+        CasPoidsLu{"Milliers", "1 000", "1000",
+                   "Poids lu : 1000 g (« 1 000 » : les espaces sont ignorés).\n"},
+        CasPoidsLu{"ChiffresPleineChasse", "\xef\xbc\x92\xef\xbc\x90", "0",
+                   "Poids lu : 0 g (« \xef\xbc\x92\xef\xbc\x90 » : aucun chiffre de 0 à 9, le "
+                   "poids est nul).\n"},
+        CasPoidsLu{"DeuxVirgules", "1,5,5", "1,5",
+                   "Poids lu : 1,5 g (« 1,5,5 » : la suite « ,5 » est ignorée).\n"}),
+    [](const ::testing::TestParamInfo<CasPoidsLu>& info) { return std::string(info.param.nom); });
 
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 {
@@ -224,7 +304,7 @@ TEST(TarifDonnees, LigneDeDestinationIncompleteAvertitSansArreter)
   dossier.copierTarifsDEssai();
   std::string destinations = test::lireFichier(dossier / "Destinations.txt");
   dossier.ecrire("Destinations.txt", destinations + "Incomplet\tA\r\n");
-  const ExecutionCli r = executerCli({"--donnees", dossier.chemin().string(), "tarif"});
+  const ExecutionCli r = executerEnProcessus({"--donnees", dossier.chemin().string(), "tarif"});
   EXPECT_EQ(r.statut, 0);
   EXPECT_EQ(r.sortie, "Prix : 3,47\nPoids maximum possible : 20 grammes\n");
   EXPECT_NE(r.erreurs.find("1 ligne ignorée"), std::string::npos) << r.erreurs;
@@ -240,7 +320,7 @@ TEST(TarifDonnees, DonneesApresLaCommande)
   }
   dossier.ecrire("Destinations.txt", "Allemagne\tA\tA\t\tLSA\r\n");
   const ExecutionCli r =
-      executerCli({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
+      executerEnProcessus({"tarif", "--poids", "100", "--donnees", dossier.chemin().string()});
   EXPECT_EQ(r.statut, 0) << r.erreurs;
   EXPECT_EQ(r.sortie, "Prix : 7,77\nPoids maximum possible : 100 grammes\n");
 }
