@@ -46,6 +46,12 @@ bool estUneOption(const std::string& mot)
   return mot.size() > 1 && mot[0] == '-';
 }
 
+// The plain (positional) arguments a command takes, in their order, one word each.
+std::vector<const CLI::Option*> argumentsDeLaCommande(const CLI::App& commande)
+{
+  return commande.get_options([](const CLI::Option* option) { return option->get_positional(); });
+}
+
 std::string dansLaCommande(const CLI::App* commande, const CLI::App& programme)
 {
   return commande == &programme ? std::string() : " (commande " + commande->get_name() + ")";
@@ -80,7 +86,8 @@ std::optional<std::string> VerifierArguments(const CLI::App& programme,
 {
   const CLI::App* commande = &programme;
   std::map<const CLI::Option*, int> donnees;
-  bool seul = false; // after "--": every word is a plain argument
+  std::size_t positionnels = 0; // plain arguments given to the command
+  bool seul = false;            // after "--": every word is a plain argument
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& mot = arguments[i];
     if (!seul && mot == "--") {
@@ -94,6 +101,10 @@ std::optional<std::string> VerifierArguments(const CLI::App& programme,
           return "Commande inconnue : " + mot + " (commandes : " + nomsDesCommandes(programme) +
                  ").";
         }
+        continue;
+      }
+      if (positionnels < argumentsDeLaCommande(*commande).size()) {
+        ++positionnels;
         continue;
       }
       return "Argument inattendu : « " + mot + " »" + dansLaCommande(commande, programme) + ".";
@@ -138,6 +149,13 @@ std::optional<std::string> VerifierArguments(const CLI::App& programme,
   }
   if (commande == &programme) {
     return "Indiquez une commande (" + nomsDesCommandes(programme) + ").";
+  }
+  const std::vector<const CLI::Option*> attendus = argumentsDeLaCommande(*commande);
+  for (std::size_t k = positionnels; k < attendus.size(); ++k) {
+    if (attendus[k]->get_required()) {
+      return "Argument manquant : " + attendus[k]->get_type_name() +
+             dansLaCommande(commande, programme) + ".";
+    }
   }
   return std::nullopt;
 }
