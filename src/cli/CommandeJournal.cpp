@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commande.h"
+#include "cli/SortieTarif.h"
 #include "stock/AnnulationDiminution.h"
 #include "stock/JournalStock.h"
 #include "tariffs/DateCivile.h"
@@ -33,15 +34,6 @@ bool dateIso(const std::string& texte)
   };
   return lire(0, 4, date.annee) && lire(5, 2, date.mois) && lire(8, 2, date.jour) &&
          DateValide(date);
-}
-
-nlohmann::json montantJson(const std::string& montant)
-{
-  if (montant.empty()) {
-    return {{"valeur", nullptr}, {"texte", ""}};
-  }
-  const double valeur = ValeurNumerique(montant);
-  return {{"valeur", valeur}, {"texte", FormatDeuxDecimales(valeur)}};
 }
 
 // `journal`: the changes of the stock's quantities, oldest first.
@@ -103,9 +95,12 @@ private:
     for (const EnregistrementJournal& e : enregistrements) {
       nlohmann::json lignes = nlohmann::json::array();
       for (const LigneJournal& l : e.lignes) {
+        // As every command's JSON: the cell's text under its name, its number under _num.
         lignes.push_back({{"ligne", l.rang},
-                          {"euros", montantJson(l.euros)},
-                          {"francs", montantJson(l.francs)},
+                          {"euros", l.euros},
+                          {"euros_num", NombreDuTexte(l.euros)},
+                          {"francs", l.francs},
+                          {"francs_num", NombreDuTexte(l.francs)},
                           {"libelle", l.libelle},
                           {"avant", l.avant},
                           {"apres", l.apres}});
@@ -121,7 +116,7 @@ private:
         objet["envoi"] = {
             {"format", e.envoi->format},   {"destination", e.envoi->destination},
             {"service", e.envoi->service}, {"poids", e.envoi->poids},
-            {"prix", e.envoi->prix},       {"prix_texte", FormatDeuxDecimales(e.envoi->prix)}};
+            {"prix", FormatDeuxDecimales(e.envoi->prix)}, {"prix_num", e.envoi->prix}};
       }
       liste.push_back(std::move(objet));
     }

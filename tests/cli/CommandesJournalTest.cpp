@@ -65,13 +65,13 @@ TEST_F(CommandesJournalTest, DiminutionJournaleePuisAnnuleeRendLeFichierALOctetP
   EXPECT_EQ(journal[0]["envoi"]["destination"], "France");
   EXPECT_EQ(journal[0]["envoi"]["service"], "Rapide");
   EXPECT_EQ(journal[0]["envoi"]["poids"], 50.0);
-  EXPECT_EQ(journal[0]["envoi"]["prix"], 1.45);
-  EXPECT_EQ(journal[0]["envoi"]["prix_texte"], "1,45");
+  EXPECT_EQ(journal[0]["envoi"]["prix_num"], 1.45);
+  EXPECT_EQ(journal[0]["envoi"]["prix"], "1,45");
   const nlohmann::json lignes = journal[0]["lignes"];
   ASSERT_EQ(lignes.size(), 2u);
   EXPECT_EQ(lignes[0]["ligne"], 1);
-  EXPECT_EQ(lignes[0]["euros"]["valeur"], 1.0);
-  EXPECT_EQ(lignes[0]["euros"]["texte"], "1,00");
+  EXPECT_EQ(lignes[0]["euros_num"], 1.0);
+  EXPECT_EQ(lignes[0]["euros"], "1.00");
   EXPECT_TRUE(lignes[0]["avant"].is_number_integer());
   EXPECT_EQ(lignes[0]["avant"], 2);
   EXPECT_EQ(lignes[0]["apres"], 1);
@@ -175,8 +175,9 @@ TEST_F(CommandesJournalTest, JournalDepuisUneDateEtLigneTronqueeIgnoree)
   const nlohmann::json decembre = journalJson({"--depuis", "2026-12-01"});
   ASSERT_EQ(decembre.size(), 1u);
   EXPECT_EQ(decembre[0]["numero"], 2);
-  EXPECT_EQ(decembre[0]["lignes"][0]["francs"]["texte"], "2,80");
-  EXPECT_TRUE(decembre[0]["lignes"][0]["euros"]["valeur"].is_null());
+  EXPECT_EQ(decembre[0]["lignes"][0]["francs"], "2.80");
+  EXPECT_EQ(decembre[0]["lignes"][0]["francs_num"], 2.8);
+  EXPECT_TRUE(decembre[0]["lignes"][0]["euros_num"].is_null());
 
   const ExecutionCli texte = executer({"journal", "--depuis", "2026-12-01"});
   EXPECT_EQ(texte.statut, 0);
