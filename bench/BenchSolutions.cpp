@@ -33,8 +33,8 @@ void remplirStockVarie(StockTimbres& stock, bool peu)
     if (r % 11 == 0) {
       stock.definirLigne(r, {"", FormatDeuxDecimales(centimes / 50.0), quantite, ""});
     } else {
-      stock.definirLigne(r, {FormatDeuxDecimales(centimes / 100.0), "", quantite,
-                             r % 7 == 0 ? "V" : ""});
+      stock.definirLigne(
+          r, {FormatDeuxDecimales(centimes / 100.0), "", quantite, r % 7 == 0 ? "V" : ""});
     }
   }
 }
@@ -119,14 +119,12 @@ void FrappeSurStock(benchmark::State& etat, Stock sorte, bool lancementAuto)
     benchmark::DoNotOptimize(poste.solveur.liste().nombreLignes());
   }
 }
-BENCHMARK_CAPTURE(FrappeSurStock, prix_seul, Stock::Complet, false)
-  ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, prix_seul, Stock::Complet, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrappeSurStock, stock_99_sortes, Stock::Complet, true)
-  ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrappeSurStock, stock_varie, Stock::Varie, true)
-  ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrappeSurStock, stock_varie, Stock::Varie, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(FrappeSurStock, quantites_1_a_5, Stock::UnACinq, true)
-  ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond);
 
 // The exact search's first run: a new search (a new table) each time, 50 €, at most N stamps,
 // every kind holding N - 1 stamps (range 1 = 1) or N stamps.
@@ -143,8 +141,8 @@ void BM_RechercheExhaustiveFroide(benchmark::State& etat)
   }
 }
 BENCHMARK(BM_RechercheExhaustiveFroide)
-  ->ArgsProduct({{3, 6, 10, 15, 20}, {0, 1}})
-  ->Unit(benchmark::kMillisecond);
+    ->ArgsProduct({{3, 6, 10, 15, 20}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The exact search: 99 kinds of 20 stamps, 50 €, at most 20 stamps an envelope.
 void BM_RechercheExhaustive(benchmark::State& etat)

@@ -94,11 +94,11 @@ void BM_LectureTableau(benchmark::State& etat)
   for (auto _ : etat) {
     Tarifs tarifs;
     benchmark::DoNotOptimize(
-      tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"));
+        tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"));
   }
-  etat.counters["par_tranche"] = benchmark::Counter(
-    static_cast<double>(etat.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                           benchmark::Counter::kInvert);
+  etat.counters["par_tranche"] = benchmark::Counter(static_cast<double>(etat.range(0)),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LectureTableau)->Arg(1000)->Arg(10000)->Arg(32766)->Unit(benchmark::kMillisecond);
 
@@ -107,7 +107,8 @@ void BM_FrappeGrandTableau(benchmark::State& etat)
 {
   const GrandTableau fichier(static_cast<int>(etat.range(0)));
   Tarifs tarifs;
-  if (const Statut lu = tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide"); !lu) {
+  if (const Statut lu = tarifs.Lireletableau(tarifs.GrilleLettreR, fichier.dossier, "lrapide");
+      !lu) {
     std::fprintf(stderr, "%s\n", lu.erreur().message.c_str());
     std::abort();
   }

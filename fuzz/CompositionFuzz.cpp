@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   }
   const bool exhaustive = (donnees[0] & 1) != 0;
   const std::vector<std::string> lignes =
-    DecouperLignes(std::string_view(reinterpret_cast<const char*>(donnees) + 1, taille - 1));
+      DecouperLignes(std::string_view(reinterpret_cast<const char*>(donnees) + 1, taille - 1));
   if (lignes.empty()) {
     return 0;
   }
@@ -77,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
       if (!std::isfinite(euros) || !std::isfinite(francs) || !std::isfinite(nombre)) {
         std::abort();
       }
-      mesurable = mesurable && std::fabs(euros) < 1e6 && std::fabs(francs) < 1e6 && std::fabs(nombre) < 1e6;
+      mesurable =
+          mesurable && std::fabs(euros) < 1e6 && std::fabs(francs) < 1e6 && std::fabs(nombre) < 1e6;
       paye += (euros + francs / FrancsParEuro) * nombre;
       timbres += std::fabs(nombre);
     }

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     }
   }
   if (!Destinations::Choisie(lues.ComboInternational, -1).Nom.empty() ||
-      !Destinations::Choisie(lues.ComboDomTom, static_cast<int>(lues.ComboDomTom.size())).Nom.empty()) {
+      !Destinations::Choisie(lues.ComboDomTom, static_cast<int>(lues.ComboDomTom.size()))
+           .Nom.empty()) {
     std::abort();
   }
 

@@ -14,9 +14,9 @@ namespace oblitrix::fuzz {
 inline const std::filesystem::path& DossierFuzz()
 {
   static const std::filesystem::path dossier = [] {
-    std::string modele =
-      (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
-      "/oblitrix-fuzz-XXXXXX";
+    std::string modele = (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
+                                                                    : std::string("/tmp")) +
+                         "/oblitrix-fuzz-XXXXXX";
     if (mkdtemp(modele.data()) == nullptr) {
       std::abort();
     }

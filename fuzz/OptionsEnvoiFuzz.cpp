@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   PlateformeMuette plateforme;
   Affranchissement affranchissement(livrees.tarifs, livrees.destinations, plateforme);
-  const std::optional<std::string> refus = options.Appliquer(affranchissement, livrees.destinations);
+  const std::optional<std::string> refus =
+      options.Appliquer(affranchissement, livrees.destinations);
   if (refus && refus->empty()) {
     std::abort(); // a refusal always says why
   }

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   if (std::fabs(oblitrix::ValeurNumerique(court) - valeur) > std::fabs(valeur) * 1e-14) {
     std::abort();
   }
-  if (std::fabs(oblitrix::ValeurNumerique(deuxDecimales) - valeur) > 0.005 + std::fabs(valeur) * 1e-14) {
+  if (std::fabs(oblitrix::ValeurNumerique(deuxDecimales) - valeur) >
+      0.005 + std::fabs(valeur) * 1e-14) {
     std::abort();
   }
   (void)oblitrix::ArrondiDeuxDecimalesPair(valeur);

@@ -21,10 +21,10 @@ public:
 
   // Shows a modal box and returns the button chosen (Escape or closing gives No for a
   // question, Ok otherwise).
-  static QMessageBox::StandardButton afficher(QWidget* parent, QMessageBox::Icon icone,
-                                              const QString& titre, const QString& texte,
-                                              QMessageBox::StandardButtons boutons = QMessageBox::Ok,
-                                              QMessageBox::StandardButton boutonParDefaut = QMessageBox::NoButton);
+  static QMessageBox::StandardButton
+  afficher(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte,
+           QMessageBox::StandardButtons boutons = QMessageBox::Ok,
+           QMessageBox::StandardButton boutonParDefaut = QMessageBox::NoButton);
 
   // The boxes that follow are answered with these buttons, in order, without being shown.
   static void definirProchaineReponse(QMessageBox::StandardButton reponse);

@@ -7,12 +7,12 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QUrl>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QUrl>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,7 +32,9 @@ int entierPair(double valeur)
 
 std::function<void(const QUrl&)>& ouvreur()
 {
-  static std::function<void(const QUrl&)> fonction = [](const QUrl& adresse) { QDesktopServices::openUrl(adresse); };
+  static std::function<void(const QUrl&)> fonction = [](const QUrl& adresse) {
+    QDesktopServices::openUrl(adresse);
+  };
   return fonction;
 }
 
@@ -65,7 +67,8 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
   titre1_->setObjectName(QStringLiteral("Labeltitre1"));
   titre1_->setGeometry(PlacementTwips::rectangle(240, 75, 2415, 195));
   titre1_->setFont(gras);
-  titre1_->setStyleSheet(QStringLiteral("color: palette(highlighted-text); background: transparent;"));
+  titre1_->setStyleSheet(
+      QStringLiteral("color: palette(highlighted-text); background: transparent;"));
   titre1_->setAccessibleName(QStringLiteral("Titre de la fenêtre"));
 
   reduire_ = new QToolButton(fenetre);
@@ -85,7 +88,8 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
           [this] { reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire.png"))); });
   reduire_->setToolTip(QStringLiteral("Réduire"));
   reduire_->setAccessibleName(QStringLiteral("Réduire"));
-  connect(reduire_, &QToolButton::clicked, fenetre, [fenetre] { fenetre->setWindowState(fenetre->windowState() | Qt::WindowMinimized); });
+  connect(reduire_, &QToolButton::clicked, fenetre,
+          [fenetre] { fenetre->setWindowState(fenetre->windowState() | Qt::WindowMinimized); });
 
   fermer_ = new QLabel(fenetre);
   fermer_->setObjectName(QStringLiteral("CloseB"));
@@ -116,9 +120,9 @@ RegionFenetre Chrome::CreerRegionFenetre(double echelleX, double echelleY, int g
 QRegion Chrome::regionArrondie(const RegionFenetre& region)
 {
   QPainterPath chemin;
-  chemin.addRoundedRect(QRectF(region.gauche, region.haut, region.droite - region.gauche,
-                               region.bas - region.haut),
-                        region.ellipseLargeur / 2.0, region.ellipseHauteur / 2.0);
+  chemin.addRoundedRect(
+      QRectF(region.gauche, region.haut, region.droite - region.gauche, region.bas - region.haut),
+      region.ellipseLargeur / 2.0, region.ellipseHauteur / 2.0);
   return QRegion(chemin.toFillPolygon().toPolygon());
 }
 

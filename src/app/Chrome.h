@@ -39,7 +39,8 @@ public:
 
   // The outline at the given scales and origin, for a screen of so many twips per pixel.
   static RegionFenetre CreerRegionFenetre(double echelleX, double echelleY, int gauche, int haut,
-                                          double twipsParPixelX = 15.0, double twipsParPixelY = 15.0);
+                                          double twipsParPixelX = 15.0,
+                                          double twipsParPixelY = 15.0);
   static QRegion regionArrondie(const RegionFenetre& region);
 
   // Cuts the window to the outline: a mask without a compositor, translucency with one.

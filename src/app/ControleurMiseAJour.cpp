@@ -211,7 +211,8 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
   if (enCours_)
     return FinMiseAJour::Annulee;
   enCours_ = true;
-  if (!services_.transfert || !services_.connexion || !services_.signature || !services_.processus) {
+  if (!services_.transfert || !services_.connexion || !services_.signature ||
+      !services_.processus) {
     Services systeme = ServicesDuSysteme();
     if (!services_.transfert)
       services_.transfert = std::move(systeme.transfert);

@@ -34,8 +34,9 @@ public:
 
   // Services left empty are the system's, made at the first update (not while the window
   // starts: the network's set-up takes time).
-  ControleurMiseAJour(FrmTimbres& fenetre, EtatApplication& etat, std::filesystem::path dossierDonnees,
-                      Services services = {}, QObject* parent = nullptr);
+  ControleurMiseAJour(FrmTimbres& fenetre, EtatApplication& etat,
+                      std::filesystem::path dossierDonnees, Services services = {},
+                      QObject* parent = nullptr);
   ~ControleurMiseAJour() override;
 
   // The address the update uses: the setting "MAJ"/"ADRESSE", the maker's folder by default.

@@ -60,7 +60,8 @@ bool EstModeRelance(const QStringList& arguments)
   return arguments.size() == 2 && arguments.at(1) == QLatin1String("/U");
 }
 
-std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat, const std::filesystem::path& dossierDonnees)
+std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat,
+                                           const std::filesystem::path& dossierDonnees)
 {
   etat.NomUtilisateur = Parametres::lire(Reglage::Utilisateur);
   etat.MotDePasse = Parametres::lireMotDePasse();

@@ -19,9 +19,11 @@ bool EstModeRelance(const QStringList& arguments);
 
 // Loads the flags and the update credentials, creates and initialises the main window, fills
 // its update fields. Null when the window could not be initialised (the user has been told).
-std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat, const std::filesystem::path& dossierDonnees);
+std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat,
+                                           const std::filesystem::path& dossierDonnees);
 
 // The normal start-up: the version, the settings, the sound option's box, the window shown.
-std::unique_ptr<FrmTimbres> Main(EtatApplication& etat, const std::filesystem::path& dossierDonnees);
+std::unique_ptr<FrmTimbres> Main(EtatApplication& etat,
+                                 const std::filesystem::path& dossierDonnees);
 
 } // namespace oblitrix

@@ -34,7 +34,7 @@ QString DialogueFichier::enregistrer(QWidget* parent, const QString& titre,
 }
 
 QString DialogueFichier::ouvrir(QWidget* parent, const QString& titre, const QString& cheminPropose,
-                               const QString& filtre)
+                                const QString& filtre)
 {
   proposes().append(cheminPropose);
   if (!reponses().isEmpty()) {

@@ -76,8 +76,10 @@ QString texte(const std::string& s)
 double lirePosition(Reglage reglage, double centre)
 {
   const QString stocke = Parametres::lire(reglage, QString::number(centre, 'f', 1));
-  const bool chiffre = std::any_of(stocke.cbegin(), stocke.cend(), [](QChar c) { return c.isDigit(); });
-  const double valeur = chiffre ? ArrondiPair(ValeurNumerique(stocke.toStdString())) : ArrondiPair(centre);
+  const bool chiffre =
+      std::any_of(stocke.cbegin(), stocke.cend(), [](QChar c) { return c.isDigit(); });
+  const double valeur =
+      chiffre ? ArrondiPair(ValeurNumerique(stocke.toStdString())) : ArrondiPair(centre);
   return valeur < PositionPlancher ? 0 : valeur;
 }
 
@@ -160,7 +162,8 @@ void FrmTimbres::construireOnglets()
   onglets_->setCurrentIndex(0);
 
   connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);
-  connect(ongletAffranchissement_, &OngletAffranchissement::calculatriceCliquee, this, &FrmTimbres::calculatriceClick);
+  connect(ongletAffranchissement_, &OngletAffranchissement::calculatriceCliquee, this,
+          &FrmTimbres::calculatriceClick);
   connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
           &FrmTimbres::imprimerSolutionDemande);
   ongletAffranchissement_->definirSuiteDiminution(
@@ -340,13 +343,14 @@ void FrmTimbres::signalerTarifsAnciens(DateCivile aujourdhui)
     return;
   }
   const auto reponse = BoiteMessage::afficher(
-    this, QMessageBox::Warning, QStringLiteral("Tarifs à vérifier"),
-    texte(MessageTarifsAnciens(*annee)) +
-      QStringLiteral(".\r\n\r\nLa Poste change ses prix chaque 1er janvier : un envoi affranchi avec des "
-                     "tarifs anciens peut être insuffisamment affranchi. Mettez les tarifs à jour "
-                     "(« Mettre à jour les tarifs » dans l'onglet Tarifs) ou corrigez-les dans cet "
-                     "onglet.\r\n\r\nAfficher l'onglet Tarifs maintenant ?"),
-    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+      this, QMessageBox::Warning, QStringLiteral("Tarifs à vérifier"),
+      texte(MessageTarifsAnciens(*annee)) +
+          QStringLiteral(
+              ".\r\n\r\nLa Poste change ses prix chaque 1er janvier : un envoi affranchi avec des "
+              "tarifs anciens peut être insuffisamment affranchi. Mettez les tarifs à jour "
+              "(« Mettre à jour les tarifs » dans l'onglet Tarifs) ou corrigez-les dans cet "
+              "onglet.\r\n\r\nAfficher l'onglet Tarifs maintenant ?"),
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
   if (reponse == QMessageBox::Yes) {
     onglets_->setCurrentIndex(IndexOngletTarifs);
   }
@@ -590,7 +594,8 @@ void FrmTimbres::placerALaPositionEnregistree()
   const double gaucheCentre = (surface.width() * TwipsParPixel - LargeurTwips) * 0.5;
   const double haut = lirePosition(Reglage::PositionHaut, hautCentre);
   const double gauche = lirePosition(Reglage::PositionGauche, gaucheCentre);
-  move(static_cast<int>(std::lround(gauche / TwipsParPixel)), static_cast<int>(std::lround(haut / TwipsParPixel)));
+  move(static_cast<int>(std::lround(gauche / TwipsParPixel)),
+       static_cast<int>(std::lround(haut / TwipsParPixel)));
 }
 
 void FrmTimbres::CheckBoutonSonoreClick(bool coche)
@@ -637,8 +642,8 @@ void FrmTimbres::calculatriceClick()
 {
   // The first calculator of the desktop found on the PATH; these bring their own window to the
   // front when already running.
-  static const std::array<const char*, 5> calculatrices{"gnome-calculator", "kcalc", "galculator", "mate-calc",
-                                                        "xcalc"};
+  static const std::array<const char*, 5> calculatrices{"gnome-calculator", "kcalc", "galculator",
+                                                        "mate-calc", "xcalc"};
   for (const char* nom : calculatrices) {
     const QString chemin = QStandardPaths::findExecutable(QString::fromLatin1(nom));
     if (!chemin.isEmpty()) {
@@ -717,7 +722,8 @@ void FrmTimbres::premierPlan()
   activateWindow();
 }
 
-bool FrmTimbres::enregistrerOuDemander(const std::function<Statut()>& enregistrer, const QString& echec)
+bool FrmTimbres::enregistrerOuDemander(const std::function<Statut()>& enregistrer,
+                                       const QString& echec)
 {
   for (;;) {
     const Statut statut = enregistrer();
@@ -727,8 +733,9 @@ bool FrmTimbres::enregistrerOuDemander(const std::function<Statut()>& enregistre
     const auto reponse = BoiteMessage::afficher(
         this, QMessageBox::Warning, QStringLiteral("Enregistrement impossible"),
         echec + QStringLiteral(" :\r\n") + texte(statut.erreur().message) +
-            QStringLiteral("\r\n\r\nRéessayer pour tenter à nouveau, Annuler pour garder la fenêtre ouverte, "
-                           "Ignorer pour fermer en perdant les modifications."),
+            QStringLiteral(
+                "\r\n\r\nRéessayer pour tenter à nouveau, Annuler pour garder la fenêtre ouverte, "
+                "Ignorer pour fermer en perdant les modifications."),
         QMessageBox::Retry | QMessageBox::Cancel | QMessageBox::Ignore, QMessageBox::Retry);
     if (reponse == QMessageBox::Ignore) {
       return true;
@@ -789,8 +796,10 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
     }
   }
   // 4. Position, in twips.
-  Parametres::ecrire(Reglage::PositionGauche, QString::number(static_cast<float>(x() * TwipsParPixel)));
-  Parametres::ecrire(Reglage::PositionHaut, QString::number(static_cast<float>(y() * TwipsParPixel)));
+  Parametres::ecrire(Reglage::PositionGauche,
+                     QString::number(static_cast<float>(x() * TwipsParPixel)));
+  Parametres::ecrire(Reglage::PositionHaut,
+                     QString::number(static_cast<float>(y() * TwipsParPixel)));
   // 5. Second fade.
   if (fondu) {
     chrome_->fonduFin();
@@ -805,7 +814,8 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
 
 bool FrmTimbres::eventFilter(QObject* objet, QEvent* evenement)
 {
-  if (evenement->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_F1) {
+  if (evenement->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(evenement)->key() == Qt::Key_F1) {
     auto* widget = qobject_cast<QWidget*>(objet);
     if (widget != nullptr && widget->window() == this) {
       Chrome::OuvrirDocument(QString::fromLatin1(SiteFabricant) + QString::fromLatin1(PageAide) +

@@ -46,7 +46,8 @@ public:
   static constexpr int LargeurTwips = 9510;
   static constexpr int HauteurTwips = 7455;
 
-  FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees, QWidget* parent = nullptr);
+  FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees,
+             QWidget* parent = nullptr);
   ~FrmTimbres() override;
 
   // The initialisation, in its order. A data file that cannot be read is told to the user and

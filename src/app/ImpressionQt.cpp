@@ -121,10 +121,11 @@ Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimabl
   FormatPage format = FormatDeLImprimante(imprimante);
   const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
   format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
-  format.hauteurPage = std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
+  format.hauteurPage =
+      std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
 
   const Resultat<MiseEnPage> mise =
-    MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
+      MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
   if (!mise.ok()) {
     return mise.erreur();
   }
@@ -133,11 +134,11 @@ Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimabl
   if (imprimante.outputFormat() == QPrinter::PdfFormat) {
     // A second painter session would start the file again: one session, a new page per page.
     const Erreur echecFichier{
-      QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier existe, "
-                     "qu'il est accessible en écriture et que le disque n'est pas plein.")
-        .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
-        .toStdString(),
-      TitreImpression.toStdString()};
+        QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier existe, "
+                       "qu'il est accessible en écriture et que le disque n'est pas plein.")
+            .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
+            .toStdString(),
+        TitreImpression.toStdString()};
     QPainter peintre;
     if (!peintre.begin(&imprimante)) {
       return echecFichier;
@@ -167,7 +168,8 @@ Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimabl
       QString raison;
       switch (QPrinterInfo::printerInfo(imprimante.printerName()).state()) {
       case QPrinter::Error:
-        raison = QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
+        raison =
+            QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
         break;
       case QPrinter::Aborted:
         raison = QStringLiteral("le travail a été annulé.");
@@ -178,10 +180,10 @@ Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimabl
         break;
       }
       return Erreur{QStringLiteral("L'impression sur « %1 » a échoué à la page %2 : %3")
-                      .arg(imprimante.printerName())
-                      .arg(i + 1)
-                      .arg(raison)
-                      .toStdString(),
+                        .arg(imprimante.printerName())
+                        .arg(i + 1)
+                        .arg(raison)
+                        .toStdString(),
                     TitreImpression.toStdString()};
     }
   }
@@ -224,10 +226,10 @@ ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBout
     dossier = QDir::homePath();
   }
   const QString propose =
-    QDir(dossier).filePath(QString::fromStdString(NomDeFichierPdf(titre.toStdString())));
+      QDir(dossier).filePath(QString::fromStdString(NomDeFichierPdf(titre.toStdString())));
   QString chemin = DialogueFichier::enregistrer(
-    parent, QStringLiteral("Aucune imprimante : enregistrer le rapport en PDF"), propose,
-    QStringLiteral("Documents PDF (*.pdf)"));
+      parent, QStringLiteral("Aucune imprimante : enregistrer le rapport en PDF"), propose,
+      QStringLiteral("Documents PDF (*.pdf)"));
   if (chemin.isEmpty()) {
     return Issue::Abandon;
   }
@@ -252,8 +254,8 @@ ImpressionQt::Issue ImpressionQt::ImprimerStock(QWidget* parent, const SonBouton
 {
   const QDate jour = QDate::currentDate();
   const DemandeImpression demande = DemandeImpressionStock(std::chrono::year_month_day{
-    std::chrono::year{jour.year()}, std::chrono::month{static_cast<unsigned>(jour.month())},
-    std::chrono::day{static_cast<unsigned>(jour.day())}});
+      std::chrono::year{jour.year()}, std::chrono::month{static_cast<unsigned>(jour.month())},
+      std::chrono::day{static_cast<unsigned>(jour.day())}});
   const TableauImprimable tableau = TableauDuStock(stock, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
@@ -300,7 +302,8 @@ ImpressionQt::Issue ImpressionQt::ImprimerTarif(QWidget* parent, const SonBouton
                          static_cast<std::int32_t>(imprimable.nombreLignes()) - 1);
 }
 
-TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock, std::vector<double> largeurs)
+TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock,
+                                               std::vector<double> largeurs)
 {
   TableauImprimable tableau;
   tableau.largeurs = Completer(std::move(largeurs), {900, 900, 900, 1800, 0});
@@ -315,7 +318,8 @@ TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock, std::v
   return tableau;
 }
 
-TableauImprimable ImpressionQt::TableauDuDetail(const DetailSoluce& detail, std::vector<double> largeurs)
+TableauImprimable ImpressionQt::TableauDuDetail(const DetailSoluce& detail,
+                                                std::vector<double> largeurs)
 {
   TableauImprimable tableau;
   tableau.largeurs = Completer(std::move(largeurs), {700, 700, 700, 800, 0});

@@ -30,12 +30,11 @@ class ImpressionQt
 {
 public:
   // How a command ended.
-  enum class Issue
-  {
-    Abandon,      // No to the question, or no file chosen
-    Imprime,      // handed to the default printer
+  enum class Issue {
+    Abandon,       // No to the question, or no file chosen
+    Imprime,       // handed to the default printer
     EnregistrePdf, // no printer: saved as a PDF file
-    Echec,        // refused; the reason was shown
+    Echec,         // refused; the reason was shown
   };
 
   // The click of the commands (may be empty).
@@ -62,7 +61,8 @@ public:
   // The tables as the grids show them, with their usual on-screen widths (twips) when none
   // is given: the stock and the detail carry their hidden fifth column.
   static TableauImprimable TableauDuStock(const StockTimbres& stock, std::vector<double> largeurs);
-  static TableauImprimable TableauDuDetail(const DetailSoluce& detail, std::vector<double> largeurs);
+  static TableauImprimable TableauDuDetail(const DetailSoluce& detail,
+                                           std::vector<double> largeurs);
   static TableauImprimable TableauDesTarifs(const TableauTarifs& tableau, int ongletTarifs,
                                             std::vector<double> largeurs);
   // The on-screen widths of a grid's columns, a hidden column counting 0.

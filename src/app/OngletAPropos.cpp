@@ -69,11 +69,14 @@ protected:
     const int place = zone.height() - hauteurTexte - 4;
     if (place < taille.height())
       taille = taille.scaled(std::max(16, place), std::max(16, place), Qt::KeepAspectRatio);
-    const int haut = zone.top() + std::max(0, (zone.height() - taille.height() - 4 - hauteurTexte) / 2);
+    const int haut =
+        zone.top() + std::max(0, (zone.height() - taille.height() - 4 - hauteurTexte) / 2);
     const QPixmap pixmap = icon().pixmap(taille, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     peintre.drawPixmap(zone.left() + (zone.width() - taille.width()) / 2, haut, pixmap);
-    peintre.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    peintre.drawText(QRect(zone.left(), haut + taille.height() + 4, zone.width(), hauteurTexte), flags, text());
+    peintre.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    peintre.drawText(QRect(zone.left(), haut + taille.height() + 4, zone.width(), hauteurTexte),
+                     flags, text());
   }
 };
 
@@ -99,7 +102,7 @@ struct OngletAPropos::Widgets
 
 OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresseProduit,
                              QWidget* parent)
-  : QWidget(parent), w_(new Widgets(this))
+    : QWidget(parent), w_(new Widgets(this))
 {
   setObjectName(QStringLiteral("OngletAPropos"));
   setFont(PlacementTwips::policeOnglet(font()));
@@ -124,8 +127,8 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   ligne->setPalette(gris);
   place.placer(ligne, 2580, 1140, 6840 - 2580, 15);
 
-  auto* version = etiquette(this, QStringLiteral("lblVersion"),
-                            QStringLiteral("Version ") + versionAppli);
+  auto* version =
+      etiquette(this, QStringLiteral("lblVersion"), QStringLiteral("Version ") + versionAppli);
   version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   couleurTexte(version, QColor(0, 0, 255));
   place.placer(version, 7200, 600, 1965, 225);
@@ -140,13 +143,13 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   w_->image10->hide();
 
   auto* avertissement = etiquette(
-    this, QStringLiteral("LabelAvertissement"),
-    QStringLiteral("Malgré le soin apporté à cette application, des erreurs peuvent s'être "
-                   "glissées: c'est pourquoi il appartient à l'utilisateur de s'assurer de la "
-                   "validité des informations proposées ici. L'utilisation du présent logiciel "
-                   "implique que l'utilisateur accepte la pleine responsabilité sur les "
-                   "conséquences néfastes que pourrait avoir l'application trop hâtive de ces "
-                   "informations."));
+      this, QStringLiteral("LabelAvertissement"),
+      QStringLiteral("Malgré le soin apporté à cette application, des erreurs peuvent s'être "
+                     "glissées: c'est pourquoi il appartient à l'utilisateur de s'assurer de la "
+                     "validité des informations proposées ici. L'utilisation du présent logiciel "
+                     "implique que l'utilisateur accepte la pleine responsabilité sur les "
+                     "conséquences néfastes que pourrait avoir l'application trop hâtive de ces "
+                     "informations."));
   avertissement->setWordWrap(true);
   avertissement->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QFont gras = avertissement->font();
@@ -182,20 +185,20 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   dansFrame(legende, 120, 30, 3555, 240);
 
   auto* explication = etiquette(
-    frame, QStringLiteral("LabelExplication"),
-    QStringLiteral("Pour récupérer automatiquement les derniers tarifs depuis la France "
-                   "métropolitaine, et une nouvelle version éventuelle de l'application :"));
+      frame, QStringLiteral("LabelExplication"),
+      QStringLiteral("Pour récupérer automatiquement les derniers tarifs depuis la France "
+                     "métropolitaine, et une nouvelle version éventuelle de l'application :"));
   explication->setWordWrap(true);
   explication->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   couleurTexte(explication, QColor(255, 255, 192));
   dansFrame(explication, 120, 300, 3555, 795);
 
-  auto* labelNom = etiquette(frame, QStringLiteral("LabelNomUtilisateur"),
-                             QStringLiteral("Nom utilisateur"));
+  auto* labelNom =
+      etiquette(frame, QStringLiteral("LabelNomUtilisateur"), QStringLiteral("Nom utilisateur"));
   couleurTexte(labelNom, Qt::white);
   dansFrame(labelNom, 120, 1080, 1395, 195);
-  auto* labelMotDePasse = etiquette(frame, QStringLiteral("LabelMotDePasse"),
-                                    QStringLiteral("Mot de passe"));
+  auto* labelMotDePasse =
+      etiquette(frame, QStringLiteral("LabelMotDePasse"), QStringLiteral("Mot de passe"));
   couleurTexte(labelMotDePasse, Qt::white);
   dansFrame(labelMotDePasse, 120, 1380, 1035, 195);
 
@@ -234,8 +237,8 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   connect(w_->txtMaj1, &QLineEdit::textChanged, this, &OngletAPropos::EtatBoutonMaj);
   connect(w_->txtMaj2, &QLineEdit::textChanged, this, &OngletAPropos::EtatBoutonMaj);
 
-  w_->checkLancement = new QCheckBox(
-    QStringLiteral("Lancement automatique du calcul des solutions"), this);
+  w_->checkLancement =
+      new QCheckBox(QStringLiteral("Lancement automatique du calcul des solutions"), this);
   w_->checkLancement->setObjectName(QStringLiteral("CheckLancement"));
   w_->checkLancement->setAccessibleName(w_->checkLancement->text());
   place.placer(w_->checkLancement, 4680, 2400, 4515, 315);
@@ -254,11 +257,11 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
 
   // The exact search, beside the two other options; the stamp limit applies only to it.
   w_->checkExhaustive =
-    new QCheckBox(QStringLiteral("Recherche exhaustive des combinaisons"), this);
+      new QCheckBox(QStringLiteral("Recherche exhaustive des combinaisons"), this);
   w_->checkExhaustive->setObjectName(QStringLiteral("CheckExhaustive"));
   w_->checkExhaustive->setAccessibleName(w_->checkExhaustive->text());
   w_->checkExhaustive->setToolTip(
-    QStringLiteral("Chercher, pour chaque nombre de timbres, la combinaison qui perd le moins"));
+      QStringLiteral("Chercher, pour chaque nombre de timbres, la combinaison qui perd le moins"));
   place.placer(w_->checkExhaustive, 4680, 3180, 4515, 255);
   auto* libelleMax = etiquette(this, QStringLiteral("LabelMaxTimbres"),
                                QStringLiteral("Nombre maximal de timbres par enveloppe"));
@@ -288,8 +291,8 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   });
 
   // Credits: a heading, the logo, and a few lines under it.
-  auto* credits = etiquette(this, QStringLiteral("LabelCredits"),
-                            QStringLiteral("Conception et réalisation"));
+  auto* credits =
+      etiquette(this, QStringLiteral("LabelCredits"), QStringLiteral("Conception et réalisation"));
   credits->setFont(gras);
   credits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   couleurTexte(credits, bleuFonce);
@@ -299,10 +302,10 @@ OngletAPropos::OngletAPropos(const QString& versionAppli, const QString& adresse
   logo->setAlignment(Qt::AlignCenter);
   place.placer(logo, 6900, 4020, 2175, 750);
   auto* lignesCredits = etiquette(
-    this, QStringLiteral("LabelCreditsTexte"),
-    QStringLiteral("Calcul de l'affranchissement et choix des timbres du stock.\n\n"
-                   "Tarifs postaux, zones de destination et stock de timbres modifiables "
-                   "par l'utilisateur.\n\nImages et sons créés pour Oblitrix."));
+      this, QStringLiteral("LabelCreditsTexte"),
+      QStringLiteral("Calcul de l'affranchissement et choix des timbres du stock.\n\n"
+                     "Tarifs postaux, zones de destination et stock de timbres modifiables "
+                     "par l'utilisateur.\n\nImages et sons créés pour Oblitrix."));
   lignesCredits->setWordWrap(true);
   lignesCredits->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   place.placer(lignesCredits, 5820, 4920, 3255, 1935);

@@ -57,7 +57,8 @@ void appliquerBordureMince(QFrame* cadre)
   cadre->setLineWidth(1);
 }
 
-QTableWidget* grille(QWidget* parent, const QString& nom, const QString& nomAccessible, int colonnes)
+QTableWidget* grille(QWidget* parent, const QString& nom, const QString& nomAccessible,
+                     int colonnes)
 {
   auto* g = new QTableWidget(0, colonnes, parent);
   g->setObjectName(nom);
@@ -109,7 +110,8 @@ void ajusterPolice(QWidget* controle, const QString& contenu, double pointsMaxim
 
 OngletAffranchissement::OngletAffranchissement(Affranchissement& affranchissement, Solveur& solveur,
                                                const Destinations& destinations, QWidget* parent)
-  : QWidget(parent), affranchissement_(affranchissement), solveur_(solveur), destinations_(destinations)
+    : QWidget(parent), affranchissement_(affranchissement), solveur_(solveur),
+      destinations_(destinations)
 {
   setObjectName(QStringLiteral("OngletAffranchissement"));
   placement_ = new PlacementTwips(this);
@@ -128,8 +130,9 @@ OngletAffranchissement::~OngletAffranchissement()
   delete placement_;
 }
 
-QToolButton* OngletAffranchissement::image(QWidget* parent, const QString& nom, const QString& fichier,
-                                           const QString& nomAccessible, int numero, const QRect& place)
+QToolButton* OngletAffranchissement::image(QWidget* parent, const QString& nom,
+                                           const QString& fichier, const QString& nomAccessible,
+                                           int numero, const QRect& place)
 {
   auto* bouton = new QToolButton(parent);
   bouton->setObjectName(nom);
@@ -154,7 +157,8 @@ void OngletAffranchissement::construireDestination()
   placement_->placer(frameDestination_, 120, 420, 4515, 3000);
 
   groupePays_ = new QButtonGroup(this);
-  const std::array<QString, 3> legendes{QStringLiteral("France métropolitaine"), QStringLiteral("Outre-Mer"),
+  const std::array<QString, 3> legendes{QStringLiteral("France métropolitaine"),
+                                        QStringLiteral("Outre-Mer"),
                                         QStringLiteral("International")};
   const std::array<int, 3> hauts{26, 78, 130};
   for (int i = 0; i < 3; ++i) {
@@ -173,16 +177,18 @@ void OngletAffranchissement::construireDestination()
   comboDomTom_->setAccessibleName(QStringLiteral("Outre-Mer"));
   comboDomTom_->setGeometry(30, 100, 200, 22);
   comboDomTom_->setMaxVisibleItems(15);
-  connect(comboDomTom_, &QComboBox::activated, this,
-          [this](int index) { evenement([this, index] { affranchissement_.ChoisirDomTom(index); }); });
+  connect(comboDomTom_, &QComboBox::activated, this, [this](int index) {
+    evenement([this, index] { affranchissement_.ChoisirDomTom(index); });
+  });
 
   comboInternational_ = new QComboBox(frameDestination_);
   comboInternational_->setObjectName(QStringLiteral("ComboInternational"));
   comboInternational_->setAccessibleName(QStringLiteral("International"));
   comboInternational_->setGeometry(30, 152, 200, 22);
   comboInternational_->setMaxVisibleItems(15);
-  connect(comboInternational_, &QComboBox::activated, this,
-          [this](int index) { evenement([this, index] { affranchissement_.ChoisirInternational(index); }); });
+  connect(comboInternational_, &QComboBox::activated, this, [this](int index) {
+    evenement([this, index] { affranchissement_.ChoisirInternational(index); });
+  });
 
   image(frameDestination_, QStringLiteral("Image4"), QStringLiteral(":/images/france.png"),
         QStringLiteral("France métropolitaine"), 4, QRect(242, 34, 48, 48));
@@ -221,10 +227,10 @@ void OngletAffranchissement::construireFormat()
   }
   relierOptions(groupeFormat_,
                 [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
-  image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.png"), QStringLiteral("Lettre"), 6,
-        QRect(36, 46, 56, 40));
-  image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.png"), QStringLiteral("Colis"), 5,
-        QRect(36, 122, 56, 40));
+  image(frameFormat_, QStringLiteral("Image6"), QStringLiteral(":/images/lettre.png"),
+        QStringLiteral("Lettre"), 6, QRect(36, 46, 56, 40));
+  image(frameFormat_, QStringLiteral("Image5"), QStringLiteral(":/images/colis.png"),
+        QStringLiteral("Colis"), 5, QRect(36, 122, 56, 40));
 }
 
 void OngletAffranchissement::construireEnvoi()
@@ -247,8 +253,8 @@ void OngletAffranchissement::construireEnvoi()
   }
   relierOptions(groupeEnvoi_,
                 [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
-  image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.png"), QStringLiteral("Rapide"), 8,
-        QRect(128, 22, 32, 32));
+  image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.png"),
+        QStringLiteral("Rapide"), 8, QRect(128, 22, 32, 32));
   image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.png"),
         QStringLiteral("Economique"), 7, QRect(128, 58, 32, 32));
   image11_ = image(frameEnvoi_, QStringLiteral("Image11"), QStringLiteral(":/images/verte.png"),
@@ -306,8 +312,8 @@ void OngletAffranchissement::construirePoidsPrix()
   gras.setBold(true);
   gras.setPointSize(12);
   poids_->setFont(gras);
-  poids_->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; padding: 0px; }"));
+  poids_->setStyleSheet(QStringLiteral(
+      "QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; padding: 0px; }"));
   placement_->placer(poids_, 840, 3720, 855, 345);
   poids_->installEventFilter(this);
   labelPoids->setBuddy(poids_);
@@ -332,8 +338,8 @@ void OngletAffranchissement::construirePoidsPrix()
   prix_->setReadOnly(true);
   prix_->setAlignment(Qt::AlignCenter);
   prix_->setFont(gras);
-  prix_->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: 1px solid #808080; padding: 0px; }"));
+  prix_->setStyleSheet(QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: "
+                                      "1px solid #808080; padding: 0px; }"));
   placement_->placer(prix_, 3480, 3720, 1095, 345);
   labelCout->setBuddy(prix_);
 
@@ -346,12 +352,14 @@ void OngletAffranchissement::construirePoidsPrix()
   lancer_->setDefault(true);
   lancer_->setCursor(CurseurPresser());
   placement_->placer(lancer_, 5340, 3540, 3915, 615);
-  connect(lancer_, &QPushButton::clicked, this, [this] { evenement([this] { affranchissement_.ClicLancer(); }); });
+  connect(lancer_, &QPushButton::clicked, this,
+          [this] { evenement([this] { affranchissement_.ClicLancer(); }); });
 
   // The separator: a dark line over a light one, an engraved rule.
   auto* trait = new QFrame(this);
   trait->setObjectName(QStringLiteral("Separateur"));
-  trait->setStyleSheet(QStringLiteral("QFrame { border: none; border-top: 1px solid black; border-bottom: 1px solid white; }"));
+  trait->setStyleSheet(QStringLiteral(
+      "QFrame { border: none; border-top: 1px solid black; border-bottom: 1px solid white; }"));
   placement_->placer(trait, 120, 4230, 9120, 30);
 }
 
@@ -361,7 +369,8 @@ void OngletAffranchissement::construireSolutions()
   labelSoluces_->setObjectName(QStringLiteral("LabelSoluces"));
   placement_->placer(labelSoluces_, 120, 4320, 3195, 240);
 
-  grilleSoluces_ = grille(this, QStringLiteral("GrilleSoluces"), QStringLiteral("Solutions d'affranchissement"), 4);
+  grilleSoluces_ = grille(this, QStringLiteral("GrilleSoluces"),
+                          QStringLiteral("Solutions d'affranchissement"), 4);
   placement_->placer(grilleSoluces_, 120, 4560, 3195, 2295);
   grilleSoluces_->setColumnWidth(0, 62);
   grilleSoluces_->setColumnWidth(1, 58);
@@ -370,10 +379,11 @@ void OngletAffranchissement::construireSolutions()
   grilleSoluces_->horizontalHeader()->setSectionsClickable(true);
   labelSoluces_->setBuddy(grilleSoluces_);
   // Over the list, which gives it room while it shows.
-  labelRepli_ = new QLabel(QStringLiteral("Recherche exacte trop vaste :\nsolutions de la recherche rapide."), this);
+  labelRepli_ = new QLabel(
+      QStringLiteral("Recherche exacte trop vaste :\nsolutions de la recherche rapide."), this);
   labelRepli_->setObjectName(QStringLiteral("LabelRepliGlouton"));
-  labelRepli_->setToolTip(QStringLiteral(
-      "Le prix demande trop de mémoire à la recherche exacte : la liste vient de la recherche rapide."));
+  labelRepli_->setToolTip(QStringLiteral("Le prix demande trop de mémoire à la recherche exacte : "
+                                         "la liste vient de la recherche rapide."));
   QFont police = font();
   police.setBold(true);
   labelRepli_->setFont(police);
@@ -385,12 +395,13 @@ void OngletAffranchissement::construireSolutions()
     evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
   });
   // The keyboard moves through the list as the mouse does.
-  connect(grilleSoluces_, &QTableWidget::currentCellChanged, this, [this](int ligne, int colonne, int, int) {
-    if (enRafraichissement_ || ligne < 0 || ligne + 1 == solveur_.ligneSelectionnee()) {
-      return;
-    }
-    evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
-  });
+  connect(grilleSoluces_, &QTableWidget::currentCellChanged, this,
+          [this](int ligne, int colonne, int, int) {
+            if (enRafraichissement_ || ligne < 0 || ligne + 1 == solveur_.ligneSelectionnee()) {
+              return;
+            }
+            evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
+          });
 
   label15_ = new QLabel(this);
   label15_->setObjectName(QStringLiteral("Label15"));
@@ -406,7 +417,8 @@ void OngletAffranchissement::construireSolutions()
   label23_->setObjectName(QStringLiteral("Label23"));
   placement_->placer(label23_, 3420, 4320, 3195, 240);
 
-  grilleResultat_ = grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"), 4);
+  grilleResultat_ =
+      grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"), 4);
   placement_->placer(grilleResultat_, 3420, 4560, 3195, 1680);
   const std::array<int, 4> largeurs{700, 700, 700, 800};
   for (int c = 0; c < 4; ++c) {
@@ -445,7 +457,8 @@ void OngletAffranchissement::construireSolutions()
   imprimerSolution_->setAccessibleName(QStringLiteral("Imprimer la solution"));
   imprimerSolution_->setCursor(CurseurPresser());
   placement_->placer(imprimerSolution_, 6720, 6300, 615, 530);
-  connect(imprimerSolution_, &QToolButton::clicked, this, &OngletAffranchissement::imprimerSolutionDemande);
+  connect(imprimerSolution_, &QToolButton::clicked, this,
+          &OngletAffranchissement::imprimerSolutionDemande);
 
   commandeResultat_ = new QPushButton(QStringLiteral("Diminuer le stock\nde cette solution"), this);
   commandeResultat_->setObjectName(QStringLiteral("CommandeRésultat"));
@@ -457,7 +470,8 @@ void OngletAffranchissement::construireSolutions()
     evenement([this] {
       solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
         return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
-                                      texte(std::string(question)), QMessageBox::Yes | QMessageBox::No,
+                                      texte(std::string(question)),
+                                      QMessageBox::Yes | QMessageBox::No,
                                       QMessageBox::Yes) == QMessageBox::Yes;
       });
     });
@@ -628,8 +642,8 @@ void OngletAffranchissement::rafraichirGrilles()
 void OngletAffranchissement::keyPressEvent(QKeyEvent* evenement)
 {
   // Enter anywhere on the tab is the launch, as long as the launch is offered.
-  if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) && lancer_->isVisible() &&
-      lancer_->isEnabled()) {
+  if ((evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) &&
+      lancer_->isVisible() && lancer_->isEnabled()) {
     lancer_->animateClick();
     evenement->accept();
     return;

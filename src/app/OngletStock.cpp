@@ -50,7 +50,8 @@ bool toucheCaractere(const QKeyEvent* e)
     return false;
   }
   const QChar c = e->text().at(0);
-  return c == QLatin1Char('\r') || c == QLatin1Char('\b') || (c.unicode() >= 0x20 && c.unicode() != 0x7F);
+  return c == QLatin1Char('\r') || c == QLatin1Char('\b') ||
+         (c.unicode() >= 0x20 && c.unicode() != 0x7F);
 }
 
 } // namespace
@@ -70,11 +71,8 @@ struct OngletStock::Widgets
 };
 
 OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent)
-  : QWidget(parent),
-    stock_(stock),
-    tarifs_(tarifs),
-    editeur_(new EditeurStock(stock, tarifs)),
-    w_(new Widgets(this))
+    : QWidget(parent), stock_(stock), tarifs_(tarifs), editeur_(new EditeurStock(stock, tarifs)),
+      w_(new Widgets(this))
 {
   setObjectName(QStringLiteral("OngletStock"));
   setFont(PlacementTwips::policeOnglet(font()));
@@ -83,7 +81,7 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   gras.setBold(true);
 
   auto* titre = new QLabel(
-    QStringLiteral("Liste des timbres disponibles, avec valeurs et quantités :"), this);
+      QStringLiteral("Liste des timbres disponibles, avec valeurs et quantités :"), this);
   titre->setObjectName(QStringLiteral("LabelTitreStock"));
   titre->setFont(gras);
   titre->setWordWrap(true);
@@ -91,10 +89,11 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   place.placer(titre, 120, 480, 2655, 915);
 
   auto* aide = new QLabel(
-    QStringLiteral("Pour les timbres à validité permanante, n'utilisez pas la colonne des valeurs "
-                   "mais la liste déroulante de la quatrième colonne. La valeur sera "
-                   "automatiqument renseignée, et évoluera en cas de modifications des tarifs."),
-    this);
+      QStringLiteral(
+          "Pour les timbres à validité permanante, n'utilisez pas la colonne des valeurs "
+          "mais la liste déroulante de la quatrième colonne. La valeur sera "
+          "automatiqument renseignée, et évoluera en cas de modifications des tarifs."),
+      this);
   aide->setObjectName(QStringLiteral("Label25"));
   aide->setWordWrap(true);
   aide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -129,8 +128,8 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
     for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
       auto* item = new QTableWidgetItem;
       item->setTextAlignment(c == StockTimbres::ColonnePermanente
-                               ? Qt::AlignLeft | Qt::AlignVCenter
-                               : Qt::AlignRight | Qt::AlignVCenter);
+                                 ? Qt::AlignLeft | Qt::AlignVCenter
+                                 : Qt::AlignRight | Qt::AlignVCenter);
       if (c == StockTimbres::ColonneQuantite) {
         item->setBackground(Qt::white);
       }
@@ -340,8 +339,8 @@ void OngletStock::afficher(bool donnerFocus)
   if (edition == EditionStock::Texte) {
     liste->hide();
     texte->setAlignment(editeur_->colonneCourante() == StockTimbres::ColonnePermanente
-                          ? Qt::AlignLeft
-                          : Qt::AlignRight);
+                            ? Qt::AlignLeft
+                            : Qt::AlignRight);
     texte->setText(texteQt(editeur_->texte()));
     if (editeur_->toutSelectionne()) {
       texte->selectAll();
@@ -379,7 +378,7 @@ void OngletStock::afficher(bool donnerFocus)
 void OngletStock::placerEditeurs()
 {
   const QModelIndex index =
-    w_->grille->model()->index(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
+      w_->grille->model()->index(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
   if (!index.isValid()) {
     return;
   }
@@ -445,15 +444,25 @@ bool OngletStock::eventFilter(QObject* objet, QEvent* evenement)
     editeur_->ChangerTexte(champ->text().toStdString());
     std::optional<Fleche> fleche;
     switch (touche->key()) {
-    case Qt::Key_Up: fleche = Fleche::Haut; break;
-    case Qt::Key_Down: fleche = Fleche::Bas; break;
-    case Qt::Key_Left: fleche = Fleche::Gauche; break;
-    case Qt::Key_Right: fleche = Fleche::Droite; break;
-    default: break;
+    case Qt::Key_Up:
+      fleche = Fleche::Haut;
+      break;
+    case Qt::Key_Down:
+      fleche = Fleche::Bas;
+      break;
+    case Qt::Key_Left:
+      fleche = Fleche::Gauche;
+      break;
+    case Qt::Key_Right:
+      fleche = Fleche::Droite;
+      break;
+    default:
+      break;
     }
     if (fleche && !(touche->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
       // The caret as the rules count it: the start of the selection, in bytes of the text.
-      const int curseur = champ->hasSelectedText() ? champ->selectionStart() : champ->cursorPosition();
+      const int curseur =
+          champ->hasSelectedText() ? champ->selectionStart() : champ->cursorPosition();
       const int position = static_cast<int>(champ->text().left(curseur).toUtf8().size());
       if (editeur_->ToucheFleche(*fleche, position)) {
         apresCommit(true, true);

@@ -32,15 +32,18 @@ namespace oblitrix {
 namespace {
 
 const QColor JauneClair(255, 255, 192);
-constexpr std::array<const char*, NombreGrillesTarifs> Legendes = {
-  "Lettre rapide et suivie", "Lettre économique et livre", "Lettre verte",
-  "Colis rapide", "Colis économique", "Zone"};
+constexpr std::array<const char*, NombreGrillesTarifs> Legendes = {"Lettre rapide et suivie",
+                                                                   "Lettre économique et livre",
+                                                                   "Lettre verte",
+                                                                   "Colis rapide",
+                                                                   "Colis économique",
+                                                                   "Zone"};
 
 // logo 0 to 6: letter, parcel, rapide, économique, verte, books, tracked.
 constexpr std::array<const char*, NombreLogos> ImagesLogos = {
-  ":/images/logo-lettre.png", ":/images/logo-colis.png", ":/images/logo-rapide.png",
-  ":/images/logo-economique.png", ":/images/logo-verte.png", ":/images/logo-livre.png",
-  ":/images/logo-suivie.png"};
+    ":/images/logo-lettre.png",     ":/images/logo-colis.png", ":/images/logo-rapide.png",
+    ":/images/logo-economique.png", ":/images/logo-verte.png", ":/images/logo-livre.png",
+    ":/images/logo-suivie.png"};
 // The format pictures share the first place, the services the second, the rest the third.
 constexpr std::array<int, NombreLogos> PlaceLogos = {0, 0, 1, 1, 1, 2, 2};
 
@@ -115,12 +118,9 @@ struct OngletTarifs::Widgets
 
 OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
                            const QString& dossierDonnees, QWidget* parent)
-  : QWidget(parent),
-    tarifs_(tarifs),
-    destinations_(destinations),
-    son_(new Son(this)),
-    editeur_(new EditeurTarifs(tarifs, destinations, dossierDonnees.toStdString(), *son_)),
-    w_(new Widgets(this))
+    : QWidget(parent), tarifs_(tarifs), destinations_(destinations), son_(new Son(this)),
+      editeur_(new EditeurTarifs(tarifs, destinations, dossierDonnees.toStdString(), *son_)),
+      w_(new Widgets(this))
 {
   setObjectName(QStringLiteral("OngletTarifs"));
   setFont(PlacementTwips::policeOnglet(font()));
@@ -130,7 +130,7 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
     auto* logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("logo%1").arg(i));
     logo->setPixmap(Images::icone(QString::fromLatin1(ImagesLogos[static_cast<std::size_t>(i)]))
-                      .pixmap(QSize(27, 27)));
+                        .pixmap(QSize(27, 27)));
     logo->setAlignment(Qt::AlignCenter);
     place.placer(logo, 120 + 525 * PlaceLogos[static_cast<std::size_t>(i)], 330, 405, 405);
     w_->logos[static_cast<std::size_t>(i)] = logo;
@@ -139,9 +139,10 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
   w_->sauve = new QPushButton(QStringLiteral("Sauvegarder les tarifs"), this);
   w_->sauve->setObjectName(QStringLiteral("BoutonSauveTarifs"));
   w_->sauve->setAccessibleName(w_->sauve->text());
-  w_->sauve->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); "
-                                          "border: 1px solid gray; }"
-                                          "QPushButton:pressed { background-color: rgb(160, 224, 160); }"));
+  w_->sauve->setStyleSheet(
+      QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); "
+                     "border: 1px solid gray; }"
+                     "QPushButton:pressed { background-color: rgb(160, 224, 160); }"));
   place.placer(w_->sauve, 3000, 360, 2835, 315);
   w_->sauve->hide();
   connect(w_->sauve, &QPushButton::clicked, this, [this] {
@@ -367,7 +368,7 @@ void OngletTarifs::setChangementDAnnee(DateCivile aujourdhui, EtatTarifsAVenir a
 void OngletTarifs::afficherChangementDAnnee()
 {
   const std::optional<int> annee =
-    w_->aujourdhui ? AnneeDesTarifsAnciens(tarifs_.Datetarif, *w_->aujourdhui) : std::nullopt;
+      w_->aujourdhui ? AnneeDesTarifsAnciens(tarifs_.Datetarif, *w_->aujourdhui) : std::nullopt;
   if (annee) {
     w_->avertissement->setText(texteQt(MessageTarifsAnciens(*annee)));
     w_->avertissement->setAccessibleName(w_->avertissement->text());
@@ -387,11 +388,12 @@ void OngletTarifs::afficherChangementDAnnee()
   }
   w_->aVenir->setText(attente);
   // The tooltip names the prepared set, or says why it is not taken.
-  w_->aVenir->setToolTip(aVenir.issue == EtatTarifsAVenir::Issue::EnAttente
-                           ? QStringLiteral("« ") + texteQt(aVenir.ligneDate) +
-                               QStringLiteral(" », dans le dossier « ") +
-                               QString::fromLatin1(DossierTarifsAVenir) + QStringLiteral(" »")
-                           : texteQt(aVenir.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  w_->aVenir->setToolTip(
+      aVenir.issue == EtatTarifsAVenir::Issue::EnAttente
+          ? QStringLiteral("« ") + texteQt(aVenir.ligneDate) +
+                QStringLiteral(" », dans le dossier « ") +
+                QString::fromLatin1(DossierTarifsAVenir) + QStringLiteral(" »")
+          : texteQt(aVenir.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   w_->aVenir->setAccessibleName(attente);
   w_->aVenir->setVisible(!attente.isEmpty());
 
@@ -420,10 +422,11 @@ void OngletTarifs::montrerEchec(const Statut& statut)
   }
   // The changes stay marked unsaved and the button stays, so the user may try again.
   const Erreur& erreur = statut.erreur();
-  BoiteMessage::afficher(
-    this, QMessageBox::Warning,
-    erreur.titre.empty() ? QStringLiteral("Sauvegarde des tarifs") : texteQt(erreur.titre),
-    QStringLiteral("Les tarifs n'ont pas pu être sauvegardés.\r\n\r\n") + texteQt(erreur.message));
+  BoiteMessage::afficher(this, QMessageBox::Warning,
+                         erreur.titre.empty() ? QStringLiteral("Sauvegarde des tarifs")
+                                              : texteQt(erreur.titre),
+                         QStringLiteral("Les tarifs n'ont pas pu être sauvegardés.\r\n\r\n") +
+                             texteQt(erreur.message));
 }
 
 void OngletTarifs::afficherGrille(int index)
@@ -438,7 +441,7 @@ void OngletTarifs::afficherGrille(int index)
   g->setColumnCount(t.colonnes());
   const bool destinations = grilleDe(index) == GrilleTarifs::GrilleDestinations;
   const Qt::Alignment alignement =
-    destinations ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
+      destinations ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
   const QFontMetrics mesure(g->horizontalHeader()->font());
   for (int c = 0; c < t.colonnes(); ++c) {
     const QString entete = texteQt(t.cellule(0, c));
@@ -498,7 +501,7 @@ void OngletTarifs::afficher(bool donnerFocus)
   w_->sauve->setVisible(editeur_->boutonSauveVisible());
   for (int i = 0; i < NombreLogos; ++i) {
     w_->logos[static_cast<std::size_t>(i)]->setVisible(
-      editeur_->logosVisibles()[static_cast<std::size_t>(i)]);
+        editeur_->logosVisibles()[static_cast<std::size_t>(i)]);
   }
   w_->imprimer->setToolTip(texteQt(editeur_->infobulleImprimerTarif()));
   w_->imprimer->setAccessibleName(w_->imprimer->toolTip());
@@ -518,11 +521,11 @@ void OngletTarifs::afficher(bool donnerFocus)
       champ->setParent(grille->viewport());
     }
     champ->setAlignment(etat.grille == GrilleTarifs::GrilleDestinations ? Qt::AlignLeft
-                                                                         : Qt::AlignRight);
+                                                                        : Qt::AlignRight);
     // A cell may hold more than can be typed: the field shows it whole all the same.
     const QString texteChamp = texteQt(etat.texte);
     champ->setMaxLength(
-      std::max<int>(EtatEditeur::LongueurMaximum, static_cast<int>(texteChamp.size())));
+        std::max<int>(EtatEditeur::LongueurMaximum, static_cast<int>(texteChamp.size())));
     champ->setText(texteChamp);
     if (etat.longueurSelection > 0) {
       champ->setSelection(etat.debutSelection, etat.longueurSelection);
@@ -598,11 +601,20 @@ bool OngletTarifs::eventFilter(QObject* objet, QEvent* evenement)
     synchroniserChamp();
     ToucheEditeur fleche = ToucheEditeur::Autre;
     switch (touche->key()) {
-    case Qt::Key_Up: fleche = ToucheEditeur::Haut; break;
-    case Qt::Key_Down: fleche = ToucheEditeur::Bas; break;
-    case Qt::Key_Left: fleche = ToucheEditeur::Gauche; break;
-    case Qt::Key_Right: fleche = ToucheEditeur::Droite; break;
-    default: break;
+    case Qt::Key_Up:
+      fleche = ToucheEditeur::Haut;
+      break;
+    case Qt::Key_Down:
+      fleche = ToucheEditeur::Bas;
+      break;
+    case Qt::Key_Left:
+      fleche = ToucheEditeur::Gauche;
+      break;
+    case Qt::Key_Right:
+      fleche = ToucheEditeur::Droite;
+      break;
+    default:
+      break;
     }
     if (fleche != ToucheEditeur::Autre &&
         !(touche->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {

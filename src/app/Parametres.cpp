@@ -74,7 +74,8 @@ QString cheminSansGroupe(const DefinitionReglage& d)
 
 QSettings magasin()
 {
-  return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(Parametres::Application),
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                   QString::fromLatin1(Parametres::Application),
                    QString::fromLatin1(Parametres::Application));
 }
 

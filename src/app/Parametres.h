@@ -6,8 +6,7 @@
 namespace oblitrix {
 
 // Every setting the program keeps, by its meaning.
-enum class Reglage
-{
+enum class Reglage {
   PositionHaut,
   PositionGauche,
   BoutonsSonores,

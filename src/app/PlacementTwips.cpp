@@ -3,8 +3,8 @@
 
 #include <QEvent>
 
-#include <algorithm>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace oblitrix {
 

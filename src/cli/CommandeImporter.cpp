@@ -84,8 +84,9 @@ public:
       }
     }
     dossier->Importer(plan);
-    if (const Statut s = dossier->SauverStock(DossierOuvert::SurModification::Refuser,
-                                              OperationStock{NatureJournal::Import, {}, nullptr, 0});
+    if (const Statut s =
+            dossier->SauverStock(DossierOuvert::SurModification::Refuser,
+                                 OperationStock{NatureJournal::Import, {}, nullptr, 0});
         !s) {
       contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
                        << dossier->cheminStock().string() << " : " << s.erreur().message << '\n';

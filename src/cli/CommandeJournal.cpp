@@ -113,10 +113,12 @@ private:
         objet["annule"] = e.annule;
       }
       if (e.envoi) {
-        objet["envoi"] = {
-            {"format", e.envoi->format},   {"destination", e.envoi->destination},
-            {"service", e.envoi->service}, {"poids", e.envoi->poids},
-            {"prix", FormatDeuxDecimales(e.envoi->prix)}, {"prix_num", e.envoi->prix}};
+        objet["envoi"] = {{"format", e.envoi->format},
+                          {"destination", e.envoi->destination},
+                          {"service", e.envoi->service},
+                          {"poids", e.envoi->poids},
+                          {"prix", FormatDeuxDecimales(e.envoi->prix)},
+                          {"prix_num", e.envoi->prix}};
       }
       liste.push_back(std::move(objet));
     }

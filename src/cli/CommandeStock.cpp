@@ -24,14 +24,16 @@ class CommandeStock final : public Commande
 public:
   CLI::App* Declarer(CLI::App& programme) override
   {
-    CLI::App* commande = programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
-    commande->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-      ->type_name("FICHIER");
+    CLI::App* commande =
+        programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
+    commande
+        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
+        ->type_name("FICHIER");
     CLI::Option* json = commande->add_flag("--json", json_, "Résultat en JSON");
     commande
-      ->add_flag("--csv", csv_,
-                 "Le stock en CSV (séparateur ; et virgule décimale), à importer avec importer")
-      ->excludes(json);
+        ->add_flag("--csv", csv_,
+                   "Le stock en CSV (séparateur ; et virgule décimale), à importer avec importer")
+        ->excludes(json);
     return commande;
   }
 

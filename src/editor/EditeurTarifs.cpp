@@ -12,22 +12,22 @@ namespace oblitrix {
 namespace {
 
 constexpr std::array<std::string_view, NombreGrillesTarifs> NomsGrilles = {
-  "GrilleLettreR", "GrilleLettreE", "GrilleLettreV",
-  "GrilleColisR",  "GrilleColisE",  "GrilleDestinations"};
+    "GrilleLettreR", "GrilleLettreE", "GrilleLettreV",
+    "GrilleColisR",  "GrilleColisE",  "GrilleDestinations"};
 
 constexpr std::array<std::string_view, NombreGrillesTarifs> Infobulles = {
-  "Imprimer le tarif Lettre rapide",     "Imprimer le tarif Lettre économique",
-  "Imprimer le tarif Lettre verte",      "Imprimer le tarif Colis rapide",
-  "Imprimer le tarif Colis économique",  "Imprimer les zones de destination"};
+    "Imprimer le tarif Lettre rapide",    "Imprimer le tarif Lettre économique",
+    "Imprimer le tarif Lettre verte",     "Imprimer le tarif Colis rapide",
+    "Imprimer le tarif Colis économique", "Imprimer les zones de destination"};
 
 // The small pictures each inner tab shows; the others are hidden.
 const std::array<std::array<bool, NombreLogos>, NombreGrillesTarifs> LogosDesOnglets = {{
-  {true, false, true, false, false, false, true},
-  {true, false, false, true, false, true, false},
-  {true, false, false, false, true, false, false},
-  {false, true, true, false, false, false, false},
-  {false, true, false, true, false, false, false},
-  {false, false, false, false, false, false, false},
+    {true, false, true, false, false, false, true},
+    {true, false, false, true, false, true, false},
+    {true, false, false, false, true, false, false},
+    {false, true, true, false, false, false, false},
+    {false, true, false, true, false, false, false},
+    {false, false, false, false, false, false, false},
 }};
 
 constexpr char32_t Retour = 13;
@@ -46,10 +46,15 @@ std::u32string VersCaracteres(std::string_view texte)
   std::u32string resultat;
   for (std::size_t i = 0; i < texte.size();) {
     const auto octet = static_cast<unsigned char>(texte[i]);
-    int suite = octet < 0x80 ? 0 : (octet >> 5) == 0x6 ? 1 : (octet >> 4) == 0xE ? 2
-                                 : (octet >> 3) == 0x1E ? 3 : -1;
-    char32_t code = suite == 0 ? octet : suite == 1 ? (octet & 0x1F)
-                                      : suite == 2 ? (octet & 0x0F) : (octet & 0x07);
+    int suite = octet < 0x80           ? 0
+                : (octet >> 5) == 0x6  ? 1
+                : (octet >> 4) == 0xE  ? 2
+                : (octet >> 3) == 0x1E ? 3
+                                       : -1;
+    char32_t code = suite == 0   ? octet
+                    : suite == 1 ? (octet & 0x1F)
+                    : suite == 2 ? (octet & 0x0F)
+                                 : (octet & 0x07);
     bool valide = suite >= 0 && i + static_cast<std::size_t>(suite) < texte.size();
     for (int k = 1; valide && k <= suite; ++k) {
       const auto suivant = static_cast<unsigned char>(texte[i + static_cast<std::size_t>(k)]);
@@ -114,30 +119,32 @@ std::optional<GrilleTarifs> GrilleDuNom(std::string_view nom)
 
 EditeurTarifs::EditeurTarifs(Tarifs& tarifs, Destinations& destinations,
                              std::filesystem::path dossier)
-  : EditeurTarifs(tarifs, destinations, std::move(dossier), muette_)
+    : EditeurTarifs(tarifs, destinations, std::move(dossier), muette_)
 {
 }
 
 EditeurTarifs::EditeurTarifs(Tarifs& tarifs, Destinations& destinations,
                              std::filesystem::path dossier, Plateforme& plateforme)
-  : tarifs_(tarifs),
-    destinations_(destinations),
-    dossier_(std::move(dossier)),
-    plateforme_(plateforme),
-    logos_(LogosDesOnglets[0]),
-    infobulle_(Infobulles[0])
+    : tarifs_(tarifs), destinations_(destinations), dossier_(std::move(dossier)),
+      plateforme_(plateforme), logos_(LogosDesOnglets[0]), infobulle_(Infobulles[0])
 {
 }
 
 TableauTarifs& EditeurTarifs::tableau(GrilleTarifs grille)
 {
   switch (grille) {
-  case GrilleTarifs::GrilleLettreR: return tarifs_.GrilleLettreR;
-  case GrilleTarifs::GrilleLettreE: return tarifs_.GrilleLettreE;
-  case GrilleTarifs::GrilleLettreV: return tarifs_.GrilleLettreV;
-  case GrilleTarifs::GrilleColisR: return tarifs_.GrilleColisR;
-  case GrilleTarifs::GrilleColisE: return tarifs_.GrilleColisE;
-  case GrilleTarifs::GrilleDestinations: break;
+  case GrilleTarifs::GrilleLettreR:
+    return tarifs_.GrilleLettreR;
+  case GrilleTarifs::GrilleLettreE:
+    return tarifs_.GrilleLettreE;
+  case GrilleTarifs::GrilleLettreV:
+    return tarifs_.GrilleLettreV;
+  case GrilleTarifs::GrilleColisR:
+    return tarifs_.GrilleColisR;
+  case GrilleTarifs::GrilleColisE:
+    return tarifs_.GrilleColisE;
+  case GrilleTarifs::GrilleDestinations:
+    break;
   }
   return destinations_.GrilleDestinations;
 }
@@ -364,7 +371,8 @@ bool EditeurTarifs::AppuyerTouche(ToucheEditeur touche)
   return TxtDataEntry2KeyDown(*grille, touche);
 }
 
-void EditeurTarifs::ModifierTexteEditeur(std::string texte, int debutSelection, int longueurSelection)
+void EditeurTarifs::ModifierTexteEditeur(std::string texte, int debutSelection,
+                                         int longueurSelection)
 {
   if (!editeur_.visible) {
     return;
@@ -372,7 +380,7 @@ void EditeurTarifs::ModifierTexteEditeur(std::string texte, int debutSelection, 
   // A paste may not make the text longer than the limit, or than the cell's own longer text.
   std::u32string caracteres = VersCaracteres(texte);
   const std::size_t limite =
-    std::max<std::size_t>(EtatEditeur::LongueurMaximum, VersCaracteres(editeur_.texte).size());
+      std::max<std::size_t>(EtatEditeur::LongueurMaximum, VersCaracteres(editeur_.texte).size());
   caracteres.resize(std::min(caracteres.size(), limite));
   ouvrirEditeur(editeur_.grille, VersUtf8(caracteres), debutSelection, longueurSelection);
 }

@@ -18,8 +18,7 @@ class Tarifs;
 class Destinations;
 
 // The six grids of the tariffs tab, in the order of their inner tabs.
-enum class GrilleTarifs
-{
+enum class GrilleTarifs {
   GrilleLettreR,
   GrilleLettreE,
   GrilleLettreV,
@@ -36,8 +35,7 @@ std::string_view NomGrille(GrilleTarifs grille);
 std::optional<GrilleTarifs> GrilleDuNom(std::string_view nom);
 
 // The keys the cell editor moves with; every other key does its ordinary work in the field.
-enum class ToucheEditeur
-{
+enum class ToucheEditeur {
   Haut,
   Bas,
   Gauche,
@@ -48,8 +46,7 @@ enum class ToucheEditeur
 // A Yes/No question the window asks; No is the default answer.
 struct QuestionOuiNon
 {
-  enum class Icone
-  {
+  enum class Icone {
     Question,
     Information,
   };

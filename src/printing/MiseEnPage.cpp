@@ -17,8 +17,7 @@ double LargeurAffichee(double largeur)
 } // namespace
 
 Resultat<MiseEnPage> MiseEnPage::Calculer(const TableauImprimable& tableau,
-                                          const std::string& titre,
-                                          const FormatPage& format,
+                                          const std::string& titre, const FormatPage& format,
                                           std::int32_t premiere,
                                           std::optional<std::int32_t> derniere)
 {
@@ -54,7 +53,8 @@ Resultat<MiseEnPage> MiseEnPage::Calculer(const TableauImprimable& tableau,
 
   const std::int64_t debut = std::max<std::int64_t>(premiere, 0);
   const std::int64_t dernierDuTableau = static_cast<std::int64_t>(tableau.nombreLignes()) - 1;
-  const std::int64_t fin = std::min<std::int64_t>(derniere.value_or(dernierDuTableau), dernierDuTableau);
+  const std::int64_t fin =
+      std::min<std::int64_t>(derniere.value_or(dernierDuTableau), dernierDuTableau);
 
   PageImprimee page;
   // The title line holds the title at the left and the page number, with its leading blank,

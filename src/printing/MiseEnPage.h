@@ -21,11 +21,7 @@ struct Trait
 };
 
 // Where a text stands: its top-left corner, or for a right-aligned text its top-right corner.
-enum class Alignement
-{
-  Gauche,
-  Droite
-};
+enum class Alignement { Gauche, Droite };
 
 struct TexteAImprimer
 {
@@ -59,10 +55,8 @@ class MiseEnPage
 public:
   // Lays out rows premiere to derniere (both included) of the table; without derniere, up to
   // the table's last row. The range is kept within the table's rows.
-  static Resultat<MiseEnPage> Calculer(const TableauImprimable& tableau,
-                                       const std::string& titre,
-                                       const FormatPage& format,
-                                       std::int32_t premiere = 0,
+  static Resultat<MiseEnPage> Calculer(const TableauImprimable& tableau, const std::string& titre,
+                                       const FormatPage& format, std::int32_t premiere = 0,
                                        std::optional<std::int32_t> derniere = std::nullopt);
 
   double largeurUtile() const { return largeur_; }

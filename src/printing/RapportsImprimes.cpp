@@ -30,8 +30,8 @@ DemandeImpression DemandeImpressionSolution(std::string_view texteDuPrix)
 std::string PrefixeTitreTarif(int ongletTarifs)
 {
   static const std::array<const char*, 6> prefixes = {
-    "Tarifs Lettre rapide - ", "Tarifs Lettre économique - ", "Tarifs Lettre verte - ",
-    "Tarifs Colis rapide - ",  "Tarifs Colis économique - ",  "Zones de destination - "};
+      "Tarifs Lettre rapide - ", "Tarifs Lettre économique - ", "Tarifs Lettre verte - ",
+      "Tarifs Colis rapide - ",  "Tarifs Colis économique - ",  "Zones de destination - "};
   if (ongletTarifs < 0 || ongletTarifs >= static_cast<int>(prefixes.size())) {
     return {};
   }

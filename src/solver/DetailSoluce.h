@@ -37,9 +37,8 @@ public:
   // The stock row of detail row ligne (from 1), 0 when unknown.
   int ligneStock(int ligne) const
   {
-    return ligne >= 1 && ligne < nombreLignes()
-             ? lignesStock_[static_cast<std::size_t>(ligne - 1)]
-             : 0;
+    return ligne >= 1 && ligne < nombreLignes() ? lignesStock_[static_cast<std::size_t>(ligne - 1)]
+                                                : 0;
   }
 
 private:

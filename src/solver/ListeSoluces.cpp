@@ -132,9 +132,9 @@ bool ListeSoluces::memesCellules(const Rangee& a, const Rangee& b)
     for (std::size_t i = 0; i < a.composition.size(); ++i) {
       const LigneSoluce& x = a.composition[i];
       const LigneSoluce& y = b.composition[i];
-      for (const auto& [u, v] : {std::pair{x.euros, y.euros}, std::pair{x.francs, y.francs},
-                                 std::pair{static_cast<double>(x.nombre),
-                                           static_cast<double>(y.nombre)}}) {
+      for (const auto& [u, v] :
+           {std::pair{x.euros, y.euros}, std::pair{x.francs, y.francs},
+            std::pair{static_cast<double>(x.nombre), static_cast<double>(y.nombre)}}) {
         const Ecriture e = ecrituresComparees(u, v);
         if (e == Ecriture::Differente) {
           return false;

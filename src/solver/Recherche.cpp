@@ -48,8 +48,7 @@ void Recherche::tritableau(int lonLower, int lonUpper)
     }
     return;
   }
-  const int tire =
-    lonLower + static_cast<int>(std::floor((lonUpper - lonLower + 1) * hasard()));
+  const int tire = lonLower + static_cast<int>(std::floor((lonUpper - lonLower + 1) * hasard()));
   echanger(std::min(tire, lonUpper), lonUpper);
   const double pivot = valeur(lonUpper);
   int i = lonLower;
@@ -85,7 +84,7 @@ void Recherche::passes(double Prix, const TableauCategories& categories, ListeSo
   for (int d = 0; d <= dernier; ++d) {
     const double v = categories[static_cast<std::size_t>(d)].valeur;
     sansTimbre[static_cast<std::size_t>(d)] =
-      v > 0.0 ? (d == dernier ? 0.009 : 0.9) * v : -std::numeric_limits<double>::infinity();
+        v > 0.0 ? (d == dernier ? 0.009 : 0.9) * v : -std::numeric_limits<double>::infinity();
   }
   Soluce soluce;
   for (int j = 0; j <= dernier; ++j) {

@@ -42,8 +42,7 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
     sorte.euros = f != 0.0 ? 0.0 : valeur;
     sorte.francs = f;
     sorte.ligneStock = r;
-    sorte.ancienne =
-      f != 0.0 || !stock.cellule(r, StockTimbres::ColonnePermanente).empty();
+    sorte.ancienne = f != 0.0 || !stock.cellule(r, StockTimbres::ColonnePermanente).empty();
     sortes.push_back(sorte);
   }
   return sortes;
@@ -66,8 +65,9 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   std::vector<SorteExacte> sortes;
   std::copy_if(toutes.begin(), toutes.end(), std::back_inserter(sortes),
                [](const SorteExacte& s) { return s.centimes > 0 && s.quantite > 0; });
-  std::stable_sort(sortes.begin(), sortes.end(),
-                   [](const SorteExacte& a, const SorteExacte& b) { return a.centimes > b.centimes; });
+  std::stable_sort(sortes.begin(), sortes.end(), [](const SorteExacte& a, const SorteExacte& b) {
+    return a.centimes > b.centimes;
+  });
 
   const auto entree = [](const SorteExacte& s, int nombre) {
     return LigneSoluce{s.euros, s.francs, nombre, s.ligneStock};
@@ -77,9 +77,8 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   // any larger combination holding it costs more with more stamps.
   const SorteExacte* seule = nullptr;
   for (const SorteExacte& s : sortes) {
-    if (s.centimes >= prix &&
-        (!seule || s.centimes < seule->centimes ||
-         (s.centimes == seule->centimes && s.ancienne && !seule->ancienne))) {
+    if (s.centimes >= prix && (!seule || s.centimes < seule->centimes ||
+                               (s.centimes == seule->centimes && s.ancienne && !seule->ancienne))) {
       seule = &s;
     }
   }
@@ -214,7 +213,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
           const std::size_t recul = static_cast<std::size_t>(c - premiere) * v;
           for (std::size_t t = de; t < a; ++t) {
             const auto candidat =
-              static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
+                static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
             cible[t] = std::min(cible[t], candidat);
           }
         }
@@ -270,7 +269,8 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
             break;
           }
           const auto cout = static_cast<std::uint16_t>(Sorte - (s.ancienne ? m : 0));
-          const std::uint16_t source = avant[(c - static_cast<std::size_t>(m)) * largeur + t - decalage];
+          const std::uint16_t source =
+              avant[(c - static_cast<std::size_t>(m)) * largeur + t - decalage];
           if (source < Infini && source + cout == voulu) {
             pris[i] = m;
             c -= static_cast<std::size_t>(m);
@@ -300,8 +300,8 @@ bool RechercheExhaustive::rechercher(double Prix, const StockTimbres& stock, int
     return centimes < 1.0;
   }
   bool tropGrand = false;
-  for (const Soluce& soluce :
-       compromis(sortesDuStock(stock), static_cast<std::int64_t>(centimes), maxTimbres, &tropGrand)) {
+  for (const Soluce& soluce : compromis(sortesDuStock(stock), static_cast<std::int64_t>(centimes),
+                                        maxTimbres, &tropGrand)) {
     liste.ajouter(soluce);
   }
   return !tropGrand;

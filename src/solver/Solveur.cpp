@@ -74,7 +74,7 @@ std::string CodeDuTimbre(const StockTimbres& stock, double euros, double francs)
 }
 
 Solveur::Solveur(Affranchissement& affranchissement, StockTimbres& stock, Plateforme& plateforme)
-  : affranchissement_(affranchissement), stock_(stock), plateforme_(plateforme)
+    : affranchissement_(affranchissement), stock_(stock), plateforme_(plateforme)
 {
   affranchissement_.BrancherSolveur({[this] { viderSolutions(); }, [this] { Lancer(); }});
   lancerVisible_ = !affranchissement_.LancementAuto();
@@ -141,7 +141,7 @@ void Solveur::optimiser(double valeur)
 {
   // A price too high for the exact search to hold falls back on the greedy passes.
   repliGlouton_ =
-    exhaustive_ && !rechercheExhaustive_.rechercher(valeur, stock_, maxTimbres_, ListeSoluces_);
+      exhaustive_ && !rechercheExhaustive_.rechercher(valeur, stock_, maxTimbres_, ListeSoluces_);
   if (!exhaustive_ || repliGlouton_) {
     recherche_.methode2(valeur, stock_, ListeSoluces_);
   }
@@ -168,10 +168,10 @@ void Solveur::AfficherSoluce(int ligne)
   }
   ZoneSolution& zone = affranchissement_.zone();
   auto& libelles = zone.Libelsoluce;
-  libelles[1].texte =
-    FormatDeuxDecimales(ValeurNumerique(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneValeur)));
+  libelles[1].texte = FormatDeuxDecimales(
+      ValeurNumerique(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneValeur)));
   const double perte =
-    ValeurNumerique(affranchissement_.Prix()) - ValeurNumerique(libelles[1].texte);
+      ValeurNumerique(affranchissement_.Prix()) - ValeurNumerique(libelles[1].texte);
   libelles[2].visible = perte != 0.0;
   libelles[3].visible = perte != 0.0;
   if (perte != 0.0) {
@@ -190,17 +190,17 @@ void Solveur::AfficherSoluce(int ligne)
         continue;
       }
       std::string celluleEuros =
-        entree.euros != 0.0 ? FormatDeuxDecimales(entree.euros) : std::string();
+          entree.euros != 0.0 ? FormatDeuxDecimales(entree.euros) : std::string();
       std::string celluleFrancs =
-        entree.francs != 0.0 ? FormatDeuxDecimales(entree.francs) : std::string();
+          entree.francs != 0.0 ? FormatDeuxDecimales(entree.francs) : std::string();
       // A stock edited since the search may no longer hold the stamp in that row.
       const int ligneStock = ligneDuTimbre(stock_, entree.ligneStock, celluleEuros, celluleFrancs)
-                               ? entree.ligneStock
-                               : 0;
+                                 ? entree.ligneStock
+                                 : 0;
       std::string permanente =
-        ligneStock != 0
-          ? stock_.cellule(ligneStock, StockTimbres::ColonnePermanente)
-          : CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
+          ligneStock != 0
+              ? stock_.cellule(ligneStock, StockTimbres::ColonnePermanente)
+              : CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
       DetailSoluce_.ajouterLigne({std::move(celluleEuros), std::move(celluleFrancs),
                                   TexteDecimal(entree.nombre), std::move(permanente)},
                                  ligneStock);
@@ -208,7 +208,7 @@ void Solveur::AfficherSoluce(int ligne)
     return;
   }
   std::string reste =
-    sansBlancsAutour(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneComposition));
+      sansBlancsAutour(ListeSoluces_.cellule(ligne, ListeSoluces::ColonneComposition));
   bool dernier = false;
   while (!dernier) {
     const double euros = nombreSuivant(reste, dernier);
@@ -220,7 +220,7 @@ void Solveur::AfficherSoluce(int ligne)
     std::string celluleEuros = euros != 0.0 ? FormatDeuxDecimales(euros) : std::string();
     std::string celluleFrancs = francs != 0.0 ? FormatDeuxDecimales(francs) : std::string();
     std::string permanente =
-      CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
+        CodeDuTimbre(stock_, ValeurNumerique(celluleEuros), ValeurNumerique(celluleFrancs));
     DetailSoluce_.ajouterLigne({std::move(celluleEuros), std::move(celluleFrancs),
                                 TexteDecimal(nombre), std::move(permanente)});
   }
@@ -274,7 +274,7 @@ void Solveur::DiminuerLeStock()
         break;
       }
       const double quantite =
-        ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite)));
+          ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite)));
       if (!(quantite > 0.0)) {
         continue;
       }

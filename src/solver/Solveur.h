@@ -26,7 +26,7 @@ public:
   using Question = std::function<bool(std::string_view texte, std::string_view titre)>;
 
   static constexpr std::string_view QuestionDiminuer =
-    "Diminuer le stock de timbres des quantités calculées pour cette solution ?";
+      "Diminuer le stock de timbres des quantités calculées pour cette solution ?";
   static constexpr std::string_view TitreDiminuer = "Gestion du stock de timbres";
 
   // Plugs itself into the postage model: its computation empties the list and the detail,
@@ -65,7 +65,8 @@ public:
 
   // With the exact search on, optimiser takes its list from it instead of the greedy passes,
   // with at most maxTimbres stamps (1 to 20) a solution. Storing the choice is the window's.
-  void FixerRechercheExhaustive(bool active, int maxTimbres = RechercheExhaustive::MaxTimbresParDefaut);
+  void FixerRechercheExhaustive(bool active,
+                                int maxTimbres = RechercheExhaustive::MaxTimbresParDefaut);
   bool RechercheExhaustiveActive() const { return exhaustive_; }
   int MaxTimbres() const { return maxTimbres_; }
   // True when the last search was asked exact but its table would not fit in memory: the list

@@ -31,7 +31,7 @@ bool CaractereAccepte(char c)
 }
 
 EditeurStock::EditeurStock(StockTimbres& stock, const Tarifs& tarifs)
-  : stock_(stock), tarifs_(tarifs)
+    : stock_(stock), tarifs_(tarifs)
 {
 }
 

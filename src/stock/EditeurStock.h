@@ -13,15 +13,13 @@ namespace oblitrix {
 class StockTimbres;
 class Tarifs;
 
-enum class EditionStock
-{
+enum class EditionStock {
   Fermee,
   Texte, // TxtDataEntry over the current cell
   Liste, // ComboDataEntry over a cell of the label column
 };
 
-enum class Fleche
-{
+enum class Fleche {
   Haut,
   Bas,
   Gauche,

@@ -34,8 +34,7 @@ const std::string& StockTimbres::cellule(int ligne, int colonne) const
 void StockTimbres::definirCellule(int ligne, int colonne, std::string texte)
 {
   if (celluleValide(ligne, colonne)) {
-    lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)] =
-      std::move(texte);
+    lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)] = std::move(texte);
   }
 }
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <iconv.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/JeuDeFichiers.h"
 
-#include "tariffs/DossierDonnees.h"
 #include "tariffs/AppelsSysteme.h"
+#include "tariffs/DossierDonnees.h"
 #include "tariffs/FichierTexte.h"
 
 #include <algorithm>

@@ -30,7 +30,7 @@ DecimalVisible decimalVisible(double valeur)
   // to_chars ignores the C library's locale: under fr_FR printf would write a comma here.
   char tampon[64];
   const auto [fin, erreur] =
-    std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific, 14);
+      std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::scientific, 14);
   if (erreur != std::errc{}) {
     return d;
   }
@@ -136,7 +136,7 @@ double LireDecimal(std::string_view texte)
   }
   double valeur = 0.0;
   const auto [fin, erreur] =
-    std::from_chars(texte.data(), texte.data() + texte.size(), valeur, std::chars_format::fixed);
+      std::from_chars(texte.data(), texte.data() + texte.size(), valeur, std::chars_format::fixed);
   if (erreur == std::errc::result_out_of_range) {
     // Beyond the doubles, or a nonzero value too small for them: which of the two is told by
     // whether a nonzero digit stands before the point.

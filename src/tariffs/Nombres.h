@@ -39,8 +39,7 @@ double ArrondiInferieur(double valeur);
 double ArrondiDeuxDecimalesPair(double valeur);
 
 // A whole double clamped into an integer type (non-finite values give 0).
-template <class Entier>
-Entier EntierSature(double valeur)
+template <class Entier> Entier EntierSature(double valeur)
 {
   if (!(valeur == valeur)) {
     return 0;

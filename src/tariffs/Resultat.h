@@ -16,8 +16,7 @@ struct Erreur
 };
 
 // The value of an operation that may fail; never thrown, always returned.
-template <class T>
-class [[nodiscard]] Resultat
+template <class T> class [[nodiscard]] Resultat
 {
 public:
   Resultat(T valeur) : contenu_(std::move(valeur)) {}

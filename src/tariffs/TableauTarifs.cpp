@@ -47,7 +47,7 @@ void TableauTarifs::redimensionner(int lignes, int colonnes)
     for (int l = 0; l < lignesGardees; ++l) {
       for (int c = 0; c < colonnes_; ++c) {
         nouvelles[static_cast<std::size_t>(l) * pas + c] =
-          std::move(cellules_[static_cast<std::size_t>(l) * pas_ + c]);
+            std::move(cellules_[static_cast<std::size_t>(l) * pas_ + c]);
       }
     }
     cellules_ = std::move(nouvelles);

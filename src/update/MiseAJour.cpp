@@ -48,7 +48,8 @@ class DossierPreparation
 public:
   explicit DossierPreparation(const fs::path& dossierDonnees)
   {
-    std::string modele = (dossierDonnees / (std::string(PrefixePreparationMaj) + "XXXXXX")).string();
+    std::string modele =
+        (dossierDonnees / (std::string(PrefixePreparationMaj) + "XXXXXX")).string();
     if (::mkdtemp(modele.data()) != nullptr)
       chemin_ = modele;
   }

@@ -50,7 +50,8 @@ bool RemplacerProgramme(const fs::path& nouveau, const fs::path& programme)
   return true;
 }
 
-IssueRelance ExecuterRelance(const fs::path& executableCourant, InstanceEnCours& instance, Processus& processus)
+IssueRelance ExecuterRelance(const fs::path& executableCourant, InstanceEnCours& instance,
+                             Processus& processus)
 {
   IssueRelance issue;
   const auto regards = AttenteMaxRelance / IntervalleRelance;

@@ -35,11 +35,12 @@ std::filesystem::path ProgrammeARemplacer(const std::filesystem::path& executabl
 
 // Copies the new file over the program, keeping the program's permissions, through a temporary
 // file renamed in place so that a failure leaves the program whole.
-bool RemplacerProgramme(const std::filesystem::path& nouveau, const std::filesystem::path& programme);
+bool RemplacerProgramme(const std::filesystem::path& nouveau,
+                        const std::filesystem::path& programme);
 
 // Waits for the running instance (every 100 ms, at most 30 s), replaces the program and starts
 // it; a failed copy starts the previous program unchanged.
-IssueRelance ExecuterRelance(const std::filesystem::path& executableCourant, InstanceEnCours& instance,
-                             Processus& processus);
+IssueRelance ExecuterRelance(const std::filesystem::path& executableCourant,
+                             InstanceEnCours& instance, Processus& processus);
 
 } // namespace oblitrix

@@ -22,15 +22,15 @@ TEST(ChromeTest, LeContourSuitLaResolutionDeLEcran)
     RegionFenetre attendu;
   };
   const Cas cas[] = {
-      {1, 0, 0, 15, {0, 0, 636, 500, 32, 32}},  // 96 dpi
-      {1, 0, 0, 12, {0, 0, 795, 625, 40, 40}},  // 120 dpi
-      {1, 10, 20, 15, {10, 20, 646, 520, 32, 32}},
-      {2, 0, 0, 15, {0, 0, 1272, 1000, 64, 64}},
+      {1, 0, 0, 15, {0, 0, 636, 500, 32, 32}}, // 96 dpi
+      {1, 0, 0, 12, {0, 0, 795, 625, 40, 40}}, // 120 dpi
+      {1, 10, 20, 15, {10, 20, 646, 520, 32, 32}}, {2, 0, 0, 15, {0, 0, 1272, 1000, 64, 64}},
       {1, 0, 0, 9.6, {0, 0, 994, 781, 50, 50}}, // 150 dpi: 993.75 and 781.25 rounded
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.twipsParPixel);
-    EXPECT_EQ(Chrome::CreerRegionFenetre(c.echelle, c.echelle, c.gauche, c.haut, c.twipsParPixel, c.twipsParPixel),
+    EXPECT_EQ(Chrome::CreerRegionFenetre(c.echelle, c.echelle, c.gauche, c.haut, c.twipsParPixel,
+                                         c.twipsParPixel),
               c.attendu);
   }
 }
@@ -99,8 +99,9 @@ TEST_F(FenetreHabillee, GlisserLeTitreDeplaceLaFenetre)
   // Without a window manager the window follows the mouse itself.
   const QPoint depart = fenetre.pos();
   QTest::mousePress(chrome->labelTitre1(), Qt::LeftButton, {}, QPoint(5, 5));
-  QMouseEvent mouvement(QEvent::MouseMove, QPointF(45, 35), chrome->labelTitre1()->mapToGlobal(QPointF(45, 35)),
-                        Qt::LeftButton, Qt::LeftButton, {});
+  QMouseEvent mouvement(QEvent::MouseMove, QPointF(45, 35),
+                        chrome->labelTitre1()->mapToGlobal(QPointF(45, 35)), Qt::LeftButton,
+                        Qt::LeftButton, {});
   QApplication::sendEvent(chrome->labelTitre1(), &mouvement);
   QTest::mouseRelease(chrome->labelTitre1(), Qt::LeftButton, {}, QPoint(45, 35));
   EXPECT_EQ(fenetre.pos(), depart + QPoint(40, 30));

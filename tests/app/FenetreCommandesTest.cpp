@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ControleFenetre.h"
-#include "support/ApplicationTest.h"
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"
+#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
 #include "app/EtatApplication.h"
@@ -10,6 +9,7 @@
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "solver/Solveur.h"
+#include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Tarifs.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ControleFenetre.h"
 #include "app/BoiteMessage.h"
+#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
 #include "app/DialogueHistorique.h"

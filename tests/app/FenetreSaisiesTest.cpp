@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ControleFenetre.h"
-#include "support/ApplicationTest.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
+#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
@@ -10,6 +9,7 @@
 #include "app/Parametres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
+#include "support/ApplicationTest.h"
 #include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "support/LocaleFrancaise.h"
@@ -119,8 +119,7 @@ TEST_F(FenetreSaisiesTest, UneZoneCliqueePuisQuitteeResteEntiere)
   EXPECT_EQ(champ->text(), "Nouvelle-Calédonie");
   cliquerCellule(zones, ligne + 1, 1);
   EXPECT_EQ(zones->item(ligne, 0)->text(), "Nouvelle-Calédonie");
-  EXPECT_EQ(fenetre->destinations().GrilleDestinations.cellule(ligne + 1, 0),
-            "Nouvelle-Calédonie");
+  EXPECT_EQ(fenetre->destinations().GrilleDestinations.cellule(ligne + 1, 0), "Nouvelle-Calédonie");
   EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
   EXPECT_FALSE(controle<QPushButton>("BoutonSauveTarifs")->isVisible());
 

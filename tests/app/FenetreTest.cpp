@@ -43,7 +43,8 @@ namespace oblitrix {
 namespace {
 
 // 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
-constexpr const char* StockExemple = "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
+constexpr const char* StockExemple =
+    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
 
 class FenetreTest : public ::testing::Test
 {
@@ -127,7 +128,8 @@ TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarife
   EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "0");
   EXPECT_FALSE(fenetre->timer1()->isActive());
 
-  const QStringList onglets{"  Affranchissement", "  Stock de Timbres", "  Tarifs", "Mise à jour/A propos de..."};
+  const QStringList onglets{"  Affranchissement", "  Stock de Timbres", "  Tarifs",
+                            "Mise à jour/A propos de..."};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(fenetre->onglets()->tabText(i), onglets[i]);
   }
@@ -191,7 +193,8 @@ TEST_F(FenetreTest, StockImpossibleAEcrireNiPerduNiFermeDessus)
   BoiteMessage::definirProchaineReponse(QMessageBox::Cancel);
   fenetre->close();
   ASSERT_EQ(BoiteMessage::traces().size(), 2);
-  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith("Le stock de timbres n'a pas pu être enregistré"));
+  EXPECT_TRUE(
+      BoiteMessage::traces()[0].texte.startsWith("Le stock de timbres n'a pas pu être enregistré"));
   EXPECT_FALSE(fenetre->fermee());
   EXPECT_TRUE(fenetre->isVisible());
   EXPECT_EQ(Parametres::lire(Reglage::PositionGauche), "");
@@ -201,14 +204,16 @@ TEST_F(FenetreTest, StockImpossibleAEcrireNiPerduNiFermeDessus)
   std::filesystem::remove(donnees / "timbres.txt");
   fenetre->close();
   EXPECT_TRUE(fenetre->fermee());
-  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FenetreTest, LaFenetreOuverteTientLeDossier)
 {
   demarrer();
   DossierOuvert commande(donnees.chemin());
-  const Statut pris = commande.Verrouiller(TitulaireVerrou::LigneDeCommande, std::chrono::milliseconds(0));
+  const Statut pris =
+      commande.Verrouiller(TitulaireVerrou::LigneDeCommande, std::chrono::milliseconds(0));
   ASSERT_FALSE(pris);
   EXPECT_NE(pris.erreur().message.find("fenêtre"), std::string::npos);
   fenetre->close();
@@ -242,7 +247,8 @@ TEST_F(FenetreTest, UnStockModifieSurDisqueNEstRemplaceQueSurDemande)
   BoiteMessage::definirProchaineReponse(QMessageBox::Save);
   fenetre->close();
   EXPECT_TRUE(fenetre->fermee());
-  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"), std::string::npos);
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n7\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FenetreTest, RenoncerAuStockFermeSansLEcrire)
@@ -468,12 +474,14 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
     retire += euros * nombre;
     for (int l = 1; l <= 3; ++l) {
       if (ValeurNumerique(avant.cellule(l, 0)) == euros) {
-        EXPECT_EQ(ValeurNumerique(fenetre->stock().cellule(l, 2)), ValeurNumerique(avant.cellule(l, 2)) - nombre);
+        EXPECT_EQ(ValeurNumerique(fenetre->stock().cellule(l, 2)),
+                  ValeurNumerique(avant.cellule(l, 2)) - nombre);
       }
     }
   }
   EXPECT_GT(retire, 0);
-  EXPECT_NEAR(ValeurNumerique(fenetre->stock().TotalEuros()), ValeurNumerique(avant.TotalEuros()) - retire, 0.005);
+  EXPECT_NEAR(ValeurNumerique(fenetre->stock().TotalEuros()),
+              ValeurNumerique(avant.TotalEuros()) - retire, 0.005);
   // The stock tab shows the new value.
   EXPECT_EQ(controle<QLabel>("TotalEuros")->text().toStdString(), fenetre->stock().TotalEuros());
 }
@@ -598,7 +606,8 @@ TEST_F(FenetreTest, LaCalculatriceEstLaPremiereTrouveeDansLeChemin)
 {
   test::DossierTemporaire outils;
   const auto marque = outils / "lancee";
-  const auto script = outils.ecrire("xcalc", "#!/bin/sh\n/usr/bin/touch '" + marque.string() + "'\n");
+  const auto script =
+      outils.ecrire("xcalc", "#!/bin/sh\n/usr/bin/touch '" + marque.string() + "'\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   const QByteArray chemin = qgetenv("PATH");
   qputenv("PATH", QByteArray::fromStdString(outils.chemin().string()));
@@ -641,7 +650,8 @@ TEST_F(FenetreTest, FermerAvecDesTarifsNonEnregistresDemandeEtNonGardeLesFichier
             "Souhaitez-vous les sauvegarder maintenant ?");
   EXPECT_EQ(test::lireFichier(donnees / "lrapide.txt"), avant);
   EXPECT_FALSE(Parametres::lire(Reglage::PositionGauche).isEmpty());
-  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n5\r\n"), std::string::npos);
+  EXPECT_NE(test::lireFichier(donnees / "timbres.txt").find("1.00\r\n\r\n5\r\n"),
+            std::string::npos);
 }
 
 TEST_F(FenetreTest, FermerAvecDesTarifsNonEnregistresOuiLesEcrit)
@@ -739,9 +749,11 @@ TEST_F(ChangementDAnneeFenetre, TarifsAnciensDitsAuDemarrageEtMarquesPresDeLaDat
   EXPECT_EQ(fenetre->onglets()->currentIndex(), 2);
   auto* marque = controle<QLabel>("AvertissementTarifs");
   EXPECT_TRUE(marque->isVisible());
-  EXPECT_EQ(marque->text(), QStringLiteral("Ces tarifs datent de 2026 : vérifiez les prix en vigueur"));
+  EXPECT_EQ(marque->text(),
+            QStringLiteral("Ces tarifs datent de 2026 : vérifiez les prix en vigueur"));
   auto* datetarif = controle<QLineEdit>("Datetarif");
-  EXPECT_LT(marque->mapTo(fenetre.get(), QPoint(0, 0)).y() - datetarif->mapTo(fenetre.get(), QPoint(0, 0)).y(),
+  EXPECT_LT(marque->mapTo(fenetre.get(), QPoint(0, 0)).y() -
+                datetarif->mapTo(fenetre.get(), QPoint(0, 0)).y(),
             datetarif->height() * 2);
   auto* bouton = controle<QPushButton>("MettreAJourTarifs");
   ASSERT_TRUE(bouton->isVisible());
@@ -775,7 +787,9 @@ TEST_F(ChangementDAnneeFenetre, TarifsPreparesAttendentLeurDate)
   EXPECT_EQ(prix(), QStringLiteral("3,47"));
   auto* attente = controle<QLabel>("TarifsAVenir");
   EXPECT_TRUE(attente->isVisibleTo(fenetre->ongletTarifs()));
-  EXPECT_EQ(attente->text(), QStringLiteral("Tarifs préparés en attente : en service à partir du 1er janvier 2027."));
+  EXPECT_EQ(
+      attente->text(),
+      QStringLiteral("Tarifs préparés en attente : en service à partir du 1er janvier 2027."));
   EXPECT_EQ(attente->toolTip(),
             QStringLiteral("« Tarifs La Poste au 1er janvier 2027 », dans le dossier « a-venir »"));
 }
@@ -787,9 +801,11 @@ TEST_F(ChangementDAnneeFenetre, TarifsPreparesPrisLeJourDeLeurDate)
   demarrer();
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Tarifs préparés"));
-  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("sont en service depuis le 1er janvier 2027")));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(
+      QStringLiteral("sont en service depuis le 1er janvier 2027")));
   EXPECT_EQ(prix(), QStringLiteral("3,60"));
-  EXPECT_EQ(controle<QLineEdit>("Datetarif")->text(), QStringLiteral("Tarifs La Poste au 1er janvier 2027"));
+  EXPECT_EQ(controle<QLineEdit>("Datetarif")->text(),
+            QStringLiteral("Tarifs La Poste au 1er janvier 2027"));
   EXPECT_FALSE(controle<QLabel>("AvertissementTarifs")->isVisibleTo(fenetre->ongletTarifs()));
   EXPECT_FALSE(controle<QLabel>("TarifsAVenir")->isVisibleTo(fenetre->ongletTarifs()));
   EXPECT_FALSE(std::filesystem::exists(donnees / "a-venir"));

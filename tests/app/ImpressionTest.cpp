@@ -46,13 +46,14 @@ public:
 };
 
 ::testing::Environment* const environnement =
-  ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
+    ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
 
 // The text of a PDF as pdftotext reads it, page breaks as form feeds.
 QString TexteDuPdf(const QString& chemin)
 {
   QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+  pdftotext.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
   if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
     ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
     return {};
@@ -142,8 +143,8 @@ TEST_F(ImpressionTest, RapportDuStock)
                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   EXPECT_TRUE(texte.contains(titre)) << texte.toStdString();
   EXPECT_EQ(Pages(texte).size(), 1);
-  for (const char* cellule : {"€", "F", "Qtté", "Valeur permanente", "0,53", "2,80", "1,52",
-                              "20g prioritaire"}) {
+  for (const char* cellule :
+       {"€", "F", "Qtté", "Valeur permanente", "0,53", "2,80", "1,52", "20g prioritaire"}) {
     EXPECT_TRUE(texte.contains(QString::fromUtf8(cellule))) << cellule;
   }
   // A label alone below the last stamp with a value is not printed.
@@ -151,7 +152,7 @@ TEST_F(ImpressionTest, RapportDuStock)
   // The page number stands at the end of the title line.
   const QString ligneTitre = texte.split(QChar('\n')).value(0);
   EXPECT_TRUE(ligneTitre.contains(QRegularExpression(QStringLiteral("\\s1\\s*$"))))
-    << ligneTitre.toStdString();
+      << ligneTitre.toStdString();
 }
 
 TEST_F(ImpressionTest, RapportDeLaSolution)
@@ -192,10 +193,10 @@ TEST_F(ImpressionTest, RapportsDesTarifs)
     QString prefixe;
   };
   const Cas cas[] = {
-    {0, tarifs.GrilleLettreR, "lrapide.pdf", QStringLiteral("Tarifs Lettre rapide - ")},
-    {2, tarifs.GrilleLettreV, "lverte.pdf", QStringLiteral("Tarifs Lettre verte - ")},
-    {4, tarifs.GrilleColisE, "ceco.pdf", QStringLiteral("Tarifs Colis économique - ")},
-    {5, destinations.GrilleDestinations, "zones.pdf", QStringLiteral("Zones de destination - ")},
+      {0, tarifs.GrilleLettreR, "lrapide.pdf", QStringLiteral("Tarifs Lettre rapide - ")},
+      {2, tarifs.GrilleLettreV, "lverte.pdf", QStringLiteral("Tarifs Lettre verte - ")},
+      {4, tarifs.GrilleColisE, "ceco.pdf", QStringLiteral("Tarifs Colis économique - ")},
+      {5, destinations.GrilleDestinations, "zones.pdf", QStringLiteral("Zones de destination - ")},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.fichier);
@@ -227,7 +228,8 @@ TEST_F(ImpressionTest, NonNImprimeRien)
 {
   StockTimbres stock;
   BoiteMessage::definirProchaineReponse(QMessageBox::No);
-  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock), ImpressionQt::Issue::Abandon);
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock),
+            ImpressionQt::Issue::Abandon);
   EXPECT_EQ(clics, 1);
   EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
   EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
@@ -265,12 +267,12 @@ TEST_F(ImpressionTest, NomSansExtensionEtFichierImpossible)
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
   DialogueFichier::definirProchaineReponse(
-    QString::fromStdString((dossier / "absent" / "stock.pdf").string()));
+      QString::fromStdString((dossier / "absent" / "stock.pdf").string()));
   EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::Echec);
   ASSERT_EQ(BoiteMessage::traces().size(), 2);
   EXPECT_EQ(BoiteMessage::traces()[1].icone, QMessageBox::Warning);
   EXPECT_TRUE(BoiteMessage::traces()[1].texte.contains(QStringLiteral("stock.pdf")))
-    << BoiteMessage::traces()[1].texte.toStdString();
+      << BoiteMessage::traces()[1].texte.toStdString();
 }
 
 TEST(ImpressionGrille, UnFichierDePlusieursPages)

@@ -40,7 +40,8 @@ TEST_F(OngletAProposTest, LaMiseAJourAttendLesDeuxIdentifiants)
     const char* motDePasse;
     bool actif;
   };
-  const Cas cas[] = {{"", "", false}, {"jean", "", false}, {"", "secret", false}, {"jean", "secret", true}};
+  const Cas cas[] = {
+      {"", "", false}, {"jean", "", false}, {"", "secret", false}, {"jean", "secret", true}};
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.nom) + "/" + c.motDePasse);
     nom->clear();
@@ -136,10 +137,10 @@ TEST(PlacementOnglet, LesControlesSontOuLaMiseEnPageLesPlaceQuelQueSoitLOnglet)
     QRect twips;
   };
   const Cas cas[] = {
-    {"lblTitle", {180, 480, 9045, 480}},
-    {"Frame1", {300, 2400, 3795, 3315}},
-    {"CheckLancement", {4680, 2400, 4515, 315}},
-    {"nomdusite", {180, 6480, 4095, 255}},
+      {"lblTitle", {180, 480, 9045, 480}},
+      {"Frame1", {300, 2400, 3795, 3315}},
+      {"CheckLancement", {4680, 2400, 4515, 315}},
+      {"nomdusite", {180, 6480, 4095, 255}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -7,11 +7,11 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
-#include "support/Attente.h"
-#include "support/DossierTemporaire.h"
 #include "EnvironnementOnglets.h"
 #include "app/OngletStock.h"
 #include "stock/StockTimbres.h"
+#include "support/Attente.h"
+#include "support/DossierTemporaire.h"
 #include "tariffs/CodesPermanents.h"
 #include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
@@ -100,13 +100,13 @@ TEST_F(OngletStockTest, LeChampNeGardeQueLesCaracteresDUneCelluleDeTimbre)
     const char* cellule; // what the cell holds after it
   };
   const Cas cas[] = {
-    {0, "1,2 5", "1,25", "1,25"},      // the comma kept, the blank discarded
-    {0, "1,5", "1,5", "1,50"},
-    {0, "abc", "abc", ""},             // no number: emptied
-    {2, "2.7", "2.7", "2"},            // quantities rounded down
-    {2, "-1", "-1", "-1"},
-    {2, "0", "0", ""},
-    {0, "12345678901234", "1234567890", "1234567890,00"}, // at most 10 characters
+      {0, "1,2 5", "1,25", "1,25"}, // the comma kept, the blank discarded
+      {0, "1,5", "1,5", "1,50"},
+      {0, "abc", "abc", ""},  // no number: emptied
+      {2, "2.7", "2.7", "2"}, // quantities rounded down
+      {2, "-1", "-1", "-1"},
+      {2, "0", "0", ""},
+      {0, "12345678901234", "1234567890", "1234567890,00"}, // at most 10 characters
   };
   int ligne = 10;
   for (const Cas& c : cas) {
@@ -163,8 +163,8 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   EXPECT_TRUE(liste->isHidden());
   EXPECT_EQ(cellule(3, 3), "20g prioritaire");
   Avertissements avertissements;
-  const QString attendu = QString::fromStdString(
-    FormatDeuxDecimales(ValeurDuCode("20PF", tarifs, avertissements)));
+  const QString attendu =
+      QString::fromStdString(FormatDeuxDecimales(ValeurDuCode("20PF", tarifs, avertissements)));
   EXPECT_NE(attendu, "0,00");
   EXPECT_EQ(cellule(3, 0), attendu);
   EXPECT_EQ(cellule(3, 2), "");
@@ -190,20 +190,20 @@ TEST_F(OngletStockTest, LesFlechesDeplacentLEditeurDansLeTableau)
   {
     const char* nom;
     int ligne, colonne; // grid row (stamp row - 1) and column clicked
-    bool finDuTexte;     // caret put at the end before the key
+    bool finDuTexte;    // caret put at the end before the key
     Qt::Key touche;
     int ligneAttendue, colonneAttendue;
     bool liste; // the choice list is then open instead of the field
   };
   const Cas cas[] = {
-    {"up", 5, 1, false, Qt::Key_Up, 4, 1, false},
-    {"up from row 1", 0, 1, false, Qt::Key_Up, 0, 1, false},
-    {"down", 5, 1, false, Qt::Key_Down, 6, 1, false},
-    {"down from row 99", 98, 1, false, Qt::Key_Down, 98, 1, false},
-    {"left at the start", 5, 1, false, Qt::Key_Left, 5, 0, false},
-    {"left from column 0", 5, 0, false, Qt::Key_Left, 5, 0, false},
-    {"right at the end", 5, 1, true, Qt::Key_Right, 5, 2, false},
-    {"right into the labels", 5, 2, true, Qt::Key_Right, 5, 3, true},
+      {"up", 5, 1, false, Qt::Key_Up, 4, 1, false},
+      {"up from row 1", 0, 1, false, Qt::Key_Up, 0, 1, false},
+      {"down", 5, 1, false, Qt::Key_Down, 6, 1, false},
+      {"down from row 99", 98, 1, false, Qt::Key_Down, 98, 1, false},
+      {"left at the start", 5, 1, false, Qt::Key_Left, 5, 0, false},
+      {"left from column 0", 5, 0, false, Qt::Key_Left, 5, 0, false},
+      {"right at the end", 5, 1, true, Qt::Key_Right, 5, 2, false},
+      {"right into the labels", 5, 2, true, Qt::Key_Right, 5, 3, true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

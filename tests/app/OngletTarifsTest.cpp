@@ -8,8 +8,8 @@
 #include <QTableWidget>
 #include <filesystem>
 
-#include "app/BoiteMessage.h"
 #include "EnvironnementOnglets.h"
+#include "app/BoiteMessage.h"
 #include "app/OngletTarifs.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
@@ -35,8 +35,8 @@ protected:
 
   void ouvrir(const std::filesystem::path& dossierEcriture)
   {
-    onglet = std::make_unique<OngletTarifs>(
-      tarifs, destinations, QString::fromStdString(dossierEcriture.string()));
+    onglet = std::make_unique<OngletTarifs>(tarifs, destinations,
+                                            QString::fromStdString(dossierEcriture.string()));
     onglet->resize(630, 440);
     onglet->show();
     onglet->activateWindow();
@@ -95,18 +95,30 @@ TEST_F(OngletTarifsTest, ChaqueOngletInterneMontreSonTableauSesLogosEtSonInfoBul
     std::array<bool, 7> logos;
   };
   const Cas cas[] = {
-    {"Lettre économique et livre", "GrilleLettreE", "Imprimer le tarif Lettre économique",
-     {true, false, false, true, false, true, false}},
-    {"Lettre verte", "GrilleLettreV", "Imprimer le tarif Lettre verte",
-     {true, false, false, false, true, false, false}},
-    {"Colis rapide", "GrilleColisR", "Imprimer le tarif Colis rapide",
-     {false, true, true, false, false, false, false}},
-    {"Colis économique", "GrilleColisE", "Imprimer le tarif Colis économique",
-     {false, true, false, true, false, false, false}},
-    {"Zone", "GrilleDestinations", "Imprimer les zones de destination",
-     {false, false, false, false, false, false, false}},
-    {"Lettre rapide et suivie", "GrilleLettreR", "Imprimer le tarif Lettre rapide",
-     {true, false, true, false, false, false, true}},
+      {"Lettre économique et livre",
+       "GrilleLettreE",
+       "Imprimer le tarif Lettre économique",
+       {true, false, false, true, false, true, false}},
+      {"Lettre verte",
+       "GrilleLettreV",
+       "Imprimer le tarif Lettre verte",
+       {true, false, false, false, true, false, false}},
+      {"Colis rapide",
+       "GrilleColisR",
+       "Imprimer le tarif Colis rapide",
+       {false, true, true, false, false, false, false}},
+      {"Colis économique",
+       "GrilleColisE",
+       "Imprimer le tarif Colis économique",
+       {false, true, false, true, false, false, false}},
+      {"Zone",
+       "GrilleDestinations",
+       "Imprimer les zones de destination",
+       {false, false, false, false, false, false, false}},
+      {"Lettre rapide et suivie",
+       "GrilleLettreR",
+       "Imprimer le tarif Lettre rapide",
+       {true, false, true, false, false, false, true}},
   };
   auto* imprimer = onglet->findChild<QPushButton*>("ImprimerTarif");
   EXPECT_EQ(imprimer->toolTip(), "Imprimer le tarif Lettre rapide");
@@ -125,7 +137,7 @@ TEST_F(OngletTarifsTest, ChaqueOngletInterneMontreSonTableauSesLogosEtSonInfoBul
     for (int l = 0; l < 7; ++l) {
       EXPECT_EQ(this->onglet->findChild<QLabel*>(QStringLiteral("logo%1").arg(l))->isVisible(),
                 c.logos[static_cast<std::size_t>(l)])
-        << "logo " << l;
+          << "logo " << l;
     }
   }
   EXPECT_EQ(clics.count(), 6);
@@ -227,13 +239,14 @@ TEST_F(OngletTarifsTest, LesFlechesDeplacentLeChampDansLaGrille)
     int ligneAttendue, colonneAttendue;
   };
   const Cas cas[] = {
-    {"down", 1, 1, false, Qt::Key_Down, 2, 1},
-    {"up from the first row", 1, 1, false, Qt::Key_Up, 1, 1},
-    {"left from the first column", 2, 0, false, Qt::Key_Left, 2, 0},
-    {"left with the whole text selected", 2, 2, false, Qt::Key_Left, 2, 1},
-    {"right before the end", 2, 2, false, Qt::Key_Right, 2, 2},
-    {"right at the end reaches the last column", 2, derniere - 1, true, Qt::Key_Right, 2, derniere},
-    {"right from the last column", 2, derniere, true, Qt::Key_Right, 2, derniere},
+      {"down", 1, 1, false, Qt::Key_Down, 2, 1},
+      {"up from the first row", 1, 1, false, Qt::Key_Up, 1, 1},
+      {"left from the first column", 2, 0, false, Qt::Key_Left, 2, 0},
+      {"left with the whole text selected", 2, 2, false, Qt::Key_Left, 2, 1},
+      {"right before the end", 2, 2, false, Qt::Key_Right, 2, 2},
+      {"right at the end reaches the last column", 2, derniere - 1, true, Qt::Key_Right, 2,
+       derniere},
+      {"right from the last column", 2, derniere, true, Qt::Key_Right, 2, derniere},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -246,7 +259,8 @@ TEST_F(OngletTarifsTest, LesFlechesDeplacentLeChampDansLaGrille)
     EXPECT_TRUE(champ->isVisible());
     EXPECT_EQ(g->currentRow(), c.ligneAttendue - 1);
     EXPECT_EQ(g->currentColumn(), c.colonneAttendue);
-    EXPECT_EQ(champ->geometry(), g->visualItemRect(g->item(c.ligneAttendue - 1, c.colonneAttendue)));
+    EXPECT_EQ(champ->geometry(),
+              g->visualItemRect(g->item(c.ligneAttendue - 1, c.colonneAttendue)));
     onglet->GrilleSaveEdits();
   }
   EXPECT_FALSE(onglet->BoolSaveTarifs());
@@ -312,7 +326,8 @@ TEST_F(SauvegardeTest, UnEnregistrementEnEchecDitPourquoiEtGardeLesModifications
   ASSERT_EQ(BoiteMessage::traces().size(), 2);
   const BoiteMessage::Trace& echec = BoiteMessage::traces()[1];
   EXPECT_EQ(echec.icone, QMessageBox::Warning);
-  EXPECT_TRUE(echec.texte.startsWith("Les tarifs n'ont pas pu être sauvegardés.")) << echec.texte.toStdString();
+  EXPECT_TRUE(echec.texte.startsWith("Les tarifs n'ont pas pu être sauvegardés."))
+      << echec.texte.toStdString();
   EXPECT_TRUE(echec.texte.contains("lrapide.txt")) << echec.texte.toStdString();
   EXPECT_TRUE(sauve->isVisible());
   EXPECT_TRUE(onglet->BoolSaveTarifs());

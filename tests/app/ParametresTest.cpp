@@ -16,9 +16,15 @@ namespace {
 class ParametresTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { Parametres::utiliserDossier(QString::fromStdString(dossier.chemin().string())); }
+  void SetUp() override
+  {
+    Parametres::utiliserDossier(QString::fromStdString(dossier.chemin().string()));
+  }
 
-  QString fichier() const { return QString::fromStdString((dossier / "TIMBRES/TIMBRES.conf").string()); }
+  QString fichier() const
+  {
+    return QString::fromStdString((dossier / "TIMBRES/TIMBRES.conf").string());
+  }
 
   test::DossierTemporaire dossier;
 };
@@ -54,8 +60,9 @@ TEST_F(ParametresTest, ReglagesVidesDonnentLesDefautsDeLaTable)
 
 TEST_F(ParametresTest, UnDrapeauNEstActifQuePourLeTexteUn)
 {
-  const std::pair<const char*, bool> cas[] = {{"1", true},     {"0", false},  {"-1", false}, {"True", false},
-                                              {"", false},     {" 1", false}, {"11", false}, {"1.0", false}};
+  const std::pair<const char*, bool> cas[] = {{"1", true},     {"0", false},  {"-1", false},
+                                              {"True", false}, {"", false},   {" 1", false},
+                                              {"11", false},   {"1.0", false}};
   for (const auto& [texte, attendu] : cas) {
     SCOPED_TRACE(texte);
     Parametres::ecrire(Reglage::BoutonsSonores, QString::fromLatin1(texte));
@@ -138,7 +145,9 @@ TEST_F(ParametresTest, LesAnciensFichiersGardentLeursOptionsGenerales)
 TEST_F(ParametresTest, LaMemeValeurNeReecritPasLeFichier)
 {
   const auto inode = [this] {
-    struct stat etat {};
+    struct stat etat
+    {
+    };
     return ::stat(fichier().toLocal8Bit().constData(), &etat) == 0 ? etat.st_ino : ino_t{0};
   };
   Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1500"));
@@ -159,7 +168,8 @@ TEST_F(ParametresTest, LaMemeValeurNeReecritPasLeFichier)
 
 TEST_F(ParametresTest, LeMotDePasseRevientTelQueTape)
 {
-  for (const QString& motDePasse : {QStringLiteral("s3cret"), QStringLiteral("àé ç€ \"'"), QString()}) {
+  for (const QString& motDePasse :
+       {QStringLiteral("s3cret"), QStringLiteral("àé ç€ \"'"), QString()}) {
     Parametres::ecrireMotDePasse(motDePasse);
     EXPECT_EQ(Parametres::lireMotDePasse(), motDePasse);
   }

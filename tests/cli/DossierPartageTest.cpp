@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "support/ExecutionCli.h"
 #include "stock/DossierOuvert.h"
 #include "support/DossierTemporaire.h"
+#include "support/ExecutionCli.h"
 
 #include <chrono>
 #include <csignal>

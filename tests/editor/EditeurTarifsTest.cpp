@@ -53,7 +53,10 @@ protected:
     }
   }
 
-  const std::string& cellule(GrilleTarifs g, int l, int c) { return editeur.tableau(g).cellule(l, c); }
+  const std::string& cellule(GrilleTarifs g, int l, int c)
+  {
+    return editeur.tableau(g).cellule(l, c);
+  }
 
   DossierTemporaire dossier;
   Tarifs tarifs;
@@ -86,16 +89,17 @@ TEST_F(EditeurTarifsTest, FiltreDesCaracteresTapes)
     bool accepte;
   };
   const Cas cas[] = {
-    {R, U',', true}, {R, U' ', false}, {R, U'é', false}, {R, U'€', false}, {R, U'+', false},
-    {R, U'\t', false}, {R, U'0', true}, {R, U'9', true}, {R, U'.', true}, {R, U'-', true},
-    {R, U'/', true}, {R, U'a', true}, {R, U'Z', true}, {R, 8, true},
-    {Zones, U',', true}, {Zones, U' ', true}, {Zones, U'é', true}, {Zones, U'(', true},
+      {R, U',', true},     {R, U' ', false},    {R, U'é', false},    {R, U'€', false},
+      {R, U'+', false},    {R, U'\t', false},   {R, U'0', true},     {R, U'9', true},
+      {R, U'.', true},     {R, U'-', true},     {R, U'/', true},     {R, U'a', true},
+      {R, U'Z', true},     {R, 8, true},        {Zones, U',', true}, {Zones, U' ', true},
+      {Zones, U'é', true}, {Zones, U'(', true},
   };
   for (const Cas& c : cas) {
     char32_t code = c.caractere;
     editeur.TxtDateEntry2Keypress(c.grille, code);
-    EXPECT_EQ(code != 0, c.accepte) << NomGrille(c.grille) << " U+" << std::hex
-                                    << static_cast<unsigned>(c.caractere);
+    EXPECT_EQ(code != 0, c.accepte)
+        << NomGrille(c.grille) << " U+" << std::hex << static_cast<unsigned>(c.caractere);
   }
 }
 
@@ -113,23 +117,23 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
     bool modifie;
   };
   const Cas cas[] = {
-    {"prix 1.25 sur 1,20", R, 1, 1, "1,20", U"1.25", "1,25", true},
-    {"prix 1.2 sur 1,20", R, 1, 1, "1,20", U"1.2", "1,20", false},
-    {"virgule décimale", R, 1, 1, "1,20", U"1,25", "1,25", true},
-    {"3,50 tapé", R, 1, 1, "1,20", U"3,50", "3,50", true},
-    {"virgule sur le même prix", R, 1, 1, "1,20", U"1,2", "1,20", false},
-    {"prix arrondi", R, 1, 1, "1,20", U"1.235", "1,24", true},
-    {"prix illisible", R, 1, 1, "1,20", U"abc", "0,00", true},
-    {"0 sur un prix vide", R, 2, 2, "", U"0", "", false},
-    {"prix sur une cellule vide", R, 2, 2, "", U"0.5", "0,50", true},
-    {"poids 20.7 sur 20", R, 1, 0, "20", U"20.7", "20", false},
-    {"poids 250.9", R, 3, 0, "100", U"250.9", "250", true},
-    {"poids 0 vide la cellule", R, 1, 0, "20", U"0", "", true},
-    {"poids illisible vide la cellule", R, 2, 0, "50", U"x", "", true},
-    {"poids négatif arrondi vers le bas", R, 2, 0, "50", U"-2.5", "-3", true},
-    {"zone identique", Zones, 1, 0, "Allemagne", U"Allemagne", "Allemagne", false},
-    {"zone libre", Zones, 1, 1, "B", U"b, é", "b, é", true},
-    {"zone coupée à dix caractères", Zones, 2, 0, "Réunion", U"Île-de-Franc", "Île-de-Fra", true},
+      {"prix 1.25 sur 1,20", R, 1, 1, "1,20", U"1.25", "1,25", true},
+      {"prix 1.2 sur 1,20", R, 1, 1, "1,20", U"1.2", "1,20", false},
+      {"virgule décimale", R, 1, 1, "1,20", U"1,25", "1,25", true},
+      {"3,50 tapé", R, 1, 1, "1,20", U"3,50", "3,50", true},
+      {"virgule sur le même prix", R, 1, 1, "1,20", U"1,2", "1,20", false},
+      {"prix arrondi", R, 1, 1, "1,20", U"1.235", "1,24", true},
+      {"prix illisible", R, 1, 1, "1,20", U"abc", "0,00", true},
+      {"0 sur un prix vide", R, 2, 2, "", U"0", "", false},
+      {"prix sur une cellule vide", R, 2, 2, "", U"0.5", "0,50", true},
+      {"poids 20.7 sur 20", R, 1, 0, "20", U"20.7", "20", false},
+      {"poids 250.9", R, 3, 0, "100", U"250.9", "250", true},
+      {"poids 0 vide la cellule", R, 1, 0, "20", U"0", "", true},
+      {"poids illisible vide la cellule", R, 2, 0, "50", U"x", "", true},
+      {"poids négatif arrondi vers le bas", R, 2, 0, "50", U"-2.5", "-3", true},
+      {"zone identique", Zones, 1, 0, "Allemagne", U"Allemagne", "Allemagne", false},
+      {"zone libre", Zones, 1, 1, "B", U"b, é", "b, é", true},
+      {"zone coupée à dix caractères", Zones, 2, 0, "Réunion", U"Île-de-Franc", "Île-de-Fra", true},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -251,9 +255,8 @@ TEST_F(EditeurTarifsTest, FrappeDUneAutreToucheGardeLeTexte)
     const char* texte;
     int curseur;
   };
-  const Cas cas[] = {{U'7', "7", 1},       {U'x', "x", 1},       {U'/', "/", 1},
-                     {U' ', "1,20", 4},    {U',', ",", 1},       {13, "1,20", 4},
-                     {U'é', "1,20", 4}};
+  const Cas cas[] = {{U'7', "7", 1}, {U'x', "x", 1},  {U'/', "/", 1},   {U' ', "1,20", 4},
+                     {U',', ",", 1}, {13, "1,20", 4}, {U'é', "1,20", 4}};
   for (const Cas& c : cas) {
     EditeurTarifs e(tarifs, destinations, dossier.chemin());
     e.ChoisirCellule(R, 1, 1);
@@ -280,18 +283,18 @@ TEST_F(EditeurTarifsTest, DeplacementsAuxFleches)
   };
   using T = ToucheEditeur;
   const Cas cas[] = {
-    {"haut en ligne 1", 1, 1, 0, T::Haut, false, 1, 1},
-    {"haut", 2, 1, 0, T::Haut, true, 1, 1},
-    {"bas en dernière ligne", 3, 1, 0, T::Bas, false, 3, 1},
-    {"bas", 2, 1, 0, T::Bas, true, 3, 1},
-    {"gauche en colonne 0", 2, 0, 0, T::Gauche, false, 2, 0},
-    {"gauche curseur dans le texte", 2, 3, 1, T::Gauche, false, 2, 3},
-    {"gauche curseur au début", 2, 2, 0, T::Gauche, true, 2, 1},
-    {"droite en dernière colonne", 2, 3, -1, T::Droite, false, 2, 3},
-    {"droite curseur dans le texte", 1, 1, 2, T::Droite, false, 1, 1},
-    {"droite curseur au bout", 1, 2, -1, T::Droite, true, 1, 3},
-    {"droite sur une cellule vide", 2, 2, 0, T::Droite, true, 2, 3},
-    {"autre touche", 2, 2, 0, T::Autre, false, 2, 2},
+      {"haut en ligne 1", 1, 1, 0, T::Haut, false, 1, 1},
+      {"haut", 2, 1, 0, T::Haut, true, 1, 1},
+      {"bas en dernière ligne", 3, 1, 0, T::Bas, false, 3, 1},
+      {"bas", 2, 1, 0, T::Bas, true, 3, 1},
+      {"gauche en colonne 0", 2, 0, 0, T::Gauche, false, 2, 0},
+      {"gauche curseur dans le texte", 2, 3, 1, T::Gauche, false, 2, 3},
+      {"gauche curseur au début", 2, 2, 0, T::Gauche, true, 2, 1},
+      {"droite en dernière colonne", 2, 3, -1, T::Droite, false, 2, 3},
+      {"droite curseur dans le texte", 1, 1, 2, T::Droite, false, 1, 1},
+      {"droite curseur au bout", 1, 2, -1, T::Droite, true, 1, 3},
+      {"droite sur une cellule vide", 2, 2, 0, T::Droite, true, 2, 3},
+      {"autre touche", 2, 2, 0, T::Autre, false, 2, 2},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -328,12 +331,12 @@ TEST_F(EditeurTarifsTest, CeQuiValideUneSaisieOuverte)
     std::function<void(EditeurTarifs&)> action;
   };
   const Cas cas[] = {
-    {"changement d'onglet intérieur", [](EditeurTarifs& e) { e.ChangerOngletTarifs(3); }},
-    {"clic sur une autre cellule", [](EditeurTarifs& e) { e.CliquerCellule(R, 3, 3); }},
-    {"clic sur l'entête", [](EditeurTarifs& e) { e.CliquerCellule(R, 0, 1); }},
-    {"la grille quitte sa cellule", [](EditeurTarifs& e) { e.ChoisirCellule(R, 2, 2); }},
-    {"validation directe", [](EditeurTarifs& e) { e.GrilleSaveEdits(); }},
-    {"frappe sur une autre grille", [](EditeurTarifs& e) { e.GrilleKeypress(Zones, U'x'); }},
+      {"changement d'onglet intérieur", [](EditeurTarifs& e) { e.ChangerOngletTarifs(3); }},
+      {"clic sur une autre cellule", [](EditeurTarifs& e) { e.CliquerCellule(R, 3, 3); }},
+      {"clic sur l'entête", [](EditeurTarifs& e) { e.CliquerCellule(R, 0, 1); }},
+      {"la grille quitte sa cellule", [](EditeurTarifs& e) { e.ChoisirCellule(R, 2, 2); }},
+      {"validation directe", [](EditeurTarifs& e) { e.GrilleSaveEdits(); }},
+      {"frappe sur une autre grille", [](EditeurTarifs& e) { e.GrilleKeypress(Zones, U'x'); }},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -356,12 +359,12 @@ TEST_F(EditeurTarifsTest, OngletsInterieurs)
     std::array<bool, 7> logos;
   };
   const Cas cas[] = {
-    {1, "Imprimer le tarif Lettre économique", {true, false, false, true, false, true, false}},
-    {2, "Imprimer le tarif Lettre verte", {true, false, false, false, true, false, false}},
-    {3, "Imprimer le tarif Colis rapide", {false, true, true, false, false, false, false}},
-    {4, "Imprimer le tarif Colis économique", {false, true, false, true, false, false, false}},
-    {5, "Imprimer les zones de destination", {false, false, false, false, false, false, false}},
-    {0, "Imprimer le tarif Lettre rapide", {true, false, true, false, false, false, true}},
+      {1, "Imprimer le tarif Lettre économique", {true, false, false, true, false, true, false}},
+      {2, "Imprimer le tarif Lettre verte", {true, false, false, false, true, false, false}},
+      {3, "Imprimer le tarif Colis rapide", {false, true, true, false, false, false, false}},
+      {4, "Imprimer le tarif Colis économique", {false, true, false, true, false, false, false}},
+      {5, "Imprimer les zones de destination", {false, false, false, false, false, false, false}},
+      {0, "Imprimer le tarif Lettre rapide", {true, false, true, false, false, false, true}},
   };
   int clics = 0;
   for (const Cas& c : cas) {
@@ -409,7 +412,8 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
        {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"}) {
     EXPECT_TRUE(std::filesystem::exists(dossier / fichier)) << fichier;
   }
-  EXPECT_NE(lireFichier(dossier / "lrapide.txt").find("20\t1,25\t1,80\t2,10\r\n"), std::string::npos);
+  EXPECT_NE(lireFichier(dossier / "lrapide.txt").find("20\t1,25\t1,80\t2,10\r\n"),
+            std::string::npos);
 }
 
 TEST_F(EditeurTarifsTest, LeBoutonValideLaSaisieOuverteAvantDeDemander)
@@ -418,11 +422,11 @@ TEST_F(EditeurTarifsTest, LeBoutonValideLaSaisieOuverteAvantDeDemander)
   taper(U"LS");
   bool editionFermeeAvantQuestion = false;
   EXPECT_TRUE(editeur
-                .BoutonSauveTarifs([&](const QuestionOuiNon&) {
-                  editionFermeeAvantQuestion = !editeur.editeur().visible;
-                  return true;
-                })
-                .ok());
+                  .BoutonSauveTarifs([&](const QuestionOuiNon&) {
+                    editionFermeeAvantQuestion = !editeur.editeur().visible;
+                    return true;
+                  })
+                  .ok());
   EXPECT_TRUE(editionFermeeAvantQuestion);
   EXPECT_NE(lireFichier(dossier / "Destinations.txt").find("Allemagne\tB\t\t\tLS\r\n"),
             std::string::npos);

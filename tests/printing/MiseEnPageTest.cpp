@@ -66,12 +66,12 @@ TEST(MiseEnPage, BordsSuiventLesLargeursAffichees)
     std::vector<double> bords;
   };
   const Cas cas[] = {
-    {"parts égales", {100, 100, 100}, {0, 3000, 6000, 9000}},
-    {"parts inégales", {1000, 2000}, {0, 3000, 9000}},
-    {"colonne cachée au milieu", {700, 0, 700, 400}, {0, 3500, 3500, 7000, 9000}},
-    {"dernière colonne cachée", {750, 750, 750, 750, 0}, {0, 2250, 4500, 6750, 9000, 9000}},
-    {"une seule colonne", {500}, {0, 9000}},
-    {"largeur négative comptée nulle", {-50, 100}, {0, 0, 9000}},
+      {"parts égales", {100, 100, 100}, {0, 3000, 6000, 9000}},
+      {"parts inégales", {1000, 2000}, {0, 3000, 9000}},
+      {"colonne cachée au milieu", {700, 0, 700, 400}, {0, 3500, 3500, 7000, 9000}},
+      {"dernière colonne cachée", {750, 750, 750, 750, 0}, {0, 2250, 4500, 6750, 9000, 9000}},
+      {"une seule colonne", {500}, {0, 9000}},
+      {"largeur négative comptée nulle", {-50, 100}, {0, 0, 9000}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -233,7 +233,9 @@ TEST(MiseEnPage, TexteTropHautUneLigneParPage)
 
 TEST(MiseEnPage, DimensionsInutilisablesRefusees)
 {
-  const FormatPage formats[] = {{0, 1000, 10}, {1000, -1, 10}, {1000, 1000, -1},
+  const FormatPage formats[] = {{0, 1000, 10},
+                                {1000, -1, 10},
+                                {1000, 1000, -1},
                                 {1000, std::numeric_limits<double>::quiet_NaN(), 10}};
   for (const FormatPage& format : formats) {
     auto mise = MiseEnPage::Calculer(TableauNumerote({1}, 2), "", format);

@@ -17,17 +17,17 @@ TEST(RapportsImprimes, QuestionsEtTitres)
     const char* titre;
   };
   const Cas cas[] = {
-    {DemandeImpressionStock(year{2026} / 3 / 7), "Impression du stock de timbres ?",
-     "Timbres en stock au 07/03/2026"},
-    {DemandeImpressionSolution("0,53"), "Impression de la solution ?", "solution pour 0,53 €"},
-    {DemandeImpressionTarif(0, "Tarifs 2026"), "Impression ?",
-     "Tarifs Lettre rapide - Tarifs 2026"},
-    {DemandeImpressionTarif(1, "d"), "Impression ?", "Tarifs Lettre économique - d"},
-    {DemandeImpressionTarif(2, "d"), "Impression ?", "Tarifs Lettre verte - d"},
-    {DemandeImpressionTarif(3, "d"), "Impression ?", "Tarifs Colis rapide - d"},
-    {DemandeImpressionTarif(4, "d"), "Impression ?", "Tarifs Colis économique - d"},
-    {DemandeImpressionTarif(5, "1er janvier"), "Impression ?",
-     "Zones de destination - 1er janvier"},
+      {DemandeImpressionStock(year{2026} / 3 / 7), "Impression du stock de timbres ?",
+       "Timbres en stock au 07/03/2026"},
+      {DemandeImpressionSolution("0,53"), "Impression de la solution ?", "solution pour 0,53 €"},
+      {DemandeImpressionTarif(0, "Tarifs 2026"), "Impression ?",
+       "Tarifs Lettre rapide - Tarifs 2026"},
+      {DemandeImpressionTarif(1, "d"), "Impression ?", "Tarifs Lettre économique - d"},
+      {DemandeImpressionTarif(2, "d"), "Impression ?", "Tarifs Lettre verte - d"},
+      {DemandeImpressionTarif(3, "d"), "Impression ?", "Tarifs Colis rapide - d"},
+      {DemandeImpressionTarif(4, "d"), "Impression ?", "Tarifs Colis économique - d"},
+      {DemandeImpressionTarif(5, "1er janvier"), "Impression ?",
+       "Zones de destination - 1er janvier"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.titre);
@@ -60,13 +60,13 @@ TEST(RapportsImprimes, DerniereLigneDuStock)
     std::int32_t derniere;
   };
   const Cas cas[] = {
-    {"stock vide", Stock({}), 0},
-    {"lignes 1, 2 et 5", Stock({{1, {"0,53", "", "10"}}, {2, {"", "2,80", "4"}},
-                                {5, {"1,00", "", ""}}}), 5},
-    {"une quantité seule compte", Stock({{3, {"", "", "2"}}}), 3},
-    {"un libellé seul sous la dernière ne compte pas",
-     Stock({{2, {"0,53", "", "1"}}, {7, {"", "", "", "20g prioritaire"}}}), 2},
-    {"ligne 99", Stock({{99, {"0,10", "", "1"}}}), 99},
+      {"stock vide", Stock({}), 0},
+      {"lignes 1, 2 et 5",
+       Stock({{1, {"0,53", "", "10"}}, {2, {"", "2,80", "4"}}, {5, {"1,00", "", ""}}}), 5},
+      {"une quantité seule compte", Stock({{3, {"", "", "2"}}}), 3},
+      {"un libellé seul sous la dernière ne compte pas",
+       Stock({{2, {"0,53", "", "1"}}, {7, {"", "", "", "20g prioritaire"}}}), 2},
+      {"ligne 99", Stock({{99, {"0,10", "", "1"}}}), 99},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -82,13 +82,13 @@ TEST(RapportsImprimes, NomDeFichierPdf)
     const char* nom;
   };
   const Cas cas[] = {
-    {"Timbres en stock au 07/03/2026", "Timbres en stock au 07-03-2026.pdf"},
-    {"solution pour 0,53 €", "solution pour 0,53 €.pdf"},
-    {"Zones de destination - ../../etc", "Zones de destination - ..-..-etc.pdf"},
-    {"..\\cache", "-cache.pdf"},
-    {"", "Impression.pdf"},
-    {"  ", "Impression.pdf"},
-    {"a\tb\nc", "a b c.pdf"},
+      {"Timbres en stock au 07/03/2026", "Timbres en stock au 07-03-2026.pdf"},
+      {"solution pour 0,53 €", "solution pour 0,53 €.pdf"},
+      {"Zones de destination - ../../etc", "Zones de destination - ..-..-etc.pdf"},
+      {"..\\cache", "-cache.pdf"},
+      {"", "Impression.pdf"},
+      {"  ", "Impression.pdf"},
+      {"a\tb\nc", "a b c.pdf"},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(NomDeFichierPdf(c.titre), c.nom) << c.titre;

@@ -66,9 +66,10 @@ TEST_P(DonneesMalformees, FichierAbsentNommeDansLeMessage)
     return;
   }
   EXPECT_EQ(execution.statut, 1);
-  EXPECT_NE(execution.erreurs.find("Le fichier " + (donnees / GetParam()).string() + " est introuvable"),
-            std::string::npos)
-    << execution.erreurs;
+  EXPECT_NE(
+      execution.erreurs.find("Le fichier " + (donnees / GetParam()).string() + " est introuvable"),
+      std::string::npos)
+      << execution.erreurs;
 }
 
 std::string NomDuFichier(const ::testing::TestParamInfo<std::string>& info)
@@ -77,7 +78,8 @@ std::string NomDuFichier(const ::testing::TestParamInfo<std::string>& info)
   return nom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fichiers, DonneesMalformees, ::testing::ValuesIn(FichiersDeDonnees()), NomDuFichier);
+INSTANTIATE_TEST_SUITE_P(Fichiers, DonneesMalformees, ::testing::ValuesIn(FichiersDeDonnees()),
+                         NomDuFichier);
 
 } // namespace
 } // namespace oblitrix

@@ -57,8 +57,8 @@ std::string NomDuFichier(const ::testing::TestParamInfo<std::string>& info)
   return info.param.substr(0, info.param.find('.'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fichiers, FenetreDonneesMalformees, ::testing::ValuesIn(FichiersDeDonnees()),
-                         NomDuFichier);
+INSTANTIATE_TEST_SUITE_P(Fichiers, FenetreDonneesMalformees,
+                         ::testing::ValuesIn(FichiersDeDonnees()), NomDuFichier);
 
 } // namespace
 } // namespace oblitrix

@@ -31,47 +31,47 @@ inline std::string Repete(const std::string& motif, std::size_t taille)
 inline const std::vector<Malformation>& Malformations()
 {
   static const std::vector<Malformation> liste = {
-    {"Vide", [](const std::string&) { return std::string(); }},
-    {"Binaire",
-     [](const std::string&) {
-       std::mt19937 hasard(1252);
-       std::string octets(64 * 1024, '\0');
-       for (char& octet : octets) {
-         octet = static_cast<char>(hasard() & 0xFF);
-       }
-       return octets;
-     }},
-    {"DixMegaOctets", [](const std::string& sain) { return Repete(sain, 10u << 20); }},
-    {"UneLigneDUnMegaOctet",
-     [](const std::string& sain) {
-       return sain.substr(0, sain.find("\r\n") + 2) + Repete("1,00\t", 1u << 20) + "\r\n";
-     }},
-    {"OctetsWindows1252Invalides",
-     [](const std::string& sain) {
-       std::string resultat;
-       for (char c : sain) {
-         resultat += c;
-         if (c == '\t' || c == '\n') {
-           resultat += "\x81\x8D\x8F\x90\x9D\xFF";
-           resultat += '\0';
+      {"Vide", [](const std::string&) { return std::string(); }},
+      {"Binaire",
+       [](const std::string&) {
+         std::mt19937 hasard(1252);
+         std::string octets(64 * 1024, '\0');
+         for (char& octet : octets) {
+           octet = static_cast<char>(hasard() & 0xFF);
          }
-       }
-       return resultat;
-     }},
-    {"FinsDeLigneMelangees",
-     [](const std::string& sain) {
-       std::string resultat;
-       int fin = 0;
-       for (std::size_t i = 0; i < sain.size(); ++i) {
-         if (sain.compare(i, 2, "\r\n") == 0) {
-           resultat += (fin++ % 3 == 0) ? "\n" : (fin % 3 == 1 ? "\r\n" : "\r\r\n");
-           ++i;
-         } else {
-           resultat += sain[i];
+         return octets;
+       }},
+      {"DixMegaOctets", [](const std::string& sain) { return Repete(sain, 10u << 20); }},
+      {"UneLigneDUnMegaOctet",
+       [](const std::string& sain) {
+         return sain.substr(0, sain.find("\r\n") + 2) + Repete("1,00\t", 1u << 20) + "\r\n";
+       }},
+      {"OctetsWindows1252Invalides",
+       [](const std::string& sain) {
+         std::string resultat;
+         for (char c : sain) {
+           resultat += c;
+           if (c == '\t' || c == '\n') {
+             resultat += "\x81\x8D\x8F\x90\x9D\xFF";
+             resultat += '\0';
+           }
          }
-       }
-       return resultat;
-     }},
+         return resultat;
+       }},
+      {"FinsDeLigneMelangees",
+       [](const std::string& sain) {
+         std::string resultat;
+         int fin = 0;
+         for (std::size_t i = 0; i < sain.size(); ++i) {
+           if (sain.compare(i, 2, "\r\n") == 0) {
+             resultat += (fin++ % 3 == 0) ? "\n" : (fin % 3 == 1 ? "\r\n" : "\r\r\n");
+             ++i;
+           } else {
+             resultat += sain[i];
+           }
+         }
+         return resultat;
+       }},
   };
   return liste;
 }
@@ -79,12 +79,14 @@ inline const std::vector<Malformation>& Malformations()
 // The data files the program reads at start, the stock included.
 inline const std::vector<std::string>& FichiersDeDonnees()
 {
-  static const std::vector<std::string> noms = {"lrapide.txt", "leco.txt",         "lverte.txt", "crapide.txt",
-                                                "ceco.txt",    "Destinations.txt", "timbres.txt"};
+  static const std::vector<std::string> noms = {"lrapide.txt", "leco.txt", "lverte.txt",
+                                                "crapide.txt", "ceco.txt", "Destinations.txt",
+                                                "timbres.txt"};
   return noms;
 }
 
-inline constexpr const char* StockSain = "0.53\r\n\r\n10\r\n\r\n\r\n2.80\r\n4\r\n\r\n[20PF]\r\n\r\n5\r\n20g prioritaire\r\n";
+inline constexpr const char* StockSain =
+    "0.53\r\n\r\n10\r\n\r\n\r\n2.80\r\n4\r\n\r\n[20PF]\r\n\r\n5\r\n20g prioritaire\r\n";
 
 // A data folder with the shipped files and a stock, one of them spoiled.
 inline void PreparerDonnees(const DossierTemporaire& dossier, const std::string& fichier,

@@ -28,8 +28,8 @@ namespace oblitrix {
 namespace {
 
 namespace fs = std::filesystem;
-using test::DossierTemporaire;
 using test::dossierDonneesLivrees;
+using test::DossierTemporaire;
 using test::lireFichier;
 
 StockTimbres StockDe(int lignes, const std::string& quantite)
@@ -57,7 +57,7 @@ DonneesTarifs TarifsLivres(const std::string& date)
   return d;
 }
 
-const std::vector<std::string> FichiersTarifs = {"lrapide.txt", "leco.txt", "crapide.txt",
+const std::vector<std::string> FichiersTarifs = {"lrapide.txt", "leco.txt",   "crapide.txt",
                                                  "ceco.txt",    "lverte.txt", "Destinations.txt"};
 
 // Runs the work in a child process and gives its exit status (-1 when a signal ended it).
@@ -127,7 +127,8 @@ TEST_P(DisquePlein, TarifsAnciensGardesEntiersEtEchecSignale)
 {
   DossierTemporaire dossier;
   const DonneesTarifs anciens = TarifsLivres("Tarifs anciens");
-  ASSERT_TRUE(anciens.tarifs.SauverLesTarifs(dossier.chemin(), anciens.destinations.GrilleDestinations));
+  ASSERT_TRUE(
+      anciens.tarifs.SauverLesTarifs(dossier.chemin(), anciens.destinations.GrilleDestinations));
   std::map<std::string, std::string> avant;
   for (const std::string& nom : FichiersTarifs) {
     avant[nom] = lireFichier(dossier / nom);
@@ -135,10 +136,11 @@ TEST_P(DisquePlein, TarifsAnciensGardesEntiersEtEchecSignale)
   DonneesTarifs nouveaux = TarifsLivres("Tarifs nouveaux");
   nouveaux.tarifs.GrilleLettreR.fixerCellule(1, 1, "9,99");
 
-  EXPECT_EQ(AvecDisquePlein(GetParam(), [&] {
-              return nouveaux.tarifs.SauverLesTarifs(dossier.chemin(),
-                                                     nouveaux.destinations.GrilleDestinations);
-            }),
+  EXPECT_EQ(AvecDisquePlein(GetParam(),
+                            [&] {
+                              return nouveaux.tarifs.SauverLesTarifs(
+                                  dossier.chemin(), nouveaux.destinations.GrilleDestinations);
+                            }),
             0);
 
   // The files written before the failing one are new and whole, the others untouched.
@@ -164,18 +166,19 @@ struct LieuImpossible
 };
 
 const LieuImpossible LieuxImpossibles[] = {
-  {"DossierSystemeEnLectureSeule", [](const DossierTemporaire&) { return fs::path("/proc/self/timbres.txt"); }},
-  {"DossierAbsent", [](const DossierTemporaire& d) { return d / "absent" / "timbres.txt"; }},
-  {"FichierQuiEstUnDossier",
-   [](const DossierTemporaire& d) {
-     fs::create_directories(d / "timbres.txt" / "contenu");
-     return d / "timbres.txt";
-   }},
-  {"DossierQuiEstUnFichier",
-   [](const DossierTemporaire& d) {
-     d.ecrire("donnees", "pas un dossier");
-     return d / "donnees" / "timbres.txt";
-   }},
+    {"DossierSystemeEnLectureSeule",
+     [](const DossierTemporaire&) { return fs::path("/proc/self/timbres.txt"); }},
+    {"DossierAbsent", [](const DossierTemporaire& d) { return d / "absent" / "timbres.txt"; }},
+    {"FichierQuiEstUnDossier",
+     [](const DossierTemporaire& d) {
+       fs::create_directories(d / "timbres.txt" / "contenu");
+       return d / "timbres.txt";
+     }},
+    {"DossierQuiEstUnFichier",
+     [](const DossierTemporaire& d) {
+       d.ecrire("donnees", "pas un dossier");
+       return d / "donnees" / "timbres.txt";
+     }},
 };
 
 TEST(LieuxImpossibles, StockRefuseAvecMessageSansRienToucher)
@@ -189,7 +192,8 @@ TEST(LieuxImpossibles, StockRefuseAvecMessageSansRienToucher)
     const Statut statut = SauverLeStock(StockDe(2, "5"), chemin);
 
     ASSERT_FALSE(statut);
-    EXPECT_NE(statut.erreur().message.find("timbres.txt"), std::string::npos) << statut.erreur().message;
+    EXPECT_NE(statut.erreur().message.find("timbres.txt"), std::string::npos)
+        << statut.erreur().message;
     EXPECT_EQ(Contenu(dossier.chemin()), avant);
   }
   EXPECT_TRUE(fs::is_directory("/proc/self"));
@@ -254,7 +258,7 @@ TEST(ProcessusTue, StockToujoursAncienOuNouveauEntier)
                             [&] {
                               const std::string contenu = lireFichier(chemin);
                               EXPECT_TRUE(contenu == attendus[0] || contenu == attendus[1])
-                                << contenu.size() << " octets";
+                                  << contenu.size() << " octets";
                             });
 }
 
@@ -265,23 +269,24 @@ TEST(ProcessusTue, TarifsToujoursAnciensOuNouveauxEntiers)
   versions[1].destinations.GrilleDestinations.fixerCellule(1, 0, "Guadeloupe (B)");
   std::map<std::string, std::string> attendus[2];
   for (int v = 0; v < 2; ++v) {
-    ASSERT_TRUE(versions[v].tarifs.SauverLesTarifs(dossier.chemin(), versions[v].destinations.GrilleDestinations));
+    ASSERT_TRUE(versions[v].tarifs.SauverLesTarifs(dossier.chemin(),
+                                                   versions[v].destinations.GrilleDestinations));
     for (const std::string& nom : FichiersTarifs) {
       attendus[v][nom] = lireFichier(dossier / nom);
     }
   }
 
   TuerPendantLesSauvegardes(
-    [&](int tour) {
-      const DonneesTarifs& d = versions[tour % 2];
-      (void)d.tarifs.SauverLesTarifs(dossier.chemin(), d.destinations.GrilleDestinations);
-    },
-    [&] {
-      for (const std::string& nom : FichiersTarifs) {
-        const std::string contenu = lireFichier(dossier / nom);
-        EXPECT_TRUE(contenu == attendus[0][nom] || contenu == attendus[1][nom]) << nom;
-      }
-    });
+      [&](int tour) {
+        const DonneesTarifs& d = versions[tour % 2];
+        (void)d.tarifs.SauverLesTarifs(dossier.chemin(), d.destinations.GrilleDestinations);
+      },
+      [&] {
+        for (const std::string& nom : FichiersTarifs) {
+          const std::string contenu = lireFichier(dossier / nom);
+          EXPECT_TRUE(contenu == attendus[0][nom] || contenu == attendus[1][nom]) << nom;
+        }
+      });
 }
 
 // The six files form one set: after a kill at any moment and the next start's repair, they

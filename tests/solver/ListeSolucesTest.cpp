@@ -14,8 +14,8 @@ std::vector<ListeSoluces::Ligne> lignesDe(const ListeSoluces& liste)
 {
   std::vector<ListeSoluces::Ligne> lignes;
   for (int r = 1; r < liste.nombreLignes(); ++r) {
-    lignes.push_back({liste.cellule(r, 0), liste.cellule(r, 1), liste.cellule(r, 2),
-                      liste.cellule(r, 3)});
+    lignes.push_back(
+        {liste.cellule(r, 0), liste.cellule(r, 1), liste.cellule(r, 2), liste.cellule(r, 3)});
   }
   return lignes;
 }
@@ -52,9 +52,9 @@ TEST(ListeSoluces, OrdreParNombrePuisValeurStable)
 TEST(ListeSoluces, LesEntreesSuiventLeurLigne)
 {
   const std::vector<std::vector<LigneSoluce>> compositions = {
-    {{0.5, 0, 4, 1}, {0.5, 0, 3, 2}},
-    {{1, 0, 1, 3}, {0.2, 0, 3, 5}},
-    {{0, 2.8, 2, 7}},
+      {{0.5, 0, 4, 1}, {0.5, 0, 3, 2}},
+      {{1, 0, 1, 3}, {0.2, 0, 3, 5}},
+      {{0, 2.8, 2, 7}},
   };
   ListeSoluces liste;
   int nombre = 5;

@@ -49,22 +49,22 @@ Compromis parForceBrute(const std::vector<SorteExacte>& sortes, std::int64_t pri
 {
   std::vector<std::int64_t> meilleur(static_cast<std::size_t>(maxTimbres) + 1,
                                      std::numeric_limits<std::int64_t>::max());
-  std::function<void(std::size_t, int, std::int64_t)> parcourir =
-    [&](std::size_t i, int nombre, std::int64_t total) {
-      if (nombre > maxTimbres) {
-        return;
+  std::function<void(std::size_t, int, std::int64_t)> parcourir = [&](std::size_t i, int nombre,
+                                                                      std::int64_t total) {
+    if (nombre > maxTimbres) {
+      return;
+    }
+    if (i == sortes.size()) {
+      if (nombre > 0 && total >= prix) {
+        auto& m = meilleur[static_cast<std::size_t>(nombre)];
+        m = std::min(m, total);
       }
-      if (i == sortes.size()) {
-        if (nombre > 0 && total >= prix) {
-          auto& m = meilleur[static_cast<std::size_t>(nombre)];
-          m = std::min(m, total);
-        }
-        return;
-      }
-      for (int q = 0; q <= sortes[i].quantite; ++q) {
-        parcourir(i + 1, nombre + q, total + q * sortes[i].centimes);
-      }
-    };
+      return;
+    }
+    for (int q = 0; q <= sortes[i].quantite; ++q) {
+      parcourir(i + 1, nombre + q, total + q * sortes[i].centimes);
+    }
+  };
   parcourir(0, 0, 0);
   Compromis c;
   std::int64_t avant = std::numeric_limits<std::int64_t>::max();
@@ -108,8 +108,9 @@ TEST(RechercheExhaustive, EgaleLaForceBrute)
   }
 }
 
-std::vector<ListeSoluces::Ligne> rechercherDansLeStock(const std::vector<StockTimbres::Ligne>& lignesStock,
-                                                       double prix, int maxTimbres = 6)
+std::vector<ListeSoluces::Ligne>
+rechercherDansLeStock(const std::vector<StockTimbres::Ligne>& lignesStock, double prix,
+                      int maxTimbres = 6)
 {
   StockTimbres stock;
   int r = 1;
@@ -121,8 +122,8 @@ std::vector<ListeSoluces::Ligne> rechercherDansLeStock(const std::vector<StockTi
   EXPECT_TRUE(recherche.rechercher(prix, stock, maxTimbres, liste));
   std::vector<ListeSoluces::Ligne> resultat;
   for (int i = 1; i < liste.nombreLignes(); ++i) {
-    resultat.push_back({liste.cellule(i, 0), liste.cellule(i, 1), liste.cellule(i, 2),
-                        liste.cellule(i, 3)});
+    resultat.push_back(
+        {liste.cellule(i, 0), liste.cellule(i, 1), liste.cellule(i, 2), liste.cellule(i, 3)});
   }
   return resultat;
 }
@@ -138,24 +139,38 @@ TEST(RechercheExhaustive, CeQueLesPassesGloutonnesManquent)
     std::vector<ListeSoluces::Ligne> attendu;
   };
   const std::vector<Cas> cas = {
-    {"un grand timbre seul", {{"2,00", "", "1", ""}, {"0,10", "", "1", ""}}, 1.00, 6,
-     {{"2,00", "1", "1", " 2 0 1"}}},
-    {"prix exact en sautant la plus grande sorte",
-     {{"0,50", "", "3", ""}, {"0,30", "", "5", ""}}, 0.90, 6,
-     {{"1,00", "2", "1", " .5 0 2"}, {"0,90", "3", "1", " .3 0 3"}}},
-    {"limite du nombre de timbres",
-     {{"0,50", "", "3", ""}, {"0,30", "", "5", ""}}, 0.90, 2,
-     {{"1,00", "2", "1", " .5 0 2"}}},
-    {"egalite : moins de sortes",
-     {{"0,40", "", "2", ""}, {"0,30", "", "1", ""}, {"0,50", "", "1", ""}}, 0.80, 6,
-     {{"0,80", "2", "1", " .4 0 2"}}},
-    {"egalite : les timbres anciens d'abord",
-     {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}}, 1.20, 6,
-     {{"1,20", "2", "1", " .6 0 2"}}},
-    {"francs comptes au centime", {{"", "1", "10", ""}, {"0,50", "", "4", ""}}, 0.60, 6,
-     {{"0,65", "2", "2", " .5 0 1 0 1 1"}, {"0,60", "4", "1", " 0 1 4"}}},
-    {"rien ne suffit", {{"0,10", "", "3", ""}}, 1.00, 20, {}},
-    {"stock vide", {}, 1.00, 6, {}},
+      {"un grand timbre seul",
+       {{"2,00", "", "1", ""}, {"0,10", "", "1", ""}},
+       1.00,
+       6,
+       {{"2,00", "1", "1", " 2 0 1"}}},
+      {"prix exact en sautant la plus grande sorte",
+       {{"0,50", "", "3", ""}, {"0,30", "", "5", ""}},
+       0.90,
+       6,
+       {{"1,00", "2", "1", " .5 0 2"}, {"0,90", "3", "1", " .3 0 3"}}},
+      {"limite du nombre de timbres",
+       {{"0,50", "", "3", ""}, {"0,30", "", "5", ""}},
+       0.90,
+       2,
+       {{"1,00", "2", "1", " .5 0 2"}}},
+      {"egalite : moins de sortes",
+       {{"0,40", "", "2", ""}, {"0,30", "", "1", ""}, {"0,50", "", "1", ""}},
+       0.80,
+       6,
+       {{"0,80", "2", "1", " .4 0 2"}}},
+      {"egalite : les timbres anciens d'abord",
+       {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}},
+       1.20,
+       6,
+       {{"1,20", "2", "1", " .6 0 2"}}},
+      {"francs comptes au centime",
+       {{"", "1", "10", ""}, {"0,50", "", "4", ""}},
+       0.60,
+       6,
+       {{"0,65", "2", "2", " .5 0 1 0 1 1"}, {"0,60", "4", "1", " 0 1 4"}}},
+      {"rien ne suffit", {{"0,10", "", "3", ""}}, 1.00, 20, {}},
+      {"stock vide", {}, 1.00, 6, {}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

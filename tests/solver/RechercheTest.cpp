@@ -36,8 +36,8 @@ std::vector<ListeSoluces::Ligne> lignesDe(const ListeSoluces& liste)
 {
   std::vector<ListeSoluces::Ligne> lignes;
   for (int r = 1; r < liste.nombreLignes(); ++r) {
-    lignes.push_back({liste.cellule(r, 0), liste.cellule(r, 1), liste.cellule(r, 2),
-                      liste.cellule(r, 3)});
+    lignes.push_back(
+        {liste.cellule(r, 0), liste.cellule(r, 1), liste.cellule(r, 2), liste.cellule(r, 3)});
   }
   return lignes;
 }
@@ -52,41 +52,50 @@ struct CasRecherche
 
 TEST(Recherche, ExemplesDesPassesGloutonnes)
 {
-  const std::vector<LigneStock> troisSortes = {{"1,00", "", "2"}, {"0,50", "", "3"},
-                                               {"0,20", "", "5"}};
+  const std::vector<LigneStock> troisSortes = {
+      {"1,00", "", "2"}, {"0,50", "", "3"}, {"0,20", "", "5"}};
   const std::vector<CasRecherche> cas = {
-    {"prix atteint exactement", troisSortes, 1.40,
-     {{"1,40", "3", "2", " 1 0 1 .2 0 2"}, {"1,40", "4", "2", " .5 0 2 .2 0 2"}}},
-    {"plus petite sorte arrondie au-dessus", troisSortes, 1.45,
-     {{"1,60", "4", "2", " 1 0 1 .2 0 3"}, {"1,60", "5", "2", " .5 0 2 .2 0 3"}}},
-    {"quantite limitee puis depassement",
-     {{"0.58", "", "10"}, {"1", "", "1"}},
-     2.30,
-     {{"2,74", "4", "2", " 1 0 1 .58 0 3"}, {"2,32", "4", "1", " .58 0 4"}}},
-    {"timbre en francs",
-     {{"0,50", "", "4"}, {"", "1", "10"}, {"0,01", "", "20"}},
-     0.58,
-     {{"0,58", "9", "2", " .5 0 1 .01 0 8"}, {"0,58", "15", "2", " 0 1 3 .01 0 12"}}},
-    {"une seule sorte", {{"0,20", "", "10"}}, 0.90, {{"1,00", "5", "1", " .2 0 5"}}},
-    {"une seule sorte insuffisante", {{"0,20", "", "3"}}, 0.90, {}},
-    {"le grand timbre ne rentre jamais", {{"2,00", "", "1"}, {"0,10", "", "1"}}, 1.00, {}},
-    {"voisins identiques fusionnes",
-     {{"2,00", "", "5"}, {"0,50", "", "3"}},
-     1.00,
-     {{"1,00", "2", "1", " .5 0 2"}}},
-    {"lignes sans valeur ou sans quantite ignorees",
-     {{"0,50", "", "0"}, {"", "", "7"}, {"abc", "", "3"}, {"0,50", "", "2"}},
-     1.00,
-     {{"1,00", "2", "1", " .5 0 2"}}},
-    {"quantite negative ignoree", {{"1,00", "", "-2"}, {"0,50", "", "2"}}, 1.00,
-     {{"1,00", "2", "1", " .5 0 2"}}},
-    {"quantite arrondie au pair", {{"1,00", "", "0.5"}, {"0,50", "", "2.5"}}, 1.00,
-     {{"1,00", "2", "1", " .5 0 2"}}},
-    {"stock vide", {}, 1.00, {}},
-    {"prix negatif d'un tarif errone", troisSortes, -1.00, {}},
-    {"timbre de valeur negative d'un stock errone", {{"1,00", "", "2"}, {"-0,50", "", "2"}},
-     -1.00,
-     {{"-1,00", "2", "1", " -.5 0 2"}}},
+      {"prix atteint exactement",
+       troisSortes,
+       1.40,
+       {{"1,40", "3", "2", " 1 0 1 .2 0 2"}, {"1,40", "4", "2", " .5 0 2 .2 0 2"}}},
+      {"plus petite sorte arrondie au-dessus",
+       troisSortes,
+       1.45,
+       {{"1,60", "4", "2", " 1 0 1 .2 0 3"}, {"1,60", "5", "2", " .5 0 2 .2 0 3"}}},
+      {"quantite limitee puis depassement",
+       {{"0.58", "", "10"}, {"1", "", "1"}},
+       2.30,
+       {{"2,74", "4", "2", " 1 0 1 .58 0 3"}, {"2,32", "4", "1", " .58 0 4"}}},
+      {"timbre en francs",
+       {{"0,50", "", "4"}, {"", "1", "10"}, {"0,01", "", "20"}},
+       0.58,
+       {{"0,58", "9", "2", " .5 0 1 .01 0 8"}, {"0,58", "15", "2", " 0 1 3 .01 0 12"}}},
+      {"une seule sorte", {{"0,20", "", "10"}}, 0.90, {{"1,00", "5", "1", " .2 0 5"}}},
+      {"une seule sorte insuffisante", {{"0,20", "", "3"}}, 0.90, {}},
+      {"le grand timbre ne rentre jamais", {{"2,00", "", "1"}, {"0,10", "", "1"}}, 1.00, {}},
+      {"voisins identiques fusionnes",
+       {{"2,00", "", "5"}, {"0,50", "", "3"}},
+       1.00,
+       {{"1,00", "2", "1", " .5 0 2"}}},
+      {"lignes sans valeur ou sans quantite ignorees",
+       {{"0,50", "", "0"}, {"", "", "7"}, {"abc", "", "3"}, {"0,50", "", "2"}},
+       1.00,
+       {{"1,00", "2", "1", " .5 0 2"}}},
+      {"quantite negative ignoree",
+       {{"1,00", "", "-2"}, {"0,50", "", "2"}},
+       1.00,
+       {{"1,00", "2", "1", " .5 0 2"}}},
+      {"quantite arrondie au pair",
+       {{"1,00", "", "0.5"}, {"0,50", "", "2.5"}},
+       1.00,
+       {{"1,00", "2", "1", " .5 0 2"}}},
+      {"stock vide", {}, 1.00, {}},
+      {"prix negatif d'un tarif errone", troisSortes, -1.00, {}},
+      {"timbre de valeur negative d'un stock errone",
+       {{"1,00", "", "2"}, {"-0,50", "", "2"}},
+       -1.00,
+       {{"-1,00", "2", "1", " -.5 0 2"}}},
   };
   for (const CasRecherche& c : cas) {
     SCOPED_TRACE(c.nom);

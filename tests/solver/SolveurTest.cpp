@@ -23,7 +23,7 @@ Tarifs tarifsDeTest()
 {
   Tarifs tarifs;
   const std::vector<std::pair<std::string, std::string>> lignes = {
-    {"20", "1,40"}, {"50", "1,45"}, {"100", "0,58"}, {"250", "2,60"}, {"500", "0,00"}};
+      {"20", "1,40"}, {"50", "1,45"}, {"100", "0,58"}, {"250", "2,60"}, {"500", "0,00"}};
   tarifs.GrilleLettreR.fixerCellule(0, 0, "Poids");
   tarifs.GrilleLettreR.fixerCellule(0, 1, "France");
   int r = 1;
@@ -40,10 +40,7 @@ using Ligne4 = std::array<std::string, 4>;
 class SolveurTest : public ::testing::Test
 {
 protected:
-  SolveurTest()
-  {
-    destinations.ComboDomTom.push_back({"Guadeloupe", "OM1", "OM1", "OM1", "OM1"});
-  }
+  SolveurTest() { destinations.ComboDomTom.push_back({"Guadeloupe", "OM1", "OM1", "OM1", "OM1"}); }
 
   void remplirStock(const std::vector<Ligne4>& lignes)
   {

@@ -20,10 +20,10 @@ TEST(EditeurStock, TexteCommisSelonLaColonne)
     const char* commis;
   };
   const std::vector<Cas> cas = {
-    {0, "0.5", "0,50"},  {0, "1,5", "1,50"},   {0, "abc", ""},      {0, "0", ""},
-    {1, "12abc", "12,00"}, {1, "1e2", "12,00"}, {0, "-0.25", "-0,25"}, {0, "2.005", "2,01"},
-    {2, "2.7", "2"},     {2, "-1", "-1"},      {2, "0", ""},        {2, "-2.5", "-3"},
-    {2, "0.9", ""},      {3, "20", "20"},      {3, "abc", ""},
+      {0, "0.5", "0,50"},    {0, "1,5", "1,50"},  {0, "abc", ""},        {0, "0", ""},
+      {1, "12abc", "12,00"}, {1, "1e2", "12,00"}, {0, "-0.25", "-0,25"}, {0, "2.005", "2,01"},
+      {2, "2.7", "2"},       {2, "-1", "-1"},     {2, "0", ""},          {2, "-2.5", "-3"},
+      {2, "0.9", ""},        {3, "20", "20"},     {3, "abc", ""},
   };
   for (const Cas& c : cas) {
     EXPECT_EQ(TexteCommis(c.colonne, c.saisi), c.commis) << c.colonne << " " << c.saisi;
@@ -190,15 +190,15 @@ TEST_F(EditeurStockTest, FlechesEtLeursLimites)
     int nouvelleLigne, nouvelleColonne;
   };
   const std::vector<Cas> cas = {
-    {"haut en ligne 1", 1, 0, Fleche::Haut, 0, false, 1, 0},
-    {"haut", 5, 0, Fleche::Haut, 0, true, 4, 0},
-    {"bas en ligne 99", 99, 0, Fleche::Bas, 0, false, 99, 0},
-    {"bas", 98, 2, Fleche::Bas, 0, true, 99, 2},
-    {"gauche curseur dans le texte", 1, 1, Fleche::Gauche, 2, false, 1, 1},
-    {"gauche curseur au debut", 1, 1, Fleche::Gauche, 0, true, 1, 0},
-    {"gauche en colonne 0", 1, 0, Fleche::Gauche, 0, false, 1, 0},
-    {"droite curseur dans le texte", 1, 1, Fleche::Droite, 2, false, 1, 1},
-    {"droite curseur a la fin", 1, 1, Fleche::Droite, 4, true, 1, 2},
+      {"haut en ligne 1", 1, 0, Fleche::Haut, 0, false, 1, 0},
+      {"haut", 5, 0, Fleche::Haut, 0, true, 4, 0},
+      {"bas en ligne 99", 99, 0, Fleche::Bas, 0, false, 99, 0},
+      {"bas", 98, 2, Fleche::Bas, 0, true, 99, 2},
+      {"gauche curseur dans le texte", 1, 1, Fleche::Gauche, 2, false, 1, 1},
+      {"gauche curseur au debut", 1, 1, Fleche::Gauche, 0, true, 1, 0},
+      {"gauche en colonne 0", 1, 0, Fleche::Gauche, 0, false, 1, 0},
+      {"droite curseur dans le texte", 1, 1, Fleche::Droite, 2, false, 1, 1},
+      {"droite curseur a la fin", 1, 1, Fleche::Droite, 4, true, 1, 2},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

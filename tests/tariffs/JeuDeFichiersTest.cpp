@@ -259,9 +259,9 @@ TEST(ReprendreJeuInterrompu, RetireNosTemporairesOrphelinsEtRienDAutre)
   ASSERT_TRUE(ReprendreJeuInterrompu(dossier.chemin()));
 
   EXPECT_EQ(Contenu(dossier.chemin()),
-            (std::vector<std::string>{".oblitrix-maj-archives", "leco.txt.Zz00Zz", "notes.txt.backup", "timbres.txt",
-                                      "timbres.txt.ab-12c", "timbres.txt.old",
-                                      "timbres.txt.sauvegarde"}));
+            (std::vector<std::string>{".oblitrix-maj-archives", "leco.txt.Zz00Zz",
+                                      "notes.txt.backup", "timbres.txt", "timbres.txt.ab-12c",
+                                      "timbres.txt.old", "timbres.txt.sauvegarde"}));
 }
 
 TEST(ReprendreJeuInterrompu, DossierAbsentNEstPasUneErreur)

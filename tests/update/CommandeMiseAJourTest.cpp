@@ -287,11 +287,11 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
   const std::string programme(octetsProgramme, sizeof octetsProgramme - 1);
   editeur.ecrire("oblitrix", programme);
 
-  const ExecutionCli publication = LancerCli(
-      {QStringLiteral("--donnees"), Q(nouvelles.chemin()), QStringLiteral("publier"),
-       QStringLiteral("--cle"), cle, QStringLiteral("--version"), QStringLiteral("1.2.0"),
-       QStringLiteral("--programme"), Q(editeur / "oblitrix"), QStringLiteral("--sortie"),
-       Q(editeur / "timbres")});
+  const ExecutionCli publication =
+      LancerCli({QStringLiteral("--donnees"), Q(nouvelles.chemin()), QStringLiteral("publier"),
+                 QStringLiteral("--cle"), cle, QStringLiteral("--version"), QStringLiteral("1.2.0"),
+                 QStringLiteral("--programme"), Q(editeur / "oblitrix"), QStringLiteral("--sortie"),
+                 Q(editeur / "timbres")});
   ASSERT_EQ(publication.statut, 0) << publication.erreurs;
   for (const auto& entree : fs::directory_iterator(editeur / "timbres"))
     serveur.fichier(entree.path().filename().string(), lireFichier(entree.path()));
@@ -367,9 +367,9 @@ TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
   for (const Cas& c : {Cas{"1.2.0", 1, "lverte.txt ne peut pas être publié"},
                        Cas{"1.2.beta", 2, "Version invalide"}}) {
     const ExecutionCli e = lancer({QStringLiteral("--donnees"), Q(donnees.chemin()),
-                                QStringLiteral("publier"), QStringLiteral("--cle"), cle,
-                                QStringLiteral("--version"), QString::fromLatin1(c.version),
-                                QStringLiteral("--sortie"), Q(editeur / "timbres")});
+                                   QStringLiteral("publier"), QStringLiteral("--cle"), cle,
+                                   QStringLiteral("--version"), QString::fromLatin1(c.version),
+                                   QStringLiteral("--sortie"), Q(editeur / "timbres")});
     EXPECT_EQ(e.statut, c.statut) << c.version << e.erreurs;
     EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
     EXPECT_FALSE(fs::exists(editeur / "timbres")) << c.version;

@@ -19,7 +19,7 @@ class InstanceFictive : public InstanceEnCours
 {
 public:
   explicit InstanceFictive(int regardsAvantFin, std::function<void()> pendantAttente = {})
-    : regardsAvantFin_(regardsAvantFin), pendantAttente_(std::move(pendantAttente))
+      : regardsAvantFin_(regardsAvantFin), pendantAttente_(std::move(pendantAttente))
   {
   }
   bool Occupee() override
@@ -130,9 +130,10 @@ TEST(ModeRelance, CopieImpossibleDemarreLAncienProgramme)
     std::function<void(const DossierTemporaire&)> preparer;
   };
   const Cas cas[] = {
-    {"nouveau fichier absent", [](const DossierTemporaire&) {}},
-    {"nouveau fichier vide", [](const DossierTemporaire& d) { d.ecrire("oblitrix2", ""); }},
-    {"nouveau fichier est un dossier", [](const DossierTemporaire& d) { fs::create_directory(d / "oblitrix2"); }},
+      {"nouveau fichier absent", [](const DossierTemporaire&) {}},
+      {"nouveau fichier vide", [](const DossierTemporaire& d) { d.ecrire("oblitrix2", ""); }},
+      {"nouveau fichier est un dossier",
+       [](const DossierTemporaire& d) { fs::create_directory(d / "oblitrix2"); }},
   };
   for (const Cas& c : cas) {
     DossierTemporaire dossier;

@@ -39,17 +39,21 @@ TEST(CoffreMotDePasse, AllerRetourParLesReglagesSansLeMotDePasseEnClair)
   const CoffreMotDePasse coffre(Q(dossier / "config" / "TIMBRES" / "motdepasse.cle"));
   const QString fichierReglages = Q(dossier / "TIMBRES.conf");
 
-  for (const QString& motDePasse : {QStringLiteral("s3cret"), QStringLiteral("mot de passe accentué é€"),
-                                   QString(200, QLatin1Char('x'))}) {
+  for (const QString& motDePasse :
+       {QStringLiteral("s3cret"), QStringLiteral("mot de passe accentué é€"),
+        QString(200, QLatin1Char('x'))}) {
     {
       QSettings reglages(fichierReglages, QSettings::IniFormat);
       reglages.setValue(QStringLiteral("MAJ/MOTPASSE"), coffre.Proteger(motDePasse));
     }
     QSettings reglages(fichierReglages, QSettings::IniFormat);
-    EXPECT_EQ(coffre.Retrouver(reglages.value(QStringLiteral("MAJ/MOTPASSE")).toString()), motDePasse);
+    EXPECT_EQ(coffre.Retrouver(reglages.value(QStringLiteral("MAJ/MOTPASSE")).toString()),
+              motDePasse);
     const std::string contenu = lireFichier(dossier / "TIMBRES.conf");
     EXPECT_EQ(contenu.find(motDePasse.toStdString()), std::string::npos) << contenu;
-    EXPECT_EQ(contenu.find(QByteArray(motDePasse.toUtf8()).toBase64().toStdString()), std::string::npos) << contenu;
+    EXPECT_EQ(contenu.find(QByteArray(motDePasse.toUtf8()).toBase64().toStdString()),
+              std::string::npos)
+        << contenu;
   }
   EXPECT_EQ(Droits(dossier / "config" / "TIMBRES" / "motdepasse.cle"), fs::perms(0600));
 }
@@ -74,8 +78,12 @@ TEST(CoffreMotDePasse, FormesIllisiblesDonnentLeMotDePasseVide)
   const qsizetype milieu = alteree.size() / 2;
   alteree[milieu] = alteree[milieu] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
 
-  const QString formes[] = {QString(), QStringLiteral("s3cret"), QStringLiteral("!!!pas du base64!!!"),
-                            QStringLiteral("AAAA"), alteree, forme.left(forme.size() - 8)};
+  const QString formes[] = {QString(),
+                            QStringLiteral("s3cret"),
+                            QStringLiteral("!!!pas du base64!!!"),
+                            QStringLiteral("AAAA"),
+                            alteree,
+                            forme.left(forme.size() - 8)};
   for (const QString& f : formes)
     EXPECT_EQ(coffre.Retrouver(f), QString()) << f.toStdString();
 
@@ -132,7 +140,7 @@ TEST(RelanceQt, AttendQueLInstanceLibereSonVerrou)
   {
   public:
     Verrou(const QString& chemin, QLockFile& tenu, const fs::path& programme)
-      : VerrouInstanceQt(chemin), tenu_(tenu), programme_(programme)
+        : VerrouInstanceQt(chemin), tenu_(tenu), programme_(programme)
     {
     }
     void Patienter(std::chrono::milliseconds) override
@@ -161,7 +169,8 @@ TEST(RelanceQt, VerrouAbandonneParUnProcessusMortEstLibre)
 {
   DossierTemporaire dossier;
   // A lock file naming a process that does not exist.
-  dossier.ecrire(".oblitrix.lock", "999999999\noblitrix\n" + QSysInfo::machineHostName().toStdString() + "\n");
+  dossier.ecrire(".oblitrix.lock",
+                 "999999999\noblitrix\n" + QSysInfo::machineHostName().toStdString() + "\n");
   VerrouInstanceQt verrou(Q(dossier / ".oblitrix.lock"));
   EXPECT_FALSE(verrou.Occupee());
   VerrouInstanceQt sansVerrou(Q(dossier / "absent.lock"));
@@ -175,8 +184,8 @@ TEST(RelanceQt, DemarreVraimentLeProgramme)
   DossierTemporaire dossier;
   const fs::path temoin = dossier / "demarre";
   const fs::path programme =
-    dossier.ecrire("oblitrix", "#!/bin/sh\necho \"$#\" > '" + temoin.string() + ".tmp' && mv '" + temoin.string() +
-                                 ".tmp' '" + temoin.string() + "'\n");
+      dossier.ecrire("oblitrix", "#!/bin/sh\necho \"$#\" > '" + temoin.string() + ".tmp' && mv '" +
+                                     temoin.string() + ".tmp' '" + temoin.string() + "'\n");
   fs::permissions(programme, fs::perms(0755), fs::perm_options::replace);
   fs::copy_file(programme, dossier / "oblitrix2");
 

@@ -642,12 +642,12 @@ TEST_P(CommandeFaceAuServeurHostile, DescriptionHostileSignaleeEtRienRemplace)
   donnees.copierDonneesLivrees();
   const std::string lecoAvant = lireFichier(donnees / "leco.txt");
 
-  const test::ExecutionCli execution = test::executerCli(test::LancementCli{
-      {"--donnees", donnees.chemin().string(), "mise-a-jour", "--adresse", serveur.dossier(),
-       "--utilisateur", Utilisateur, "--mot-de-passe-stdin"},
-      std::string(MotDePasse) + "\n",
-      configuration.chemin(),
-      false});
+  const test::ExecutionCli execution = test::executerCli(
+      test::LancementCli{{"--donnees", donnees.chemin().string(), "mise-a-jour", "--adresse",
+                          serveur.dossier(), "--utilisateur", Utilisateur, "--mot-de-passe-stdin"},
+                         std::string(MotDePasse) + "\n",
+                         configuration.chemin(),
+                         false});
 
   EXPECT_EQ(execution.statut, 5);
   const std::string& erreurs = execution.erreurs;

@@ -33,8 +33,11 @@ bool LireCle(const QString& chemin, Cle& cle)
   const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0)
     return false;
-  struct stat etat{};
-  bool ok = ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == static_cast<off_t>(cle.size()) &&
+  struct stat etat
+  {
+  };
+  bool ok = ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) &&
+            etat.st_size == static_cast<off_t>(cle.size()) &&
             ::read(fd, cle.data(), cle.size()) == static_cast<ssize_t>(cle.size());
   // A key others could read protects nothing: take it back to its owner alone.
   if (ok && (etat.st_mode & 077) != 0)
@@ -51,11 +54,13 @@ bool CreerCle(const QString& chemin, Cle& cle)
   const QByteArray local = QFile::encodeName(chemin);
   // A key of the wrong size (damaged) is replaced; passwords stored under it are lost anyway.
   ::unlink(local.constData());
-  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+  const int fd = ::open(local.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        S_IRUSR | S_IWUSR);
   if (fd < 0)
     return false;
   randombytes_buf(cle.data(), cle.size());
-  const bool ok = ::write(fd, cle.data(), cle.size()) == static_cast<ssize_t>(cle.size()) && ::fsync(fd) == 0;
+  const bool ok =
+      ::write(fd, cle.data(), cle.size()) == static_cast<ssize_t>(cle.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok)
     ::unlink(local.constData());
@@ -81,11 +86,13 @@ QString CoffreMotDePasse::Proteger(const QString& motDePasse) const
     return {};
 
   QByteArray clair = motDePasse.toUtf8();
-  QByteArray forme(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + clair.size(),
+  QByteArray forme(static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) +
+                       clair.size(),
                    '\0');
   auto* sortie = reinterpret_cast<unsigned char*>(forme.data());
   randombytes_buf(sortie, crypto_secretbox_NONCEBYTES);
-  crypto_secretbox_easy(sortie + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char*>(clair.constData()),
+  crypto_secretbox_easy(sortie + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(clair.constData()),
                         static_cast<unsigned long long>(clair.size()), sortie, cle.octets.data());
   sodium_memzero(clair.data(), static_cast<std::size_t>(clair.size()));
   return QString::fromLatin1(forme.toBase64());
@@ -95,7 +102,8 @@ QString CoffreMotDePasse::Retrouver(const QString& forme) const
 {
   if (forme.isEmpty() || sodium_init() < 0)
     return {};
-  const auto decodage = QByteArray::fromBase64Encoding(forme.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  const auto decodage =
+      QByteArray::fromBase64Encoding(forme.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decodage)
     return {};
   const QByteArray& chiffre = *decodage;
@@ -108,9 +116,10 @@ QString CoffreMotDePasse::Retrouver(const QString& forme) const
 
   const auto* entree = reinterpret_cast<const unsigned char*>(chiffre.constData());
   QByteArray clair(chiffre.size() - entete, '\0');
-  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(clair.data()), entree + crypto_secretbox_NONCEBYTES,
-                                 static_cast<unsigned long long>(chiffre.size()) - crypto_secretbox_NONCEBYTES, entree,
-                                 cle.octets.data()) != 0)
+  if (crypto_secretbox_open_easy(
+          reinterpret_cast<unsigned char*>(clair.data()), entree + crypto_secretbox_NONCEBYTES,
+          static_cast<unsigned long long>(chiffre.size()) - crypto_secretbox_NONCEBYTES, entree,
+          cle.octets.data()) != 0)
     return {};
   const QString motDePasse = QString::fromUtf8(clair);
   sodium_memzero(clair.data(), static_cast<std::size_t>(clair.size()));

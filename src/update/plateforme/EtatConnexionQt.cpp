@@ -10,7 +10,8 @@ namespace oblitrix {
 bool EtatConnexionQt::EstConnecte(const std::string& adresse)
 {
   const QString hote = QUrl(QString::fromStdString(adresse)).host();
-  if (hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(hote).isLoopback())
+  if (hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+      QHostAddress(hote).isLoopback())
     return true;
 
   if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())

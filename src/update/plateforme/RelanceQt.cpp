@@ -35,7 +35,8 @@ void VerrouInstanceQt::Patienter(std::chrono::milliseconds duree)
 
 ProcessusQt::ProcessusQt(std::function<void()> terminer) : terminer_(std::move(terminer)) {}
 
-bool ProcessusQt::Demarrer(const std::filesystem::path& programme, const std::vector<std::string>& arguments)
+bool ProcessusQt::Demarrer(const std::filesystem::path& programme,
+                           const std::vector<std::string>& arguments)
 {
   QStringList liste;
   for (const std::string& argument : arguments)
@@ -56,16 +57,19 @@ int ExecuterModeRelance(const QString& cheminExecutable, const QString& cheminVe
   VerrouInstanceQt instance(cheminVerrou);
   ProcessusQt processus;
   const IssueRelance issue =
-    ExecuterRelance(std::filesystem::path(QFile::encodeName(cheminExecutable).toStdString()), instance, processus);
+      ExecuterRelance(std::filesystem::path(QFile::encodeName(cheminExecutable).toStdString()),
+                      instance, processus);
   return issue.demarre ? 0 : 1;
 }
 
 int ExecuterModeRelance(const QString& cheminExecutable)
 {
   // "/U" alone on the command line: the data folder is the one of a start without option.
-  const Resultat<std::filesystem::path> dossier = ResoudreDossierDonnees(EmplacementsDuProgramme(std::nullopt));
-  const QString verrou = dossier ? QDir(QFile::decodeName(dossier->c_str())).filePath(QStringLiteral(".oblitrix.lock"))
-                                 : QString();
+  const Resultat<std::filesystem::path> dossier =
+      ResoudreDossierDonnees(EmplacementsDuProgramme(std::nullopt));
+  const QString verrou =
+      dossier ? QDir(QFile::decodeName(dossier->c_str())).filePath(QStringLiteral(".oblitrix.lock"))
+              : QString();
   return ExecuterModeRelance(cheminExecutable, verrou);
 }
 

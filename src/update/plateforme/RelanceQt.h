@@ -27,7 +27,8 @@ class ProcessusQt : public Processus
 public:
   // terminer: how this program ends at once; by default, leaving the event loop.
   explicit ProcessusQt(std::function<void()> terminer = {});
-  bool Demarrer(const std::filesystem::path& programme, const std::vector<std::string>& arguments) override;
+  bool Demarrer(const std::filesystem::path& programme,
+                const std::vector<std::string>& arguments) override;
   void Terminer() override;
 
 private:
