@@ -6,10 +6,12 @@
 #include "tariffs/TarifsAVenir.h"
 #include "tariffs/VerrouDossier.h"
 
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace oblitrix::cli {
 
@@ -78,6 +80,40 @@ int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierD
   }
   for (const std::string& avertissement : *lu) {
     contexte.erreurs << avertissement << '\n';
+  }
+  return SortieSucces;
+}
+
+bool ConfirmerSurTerminal(const Contexte& contexte, const std::string& question)
+{
+  if (::isatty(STDIN_FILENO) != 1) {
+    contexte.erreurs << question
+                     << "\nAucun terminal pour répondre : ajoutez --oui (pour les scripts). Le "
+                        "stock est inchangé.\n";
+    return false;
+  }
+  contexte.erreurs << question << " (o/N) " << std::flush;
+  std::string reponse;
+  std::getline(std::cin, reponse);
+  if (reponse == "o" || reponse == "O" || reponse == "oui" || reponse == "Oui" ||
+      reponse == "OUI") {
+    return true;
+  }
+  contexte.erreurs << "Le stock est inchangé.\n";
+  return false;
+}
+
+int EnregistrerStock(const Contexte& contexte, DossierOuvert& dossier,
+                     const OperationStock& operation)
+{
+  if (const Statut s = dossier.SauverStock(DossierOuvert::SurModification::Refuser, operation);
+      !s) {
+    contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
+                     << dossier.cheminStock().string() << " : " << s.erreur().message << '\n';
+    return SortieDonnees;
+  }
+  if (!dossier.echecJournal().empty()) {
+    contexte.erreurs << dossier.echecJournal() << '\n';
   }
   return SortieSucces;
 }

@@ -3,6 +3,7 @@
 
 #include "cli/StatutsSortie.h"
 #include "stock/DossierOuvert.h"
+#include "stock/JournalStock.h"
 #include "tariffs/DateCivile.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
@@ -51,6 +52,16 @@ int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<Dossier
 // Reads the stock of the open folder. A file named by --stock must exist; the folder's own
 // may be missing (an empty stock, as at the window's first start).
 int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne);
+
+// The question of a command that changes the stock, asked on the terminal: true when the user
+// answers yes (o, oui). Only a person answers it: without a terminal the refusal says to add
+// --oui. Refusals end with the stock unchanged, said on the error stream.
+bool ConfirmerSurTerminal(const Contexte& contexte, const std::string& question);
+
+// Writes the changed stock, journaled as `operation`: a failure is told and gives
+// SortieDonnees; a journal that could not be written is told and does not fail the command.
+int EnregistrerStock(const Contexte& contexte, DossierOuvert& dossier,
+                     const OperationStock& operation);
 
 // Tariffs out of date: the warning on the error stream, and "tarifs_anciens": true in a JSON
 // result.

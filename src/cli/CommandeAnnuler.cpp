@@ -5,12 +5,10 @@
 #include "stock/StockTimbres.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace oblitrix::cli {
 
@@ -58,33 +56,14 @@ public:
       contexte.erreurs << verifie.erreur().message << '\n';
       return SortieRefus;
     }
-    if (!oui_) {
-      // Only a person answers the question: a script says so with --oui.
-      if (::isatty(STDIN_FILENO) == 0) {
-        contexte.erreurs << annulation.Question()
-                         << "\nAucun terminal pour répondre : ajoutez --oui pour remettre ces "
-                            "timbres. Le stock est inchangé.\n";
-        return SortieRefus;
-      }
-      contexte.erreurs << annulation.Question() << " [o/N] " << std::flush;
-      std::string reponse;
-      std::getline(std::cin, reponse);
-      if (reponse != "o" && reponse != "O" && reponse != "oui" && reponse != "Oui") {
-        contexte.erreurs << "Le stock est inchangé.\n";
-        return SortieRefus;
-      }
+    if (!oui_ && !ConfirmerSurTerminal(contexte, annulation.Question())) {
+      return SortieRefus;
     }
     const StockTimbres avant = dossier->stock();
     annulation.Appliquer(dossier->stock());
-    if (const Statut s = dossier->SauverStock(DossierOuvert::SurModification::Refuser,
-                                              annulation.Operation(avant));
-        !s) {
-      contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
-                       << dossier->cheminStock().string() << " : " << s.erreur().message << '\n';
-      return SortieDonnees;
-    }
-    if (!dossier->echecJournal().empty()) {
-      contexte.erreurs << dossier->echecJournal() << '\n';
+    if (const int statut = EnregistrerStock(contexte, *dossier, annulation.Operation(avant));
+        statut != SortieSucces) {
+      return statut;
     }
     const StockTimbres& stock = dossier->stock();
     contexte.sortie << "Timbres remis dans le stock : " << TexteTimbres(*derniere) << '\n'

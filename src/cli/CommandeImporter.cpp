@@ -7,11 +7,9 @@
 #include "stock/StockTimbres.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace oblitrix::cli {
 
@@ -68,32 +66,14 @@ public:
                           "le fichier, ou importez les autres lignes avec --ignorer-refus.\n";
       return SortieDonnees;
     }
-    if (!oui_) {
-      if (::isatty(STDIN_FILENO) != 1) {
-        contexte.erreurs << "Importation non confirmée : le stock est inchangé. Ajoutez --oui "
-                            "pour importer sans question.\n";
-        return SortieRefus;
-      }
-      contexte.sortie << "Remplacer le stock par celui du fichier ? (o/N) " << std::flush;
-      std::string reponse;
-      std::getline(std::cin, reponse);
-      if (reponse != "o" && reponse != "O" && reponse != "oui" && reponse != "Oui" &&
-          reponse != "OUI") {
-        contexte.erreurs << "Importation abandonnée : le stock est inchangé.\n";
-        return SortieRefus;
-      }
+    if (!oui_ && !ConfirmerSurTerminal(contexte, "Remplacer le stock par celui du fichier ?")) {
+      return SortieRefus;
     }
     dossier->Importer(plan);
-    if (const Statut s =
-            dossier->SauverStock(DossierOuvert::SurModification::Refuser,
-                                 OperationStock{NatureJournal::Import, {}, nullptr, 0});
-        !s) {
-      contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
-                       << dossier->cheminStock().string() << " : " << s.erreur().message << '\n';
-      return SortieDonnees;
-    }
-    if (!dossier->echecJournal().empty()) {
-      contexte.erreurs << dossier->echecJournal() << '\n';
+    if (const int statut = EnregistrerStock(contexte, *dossier,
+                                            OperationStock{NatureJournal::Import, {}, nullptr, 0});
+        statut != SortieSucces) {
+      return statut;
     }
     contexte.sortie << "Stock importé. Valeur du stock : " << dossier->stock().TotalEuros()
                     << " € / " << dossier->stock().TotalFrancs() << " F\n";

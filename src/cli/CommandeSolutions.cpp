@@ -131,17 +131,11 @@ public:
         // The command line answers Yes to the question.
         const StockTimbres avant = *stock;
         solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-        if (const Statut s = dossier->SauverStock(
-                DossierOuvert::SurModification::Refuser,
+        if (const int statut = EnregistrerStock(
+                contexte, *dossier,
                 OperationStock{NatureJournal::Diminution, DescriptionEnvoi(a), &avant, 0});
-            !s) {
-          contexte.erreurs << "Le stock n'a pas pu être enregistré dans "
-                           << dossier->cheminStock().string() << " : " << s.erreur().message
-                           << '\n';
-          return SortieDonnees;
-        }
-        if (!dossier->echecJournal().empty()) {
-          contexte.erreurs << dossier->echecJournal() << '\n';
+            statut != SortieSucces) {
+          return statut;
         }
       }
     }

@@ -130,7 +130,7 @@ TEST_F(CommandesJournalTest, QuestionPoseeSurUnTerminal)
   };
 
   EXPECT_EQ(repondre("n\n"), 2);
-  EXPECT_NE(lireFichier(dossier / "terminal.txt").find("[o/N]"), std::string::npos);
+  EXPECT_NE(lireFichier(dossier / "terminal.txt").find("(o/N)"), std::string::npos);
   EXPECT_EQ(lireFichier(dossier / "timbres.txt"), diminue);
 
   EXPECT_EQ(repondre("o\n"), 0);
