@@ -8,6 +8,7 @@
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
+#include "app/TexteDuPdf.h"
 #include "solver/Solveur.h"
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
@@ -39,21 +40,11 @@
 namespace oblitrix {
 namespace {
 
+using test::TexteDuPdf;
+
 // 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
 constexpr const char* StockExemple =
     "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
-
-QString TexteDuPdf(const QString& chemin)
-{
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
-    return {};
-  }
-  return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // The window as the program starts it, over a data folder and a settings folder of its own.
 class FenetreCommandesTest : public ::testing::Test

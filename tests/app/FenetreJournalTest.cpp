@@ -7,6 +7,7 @@
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
+#include "app/TexteDuPdf.h"
 #include "stock/AnnulationDiminution.h"
 #include "stock/JournalStock.h"
 #include "stock/StockTimbres.h"
@@ -28,23 +29,13 @@
 namespace oblitrix {
 namespace {
 
+using test::TexteDuPdf;
+
 using test::lireFichier;
 
 // 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €, as the program writes the file.
 constexpr const char* StockExemple =
     "1.00\r\n\r\n5\r\n\r\n0.20\r\n\r\n10\r\n\r\n0.50\r\n\r\n4\r\n\r\n";
-
-QString TexteDuPdf(const QString& chemin)
-{
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
-    return {};
-  }
-  return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
 
 // The window as the program starts it, over a data folder and a settings folder of its own.
 class FenetreJournalTest : public ::testing::Test

@@ -2,6 +2,7 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/ImpressionQt.h"
+#include "app/TexteDuPdf.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
@@ -23,6 +24,8 @@
 
 namespace oblitrix {
 namespace {
+
+using test::TexteDuPdf;
 
 using test::DossierTemporaire;
 
@@ -49,18 +52,6 @@ public:
     ::testing::AddGlobalTestEnvironment(new EnvironnementQt);
 
 // The text of a PDF as pdftotext reads it, page breaks as form feeds.
-QString TexteDuPdf(const QString& chemin)
-{
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
-    return {};
-  }
-  return QString::fromUtf8(pdftotext.readAllStandardOutput());
-}
-
 // The pages of a PDF's text, without the empty one after the last form feed.
 QStringList Pages(const QString& texte)
 {
