@@ -8,7 +8,6 @@
 #include "tariffs/Nombres.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -19,22 +18,6 @@
 namespace oblitrix::cli {
 
 namespace {
-
-// "2026-12-01" as a valid day.
-bool dateIso(const std::string& texte)
-{
-  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
-    return false;
-  }
-  DateCivile date;
-  const auto lire = [&texte](std::size_t debut, std::size_t longueur, int& valeur) {
-    const char* fin = texte.data() + debut + longueur;
-    const auto r = std::from_chars(texte.data() + debut, fin, valeur);
-    return r.ec == std::errc() && r.ptr == fin;
-  };
-  return lire(0, 4, date.annee) && lire(5, 2, date.mois) && lire(8, 2, date.jour) &&
-         DateValide(date);
-}
 
 // `journal`: the changes of the stock's quantities, oldest first.
 class CommandeJournal final : public Commande
@@ -55,7 +38,7 @@ public:
 
   int Executer(Contexte& contexte) override
   {
-    if (!depuis_.empty() && !dateIso(depuis_)) {
+    if (!depuis_.empty() && !LireDateIso(depuis_)) {
       contexte.erreurs << "Valeur invalide pour --depuis : " << depuis_ << " (AAAA-MM-JJ).\n";
       return SortieRefus;
     }

@@ -6,7 +6,6 @@
 #include "cli/RefusArguments.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -39,25 +38,6 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeJournal());
   liste.push_back(CreerCommandeImporter());
   return liste;
-}
-
-// "2027-01-01"
-std::optional<oblitrix::DateCivile> DateIso(const std::string& texte)
-{
-  oblitrix::DateCivile date;
-  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
-    return std::nullopt;
-  }
-  const auto lire = [&texte](std::size_t debut, std::size_t longueur, int& valeur) {
-    const char* fin = texte.data() + debut + longueur;
-    const auto r = std::from_chars(texte.data() + debut, fin, valeur);
-    return r.ec == std::errc() && r.ptr == fin;
-  };
-  if (!lire(0, 4, date.annee) || !lire(5, 2, date.mois) || !lire(8, 2, date.jour) ||
-      !oblitrix::DateValide(date)) {
-    return std::nullopt;
-  }
-  return date;
 }
 
 void franciser(CLI::App& programme)
@@ -133,7 +113,7 @@ int Lancer(const std::vector<std::string>& arguments, std::ostream& sortie, std:
     contexte.donnees = donnees;
   }
   if (!aujourdhui.empty()) {
-    const std::optional<oblitrix::DateCivile> date = DateIso(aujourdhui);
+    const std::optional<oblitrix::DateCivile> date = oblitrix::LireDateIso(aujourdhui);
     if (!date) {
       erreurs << "Valeur invalide pour --aujourdhui : " << aujourdhui << " (AAAA-MM-JJ).\n";
       return SortieRefus;

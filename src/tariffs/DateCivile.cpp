@@ -161,6 +161,24 @@ std::optional<DateCivile> LireDateCivile(std::string_view texte)
   return std::nullopt;
 }
 
+std::optional<DateCivile> LireDateIso(std::string_view texte)
+{
+  if (texte.size() != 10 || texte[4] != '-' || texte[7] != '-') {
+    return std::nullopt;
+  }
+  DateCivile date;
+  const auto lire = [texte](std::size_t debut, std::size_t longueur, int& valeur) {
+    const char* fin = texte.data() + debut + longueur;
+    const auto r = std::from_chars(texte.data() + debut, fin, valeur);
+    return r.ec == std::errc() && r.ptr == fin;
+  };
+  if (!lire(0, 4, date.annee) || !lire(5, 2, date.mois) || !lire(8, 2, date.jour) ||
+      !DateValide(date)) {
+    return std::nullopt;
+  }
+  return date;
+}
+
 std::string TexteDateCivile(DateCivile date)
 {
   if (!DateValide(date)) {

@@ -26,6 +26,9 @@ bool DateValide(DateCivile date);
 // holds no valid date.
 std::optional<DateCivile> LireDateCivile(std::string_view texte);
 
+// "2027-01-01" (ISO 8601, exactly ten characters) as a valid day; none otherwise.
+std::optional<DateCivile> LireDateIso(std::string_view texte);
+
 // The date as the tariff lines write it: "1er janvier 2027", "15 mars 2027".
 std::string TexteDateCivile(DateCivile date);
 

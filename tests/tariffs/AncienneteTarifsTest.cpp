@@ -39,6 +39,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CasDate{"1er janvier 20261", std::nullopt},
                       CasDate{"Tarifs maison", std::nullopt}, CasDate{"", std::nullopt}));
 
+TEST(DateCivile, DateIsoExacte)
+{
+  const CasDate cas[] = {
+      {"2027-01-01", DateCivile{2027, 1, 1}}, {"2028-02-29", DateCivile{2028, 2, 29}},
+      {"2027-02-29", std::nullopt}, // not a leap year
+      {"2027-13-01", std::nullopt},           {"2027-1-01", std::nullopt},
+      {"2027-01-01 ", std::nullopt},          {"+027-01-01", std::nullopt},
+      {"2027/01/01", std::nullopt},           {"", std::nullopt},
+  };
+  for (const CasDate& c : cas) {
+    EXPECT_EQ(LireDateIso(c.texte), c.date) << c.texte;
+  }
+}
+
 TEST(DateCivile, TexteCommeLesLignesDeDate)
 {
   EXPECT_EQ(TexteDateCivile({2027, 1, 1}), "1er janvier 2027");
