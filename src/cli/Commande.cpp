@@ -6,6 +6,7 @@
 #include "tariffs/TarifsAVenir.h"
 #include "tariffs/VerrouDossier.h"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -63,6 +64,14 @@ int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<Dossier
     contexte.erreurs << avertissement << '\n';
   }
   return SortieSucces;
+}
+
+void AjouterOptionStock(CLI::App& commande, std::string& fichierStock)
+{
+  commande
+      .add_option("--stock", fichierStock,
+                  "Le fichier du stock (timbres.txt du dossier des données)")
+      ->type_name("FICHIER");
 }
 
 int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne)

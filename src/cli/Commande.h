@@ -49,6 +49,9 @@ inline constexpr std::chrono::milliseconds AttenteVerrou{10000};
 int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
                   const std::string& fichierStock = {});
 
+// The --stock FICHIER option of the commands that read or write the stock.
+void AjouterOptionStock(CLI::App& commande, std::string& fichierStock);
+
 // Reads the stock of the open folder. A file named by --stock must exist; the folder's own
 // may be missing (an empty stock, as at the window's first start).
 int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne);

@@ -22,9 +22,7 @@ public:
   {
     CLI::App* commande = programme.add_subcommand(
         "annuler", "Remet dans le stock les timbres de la dernière diminution non annulée");
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    AjouterOptionStock(*commande, stock_);
     commande->add_flag("--oui", oui_, "Répond oui à la question (pour les scripts)");
     return commande;
   }

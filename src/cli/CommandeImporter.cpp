@@ -26,9 +26,7 @@ public:
     commande->add_option("fichier", fichier_, "Le fichier CSV à importer")
         ->type_name("FICHIER.csv")
         ->required();
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    AjouterOptionStock(*commande, stock_);
     commande->add_flag("--oui", oui_, "Importe sans poser la question (pour les scripts)");
     commande->add_flag("--ignorer-refus", ignorerRefus_,
                        "Importe les lignes valides même quand d'autres sont refusées");

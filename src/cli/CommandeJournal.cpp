@@ -27,9 +27,7 @@ public:
   {
     CLI::App* commande =
         programme.add_subcommand("journal", "Affiche le journal des changements du stock");
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    AjouterOptionStock(*commande, stock_);
     commande->add_option("--depuis", depuis_, "Seulement les changements de ce jour et après")
         ->type_name("AAAA-MM-JJ");
     commande->add_flag("--json", json_, "Résultat en JSON");

@@ -49,9 +49,7 @@ public:
     CLI::App* commande = programme.add_subcommand(
         "solutions", "Cherche les timbres du stock qui paient l'affranchissement d'un envoi");
     options_.Declarer(*commande);
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    AjouterOptionStock(*commande, stock_);
     commande
         ->add_option("--graine", graine_,
                      "Graine du tirage des pivots (ordre des timbres de même valeur)")

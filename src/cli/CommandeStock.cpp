@@ -26,9 +26,7 @@ public:
   {
     CLI::App* commande =
         programme.add_subcommand("stock", "Affiche le stock de timbres et sa valeur");
-    commande
-        ->add_option("--stock", stock_, "Le fichier du stock (timbres.txt du dossier des données)")
-        ->type_name("FICHIER");
+    AjouterOptionStock(*commande, stock_);
     CLI::Option* json = commande->add_flag("--json", json_, "Résultat en JSON");
     commande
         ->add_flag("--csv", csv_,
