@@ -9,14 +9,13 @@
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
+#include "cli/ChargementModuleMaj.h"
 #include "stock/DossierOuvert.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
-#include "update/plateforme/EtatConnexionQt.h"
 #include "update/plateforme/ReglagesMaj.h"
 #include "update/plateforme/RelanceQt.h"
 #include "update/plateforme/SignatureSodium.h"
-#include "update/plateforme/TransfertQt.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +24,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+
+#include <sstream>
 
 namespace oblitrix {
 
@@ -46,6 +47,54 @@ QString Taille(std::int64_t octets)
         francais.toString(static_cast<double>(octets) / 1024, 'f', 0));
   return QStringLiteral("%1 Mo").arg(
       francais.toString(static_cast<double>(octets) / (1024 * 1024), 'f', 1));
+}
+
+// The network side lives in the update's module (Qt Network is not linked into the window, whose
+// every start would load it); these hand the calls on to the platform the module made.
+class TransfertDuModule : public Transfert
+{
+public:
+  explicit TransfertDuModule(std::shared_ptr<cli::PlateformeMaj> plateforme)
+      : plateforme_(std::move(plateforme))
+  {
+  }
+  using Transfert::Telecharger;
+  ReponseTransfert Telecharger(const std::string& adresse, const Identifiants& identifiants,
+                               SuiviTransfert& suivi) override
+  {
+    return plateforme_->transfert().Telecharger(adresse, identifiants, suivi);
+  }
+
+private:
+  std::shared_ptr<cli::PlateformeMaj> plateforme_;
+};
+
+class ConnexionDuModule : public EtatConnexion
+{
+public:
+  explicit ConnexionDuModule(std::shared_ptr<cli::PlateformeMaj> plateforme)
+      : plateforme_(std::move(plateforme))
+  {
+  }
+  bool EstConnecte(const std::string& adresse) override
+  {
+    return plateforme_->connexion().EstConnecte(adresse);
+  }
+
+private:
+  std::shared_ptr<cli::PlateformeMaj> plateforme_;
+};
+
+// Where the window looks for the module: as the command line does, from its own real location;
+// the test programs of the build tree live in other folders.
+std::vector<std::filesystem::path> EmplacementsModule()
+{
+  std::vector<std::filesystem::path> emplacements =
+      cli::EmplacementsModuleMaj(cli::ProgrammeCourant());
+#ifdef OBLITRIX_MODULE_MAJ_CONSTRUCTION
+  emplacements.emplace_back(OBLITRIX_MODULE_MAJ_CONSTRUCTION);
+#endif
+  return emplacements;
 }
 
 } // namespace
@@ -172,11 +221,15 @@ private:
   bool occupe_ = false;
 };
 
-ControleurMiseAJour::Services ControleurMiseAJour::ServicesDuSysteme()
+ControleurMiseAJour::Services ControleurMiseAJour::ServicesDuSysteme(std::ostream& erreurs)
 {
   Services services;
-  services.transfert = std::make_unique<TransfertQt>();
-  services.connexion = std::make_unique<EtatConnexionQt>();
+  std::shared_ptr<cli::PlateformeMaj> plateforme =
+      cli::ChargerPlateformeMaj(EmplacementsModule(), erreurs);
+  if (plateforme != nullptr) {
+    services.transfert = std::make_unique<TransfertDuModule>(plateforme);
+    services.connexion = std::make_unique<ConnexionDuModule>(plateforme);
+  }
   services.signature = std::make_unique<SignatureSodium>(SignatureSodium::DuProgramme());
   services.processus = std::make_unique<ProcessusQt>();
   return services;
@@ -211,9 +264,10 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
   if (enCours_)
     return FinMiseAJour::Annulee;
   enCours_ = true;
+  std::ostringstream erreurs;
   if (!services_.transfert || !services_.connexion || !services_.signature ||
       !services_.processus) {
-    Services systeme = ServicesDuSysteme();
+    Services systeme = ServicesDuSysteme(erreurs);
     if (!services_.transfert)
       services_.transfert = std::move(systeme.transfert);
     if (!services_.connexion)
@@ -222,6 +276,16 @@ FinMiseAJour ControleurMiseAJour::MiseAJour()
       services_.signature = std::move(systeme.signature);
     if (!services_.processus)
       services_.processus = std::move(systeme.processus);
+  }
+  if (!services_.transfert || !services_.connexion) {
+    // Without its network module the update cannot start; the next click looks for it again.
+    std::string texte = erreurs.str();
+    while (!texte.empty() && texte.back() == '\n')
+      texte.pop_back();
+    BoiteMessage::afficher(&fenetre_, QMessageBox::Critical, Texte(std::string(TitreMajImpossible)),
+                           Texte(texte));
+    enCours_ = false;
+    return FinMiseAJour::Injoignable;
   }
 
   ConfigurationMiseAJour configuration;

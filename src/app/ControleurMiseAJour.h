@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 
 #include "update/MiseAJour.h"
@@ -30,7 +31,9 @@ public:
     // The program file a new version is fetched beside; the running executable when empty.
     std::filesystem::path executable;
   };
-  static Services ServicesDuSysteme();
+  // The network's services come from the update's module; when it cannot be loaded they stay
+  // empty and the reason is written to erreurs.
+  static Services ServicesDuSysteme(std::ostream& erreurs);
 
   // Services left empty are the system's, made at the first update (not while the window
   // starts: the network's set-up takes time).

@@ -3,17 +3,35 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace oblitrix {
 
 namespace {
 
-constexpr int AttenteConnexionMs = 1000;
+constexpr int FileAttenteConnexions = 8;
+
+// The socket's address; false when the path does not fit in it.
+bool adresseSocket(const QString& chemin, sockaddr_un& adresse)
+{
+  const QByteArray octets = QFile::encodeName(chemin);
+  std::memset(&adresse, 0, sizeof adresse);
+  adresse.sun_family = AF_UNIX;
+  if (octets.isEmpty() || static_cast<std::size_t>(octets.size()) >= sizeof adresse.sun_path) {
+    return false;
+  }
+  std::memcpy(adresse.sun_path, octets.constData(), static_cast<std::size_t>(octets.size()));
+  return true;
+}
 
 } // namespace
 
@@ -24,14 +42,22 @@ Instance::Instance(const QString& dossierDonnees, QObject* parent) : QObject(par
       QCryptographicHash::hash(dossier.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
   // The user id keeps two users' sockets apart; the folder's digest, two data folders.
   nomServeur_ = QStringLiteral("oblitrix-%1-%2").arg(getuid()).arg(QString::fromLatin1(empreinte));
+  // Qt makes the runtime folder the user's alone (0700) before handing it out.
+  QString dossierSocket = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dossierSocket.isEmpty()) {
+    dossierSocket = QDir::tempPath();
+  }
+  cheminSocket_ = QDir(dossierSocket).filePath(nomServeur_);
   verrou_ = std::make_unique<QLockFile>(QDir(dossier).filePath(QStringLiteral(".oblitrix.lock")));
   verrou_->setStaleLockTime(0);
 }
 
 Instance::~Instance()
 {
-  if (serveur_ != nullptr) {
-    serveur_->close();
+  if (serveur_ >= 0) {
+    delete notificateur_;
+    ::close(serveur_);
+    ::unlink(QFile::encodeName(cheminSocket_).constData());
   }
   if (verrou_ != nullptr) {
     verrou_->unlock();
@@ -49,29 +75,64 @@ bool Instance::prendre()
     ecouter();
     return true;
   }
-  QLocalSocket socket;
-  socket.connectToServer(nomServeur_);
-  if (socket.waitForConnected(AttenteConnexionMs)) {
-    socket.write("premier-plan\n");
-    socket.waitForBytesWritten(AttenteConnexionMs);
-    socket.disconnectFromServer();
-  }
+  appelerPremier();
   return false;
+}
+
+void Instance::appelerPremier() const
+{
+  sockaddr_un adresse{};
+  if (!adresseSocket(cheminSocket_, adresse)) {
+    return;
+  }
+  // Non-blocking: a holder that no longer accepts must not hang this start.
+  const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (client < 0) {
+    return;
+  }
+  if (::connect(client, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0) {
+    static constexpr char Message[] = "premier-plan\n";
+    [[maybe_unused]] const ssize_t ecrits =
+        ::send(client, Message, sizeof Message - 1, MSG_NOSIGNAL);
+  }
+  ::close(client);
 }
 
 void Instance::ecouter()
 {
-  // A crashed run leaves its socket file behind.
-  QLocalServer::removeServer(nomServeur_);
-  serveur_ = new QLocalServer(this);
-  serveur_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(serveur_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* client = serveur_->nextPendingConnection()) {
-      connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-      emit premierPlanDemande();
+  sockaddr_un adresse{};
+  if (!adresseSocket(cheminSocket_, adresse)) {
+    return;
+  }
+  const int serveur = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (serveur < 0) {
+    return;
+  }
+  // A killed run leaves its socket file behind; the lock says it is no longer in use.
+  ::unlink(adresse.sun_path);
+  if (::bind(serveur, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) != 0 ||
+      ::chmod(adresse.sun_path, S_IRUSR | S_IWUSR) != 0 ||
+      ::listen(serveur, FileAttenteConnexions) != 0) {
+    ::close(serveur);
+    ::unlink(adresse.sun_path);
+    return;
+  }
+  serveur_ = serveur;
+  notificateur_ = new QSocketNotifier(serveur_, QSocketNotifier::Read, this);
+  connect(notificateur_, &QSocketNotifier::activated, this, &Instance::accepter);
+}
+
+void Instance::accepter()
+{
+  // Any connection is a request: the caller has nothing else to say.
+  for (;;) {
+    const int client = ::accept4(serveur_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) {
+      return;
     }
-  });
-  serveur_->listen(nomServeur_);
+    ::close(client);
+    emit premierPlanDemande();
+  }
 }
 
 } // namespace oblitrix

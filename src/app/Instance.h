@@ -6,8 +6,8 @@
 
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 namespace oblitrix {
 
@@ -26,6 +26,8 @@ public:
   bool prendre();
 
   QString nomServeur() const { return nomServeur_; }
+  // The Unix socket the holder listens on, in the user's runtime folder.
+  QString cheminSocket() const { return cheminSocket_; }
 
 signals:
   // Another start of the program asked this window to come to the front.
@@ -33,10 +35,14 @@ signals:
 
 private:
   void ecouter();
+  void accepter();
+  void appelerPremier() const;
 
   QString nomServeur_;
+  QString cheminSocket_;
   std::unique_ptr<QLockFile> verrou_;
-  QLocalServer* serveur_ = nullptr;
+  int serveur_ = -1;
+  QSocketNotifier* notificateur_ = nullptr;
 };
 
 } // namespace oblitrix

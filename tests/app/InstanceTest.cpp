@@ -4,7 +4,16 @@
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace oblitrix {
 namespace {
@@ -38,6 +47,53 @@ TEST(InstanceTest, LeDossierEstLibreDesQueLePremierSArrete)
   }
   Instance suivante(chemin);
   EXPECT_TRUE(suivante.prendre());
+}
+
+TEST(InstanceTest, LaSocketNeSOuvreQuAuSeulUtilisateur)
+{
+  test::DossierTemporaire dossier;
+  Instance premiere(QString::fromStdString(dossier.chemin().string()));
+  ASSERT_TRUE(premiere.prendre());
+  const QByteArray chemin = QFile::encodeName(premiere.cheminSocket());
+  struct stat socket
+  {
+  };
+  ASSERT_EQ(::stat(chemin.constData(), &socket), 0);
+  EXPECT_TRUE(S_ISSOCK(socket.st_mode));
+  EXPECT_EQ(socket.st_mode & 0777, 0600u);
+  EXPECT_EQ(socket.st_uid, ::getuid());
+  struct stat dossierSocket
+  {
+  };
+  const QByteArray parent = QFile::encodeName(QFileInfo(premiere.cheminSocket()).absolutePath());
+  ASSERT_EQ(::stat(parent.constData(), &dossierSocket), 0);
+  EXPECT_EQ(dossierSocket.st_mode & 0077, 0u);
+}
+
+TEST(InstanceTest, LaSocketLaisseeParUnProgrammeTueEstReprise)
+{
+  test::DossierTemporaire dossier;
+  const QString chemin = QString::fromStdString(dossier.chemin().string());
+  {
+    // A killed program leaves a socket file nobody listens on.
+    Instance morte(chemin);
+    const QByteArray fichier = QFile::encodeName(morte.cheminSocket());
+    ::unlink(fichier.constData());
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(fichier.size()), sizeof adresse.sun_path);
+    std::memcpy(adresse.sun_path, fichier.constData(), static_cast<std::size_t>(fichier.size()));
+    const int abandonnee = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(abandonnee, 0);
+    ASSERT_EQ(::bind(abandonnee, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse), 0);
+    ::close(abandonnee);
+  }
+  Instance premiere(chemin);
+  ASSERT_TRUE(premiere.prendre());
+  QSignalSpy appels(&premiere, &Instance::premierPlanDemande);
+  Instance seconde(chemin);
+  EXPECT_FALSE(seconde.prendre());
+  EXPECT_TRUE(appels.wait(2000) || appels.size() == 1);
 }
 
 } // namespace

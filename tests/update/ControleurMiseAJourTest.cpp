@@ -26,6 +26,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <sstream>
 
 namespace oblitrix {
 namespace {
@@ -290,6 +291,23 @@ TEST_F(ControleurMiseAJourTest, ProgressionNommeLeFichier)
            e.contains(QStringLiteral(" octets"));
   });
   EXPECT_TRUE(fichierNomme) << etiquettes.join(QStringLiteral(" | ")).toStdString();
+}
+
+TEST_F(ControleurMiseAJourTest, LeModuleReseauTransfereDansLaFenetre)
+{
+  // The window does not link Qt Network: its system transfers come from the update's module,
+  // running on the window's own event loop.
+  serveur.fichier("essai.txt", "contenu du serveur");
+  std::ostringstream erreurs;
+  ControleurMiseAJour::Services services = ControleurMiseAJour::ServicesDuSysteme(erreurs);
+  ASSERT_NE(services.transfert, nullptr) << erreurs.str();
+  ASSERT_NE(services.connexion, nullptr);
+  EXPECT_TRUE(services.connexion->EstConnecte(serveur.adresse()));
+  const ReponseTransfert reponse =
+      services.transfert->Telecharger(serveur.adresse() + "/essai.txt", {"postier", "s3cret"});
+  EXPECT_EQ(reponse.issue, IssueTransfert::Reponse);
+  EXPECT_EQ(reponse.statutHttp, 200);
+  EXPECT_EQ(reponse.corps, "contenu du serveur");
 }
 
 TEST_F(ControleurMiseAJourTest, RefusAfficheLeMessageDErreur)
