@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Chrome.h"
 
+#include "app/BoutonImage.h"
 #include "app/Images.h"
 #include "app/PlacementTwips.h"
 #include "tariffs/Nombres.h"
@@ -61,24 +62,24 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
   titre2_->setObjectName(QStringLiteral("Labeltitre2"));
   titre2_->setGeometry(PlacementTwips::rectangle(270, 105, 2655, 195));
   titre2_->setFont(gras);
-  titre2_->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+  QPalette ombre = titre2_->palette();
+  ombre.setColor(QPalette::WindowText, Qt::black);
+  titre2_->setPalette(ombre);
 
   titre1_ = new QLabel(QStringLiteral("Oblitrix"), fenetre);
   titre1_->setObjectName(QStringLiteral("Labeltitre1"));
   titre1_->setGeometry(PlacementTwips::rectangle(240, 75, 2415, 195));
   titre1_->setFont(gras);
-  titre1_->setStyleSheet(
-      QStringLiteral("color: palette(highlighted-text); background: transparent;"));
+  QPalette clair = titre1_->palette();
+  clair.setColor(QPalette::WindowText, clair.color(QPalette::HighlightedText));
+  titre1_->setPalette(clair);
   titre1_->setAccessibleName(QStringLiteral("Titre de la fenêtre"));
 
-  reduire_ = new QToolButton(fenetre);
+  reduire_ = new BoutonImage(fenetre);
   reduire_->setObjectName(QStringLiteral("BoutonReduire"));
   reduire_->setGeometry(PlacementTwips::rectangle(8820, 75, 240, 210));
   reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire.png")));
   reduire_->setIconSize(reduire_->size());
-  reduire_->setAutoRaise(true);
-  reduire_->setFocusPolicy(Qt::NoFocus);
-  reduire_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   // The pressed look in code: a picture named in a style sheet is read by guessing its format,
   // which loads every image plugin of the system while the window starts.
   connect(reduire_, &QToolButton::pressed, reduire_, [this] {

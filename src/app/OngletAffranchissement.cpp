@@ -3,8 +3,11 @@
 #include "app/Images.h"
 
 #include "app/BoiteMessage.h"
+#include "app/BoutonImage.h"
+#include "app/ChampEncadre.h"
 #include "app/CurseurPresser.h"
 #include "app/PlacementTwips.h"
+#include "app/TraitGrave.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
@@ -134,14 +137,11 @@ QToolButton* OngletAffranchissement::image(QWidget* parent, const QString& nom,
                                            const QString& fichier, const QString& nomAccessible,
                                            int numero, const QRect& place)
 {
-  auto* bouton = new QToolButton(parent);
+  auto* bouton = new BoutonImage(parent);
   bouton->setObjectName(nom);
   bouton->setGeometry(place);
   bouton->setIcon(Images::icone(fichier));
   bouton->setIconSize(place.size());
-  bouton->setAutoRaise(true);
-  bouton->setFocusPolicy(Qt::NoFocus);
-  bouton->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
   bouton->setCursor(CurseurPresser());
   bouton->setToolTip(nomAccessible);
   bouton->setAccessibleName(nomAccessible);
@@ -304,7 +304,7 @@ void OngletAffranchissement::construirePoidsPrix()
   labelPoids->setObjectName(QStringLiteral("LabelPoids"));
   placement_->placer(labelPoids, 120, 3750, 705, 285);
 
-  poids_ = new QLineEdit(this);
+  poids_ = new ChampEncadre(QColor(0xff, 0xff, 0xe1), Qt::black, this);
   poids_->setObjectName(QStringLiteral("Poids"));
   poids_->setAccessibleName(QStringLiteral("Poids"));
   poids_->setAlignment(Qt::AlignCenter);
@@ -312,8 +312,6 @@ void OngletAffranchissement::construirePoidsPrix()
   gras.setBold(true);
   gras.setPointSize(12);
   poids_->setFont(gras);
-  poids_->setStyleSheet(QStringLiteral(
-      "QLineEdit { background: #ffffe1; color: black; border: 1px solid #808080; padding: 0px; }"));
   placement_->placer(poids_, 840, 3720, 855, 345);
   poids_->installEventFilter(this);
   labelPoids->setBuddy(poids_);
@@ -332,14 +330,12 @@ void OngletAffranchissement::construirePoidsPrix()
   labelCout->setObjectName(QStringLiteral("LabelCout"));
   placement_->placer(labelCout, 2820, 3720, 600, 345);
 
-  prix_ = new QLineEdit(this);
+  prix_ = new ChampEncadre(QColor(0xc0, 0x00, 0x00), QColor(0xff, 0xff, 0x00), this);
   prix_->setObjectName(QStringLiteral("Prix"));
   prix_->setAccessibleName(QStringLiteral("Coût"));
   prix_->setReadOnly(true);
   prix_->setAlignment(Qt::AlignCenter);
   prix_->setFont(gras);
-  prix_->setStyleSheet(QStringLiteral("QLineEdit { background: #c00000; color: #ffff00; border: "
-                                      "1px solid #808080; padding: 0px; }"));
   placement_->placer(prix_, 3480, 3720, 1095, 345);
   labelCout->setBuddy(prix_);
 
@@ -356,10 +352,8 @@ void OngletAffranchissement::construirePoidsPrix()
           [this] { evenement([this] { affranchissement_.ClicLancer(); }); });
 
   // The separator: a dark line over a light one, an engraved rule.
-  auto* trait = new QFrame(this);
+  auto* trait = new TraitGrave(this);
   trait->setObjectName(QStringLiteral("Separateur"));
-  trait->setStyleSheet(QStringLiteral(
-      "QFrame { border: none; border-top: 1px solid black; border-bottom: 1px solid white; }"));
   placement_->placer(trait, 120, 4230, 9120, 30);
 }
 

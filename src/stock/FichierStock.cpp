@@ -64,7 +64,14 @@ Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& che
     }
   }
   lignes.insert(lignes.end(), auDela.begin(), auDela.end());
-  return EcrireLignesAtomiquement(chemin, lignes);
+  const std::string octets = EncoderLignes(lignes);
+  // The file already holds these very bytes (a window closed without a change): it is left as
+  // it stands, neither rewritten nor flushed to disk again.
+  if (const Resultat<std::string> present = LireOctetsDonnees(chemin);
+      present && *present == octets) {
+    return {};
+  }
+  return EcrireOctetsAtomiquement(chemin, octets);
 }
 
 } // namespace oblitrix

@@ -25,7 +25,8 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
 
 // Replaces the file atomically with the filled rows; empty rows are not written, so the next
 // reading packs the stamps at the top. A failed write leaves the previous file whole.
-// The lines of `auDela` (rows the table cannot hold) follow, unchanged.
+// The lines of `auDela` (rows the table cannot hold) follow, unchanged. A file that already holds
+// exactly these bytes is not written again.
 Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
                      const std::vector<std::string>& auDela = {});
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -301,6 +302,44 @@ TEST_F(FenetreTest, ColisSurVerteRevientARapideAvecRecommande)
   EXPECT_FALSE(controle<QRadioButton>("OptionEnvoi3")->isVisible());
   EXPECT_TRUE(controle<QWidget>("FrameRecommande")->isVisible());
   EXPECT_TRUE(controle<QRadioButton>("ChoixR0")->isChecked());
+}
+
+// What the window paints, read back from its pixels: the colours of the weight and the price,
+// the light title over its black shadow, the pictures of the service at their full size.
+TEST_F(FenetreTest, LesCouleursDuPoidsDuPrixEtDuTitreSontPeintes)
+{
+  demarrer();
+  const auto couleurs = [](QWidget* controle) {
+    const QImage image = controle->grab().toImage();
+    QSet<QRgb> vues;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        vues.insert(image.pixel(x, y) & 0xffffff);
+      }
+    }
+    return vues;
+  };
+  const QImage poids = controle<QLineEdit>("Poids")->grab().toImage();
+  EXPECT_EQ(poids.pixelColor(3, poids.height() / 2), QColor(0xff, 0xff, 0xe1));
+  EXPECT_EQ(poids.pixelColor(0, poids.height() / 2), QColor(0x80, 0x80, 0x80));
+  const QImage prix = controle<QLineEdit>("Prix")->grab().toImage();
+  EXPECT_EQ(prix.pixelColor(3, prix.height() / 2), QColor(0xc0, 0x00, 0x00));
+  EXPECT_TRUE(couleurs(controle<QLineEdit>("Prix")).contains(0xffff00)) << "le prix en jaune";
+
+  auto* titre = controle<QLabel>("Labeltitre1");
+  const QRgb clair = titre->palette().color(QPalette::HighlightedText).rgb() & 0xffffff;
+  EXPECT_TRUE(couleurs(titre).contains(clair))
+      << "le titre dans la couleur du texte en surbrillance";
+  EXPECT_TRUE(couleurs(controle<QLabel>("Labeltitre2")).contains(0x000000)) << "son ombre noire";
+
+  // The picture fills its button: near its top edge the button shows the picture's own pixel.
+  auto* rapide = controle<QToolButton>("Image8");
+  const QImage dessin = rapide->icon().pixmap(rapide->size()).toImage();
+  const QImage peint = rapide->grab().toImage();
+  ASSERT_EQ(peint.size(), dessin.size());
+  const QPoint haut(dessin.width() / 2, 2);
+  ASSERT_EQ(dessin.pixelColor(haut).alpha(), 255);
+  EXPECT_EQ(peint.pixelColor(haut), dessin.pixelColor(haut));
 }
 
 TEST_F(FenetreTest, InternationalChangeVerteEnLivre)

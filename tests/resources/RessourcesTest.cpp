@@ -109,14 +109,22 @@ double ecartMoyen(const QImage& a, const QImage& b)
   return somme / (4.0 * pa.width() * pa.height());
 }
 
+// The size of the PNG the window reads: the SVG's own, but for the window's icon, which the
+// window carries small (the desktop draws its large icons from the installed theme).
+QSize tailleDuPng(const QString& nom, QSize tailleSvg)
+{
+  return nom == QLatin1String("oblitrix.svg") ? QSize(64, 64) : tailleSvg;
+}
+
 // The window draws the PNG made from each SVG, at its size and at twice it: each must still be
 // the picture of its SVG (scripts/generer-images makes them again after a change).
 TEST(Ressources, ChaquePngEstLImageDeSonSvgASaTailleEtAuDouble)
 {
-  for (const auto& [nom, taille] : taillesAttendues()) {
+  for (const auto& [nom, tailleSvg] : taillesAttendues()) {
     if (nom == QLatin1String("presser.svg")) {
       continue;
     }
+    const QSize taille = tailleDuPng(nom, tailleSvg);
     QSvgRenderer svg(QStringLiteral(":/images/") + nom);
     for (const int facteur : {1, 2}) {
       const QString png = QStringLiteral(":/images/") + nom.chopped(4) +

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "stock/FichierStock.h"
@@ -166,6 +167,40 @@ TEST_F(FichierStockTest, EcritureLigneParLigne)
   EXPECT_EQ(relu.ligne(3), (StockTimbres::Ligne{"1,43", "", "5", "20g prioritaire"}));
   EXPECT_EQ(relu.ligne(4), (StockTimbres::Ligne{"", "", "3", "20"}));
   EXPECT_TRUE(relu.ligneVide(5));
+}
+
+// A stock saved over a file that already holds the same bytes leaves that file untouched (the
+// same file on disk, not a copy renamed over it); any difference, a hand-written form of the
+// same stamps included, writes it again.
+TEST_F(FichierStockTest, FichierDejaIdentiqueLaisseTelQuel)
+{
+  StockTimbres stock;
+  stock.definirLigne(1, {"0,53", "", "10", ""});
+  const auto chemin = dossier / "timbres.txt";
+  ASSERT_TRUE(SauverLeStock(stock, chemin).ok());
+  const auto inode = [&chemin] {
+    struct stat etat
+    {
+    };
+    EXPECT_EQ(::stat(chemin.c_str(), &etat), 0);
+    return etat.st_ino;
+  };
+  const auto premier = inode();
+
+  ASSERT_TRUE(SauverLeStock(stock, chemin).ok());
+  EXPECT_EQ(inode(), premier);
+
+  dossier.ecrire("timbres.txt", "0,53\r\n\r\n10\r\n\r\n");
+  const auto ecritALaMain = inode();
+  ASSERT_TRUE(SauverLeStock(stock, chemin).ok());
+  EXPECT_NE(inode(), ecritALaMain);
+  EXPECT_EQ(lireFichier(chemin), lignesCrLf({"0.53", "", "10", ""}));
+
+  stock.definirLigne(1, {"0,53", "", "9", ""});
+  const auto avantDiminution = inode();
+  ASSERT_TRUE(SauverLeStock(stock, chemin).ok());
+  EXPECT_NE(inode(), avantDiminution);
+  EXPECT_EQ(lireFichier(chemin), lignesCrLf({"0.53", "", "9", ""}));
 }
 
 TEST_F(FichierStockTest, EchecDEcritureSignaleSansRienPerdre)
