@@ -18,6 +18,7 @@
 static void chargerRessourcesOblitrix()
 {
   Q_INIT_RESOURCE(oblitrix);
+  Q_INIT_RESOURCE(imagesbrutes);
 }
 
 namespace oblitrix {

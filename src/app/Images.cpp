@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Images.h"
 
+#include "app/ImageBrute.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QResource>
 
 namespace oblitrix {
 
 namespace {
 
+// ":/images/name.png" is also ":/brutes/name.brute", made from it when the program was built.
 QImage lirePng(const QString& chemin)
 {
+  if (chemin.startsWith(QLatin1String(":/images/")) && chemin.endsWith(QLatin1String(".png"))) {
+    const QResource brute(QStringLiteral(":/brutes/") + chemin.sliced(9).chopped(4) +
+                          QStringLiteral(".brute"));
+    if (brute.isValid()) {
+      QImage image = ImageBrute::Decoder(brute.uncompressedData());
+      if (!image.isNull()) {
+        return image;
+      }
+    }
+  }
   QImageReader lecteur(chemin, QByteArrayLiteral("png"));
   lecteur.setAutoDetectImageFormat(false);
   return lecteur.read();

@@ -8,8 +8,9 @@
 namespace oblitrix {
 
 // The window's pictures, from the PNG files of the resources: each at its own size and at twice
-// it (name@2x.png, for screens of pixel ratio 2). They are read by Qt's own PNG reader only,
-// not by guessing: asking Qt to guess a file's format loads every image plugin of the system first.
+// it (name@2x.png, for screens of pixel ratio 2). Each is taken ready to draw from the pictures
+// prepared when the program was built (ImageBrute), else read by Qt's own PNG reader only, not
+// by guessing: asking Qt to guess a file's format loads every image plugin of the system first.
 class Images
 {
 public:

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "app/Demarrage.h"
+#include "app/ImageBrute.h"
+#include "app/Images.h"
 #include "support/ApplicationTest.h"
 
 namespace {
@@ -137,6 +141,67 @@ TEST(Ressources, ChaquePngEstLImageDeSonSvgASaTailleEtAuDouble)
       ASSERT_EQ(image.size(), taille * facteur);
       EXPECT_LT(ecartMoyen(image, rendu(svg, taille * facteur)), SeuilEcartPng);
     }
+  }
+}
+
+// The window takes its pictures ready to draw, prepared from the PNG while the program was
+// built: each must be its PNG, pixel for pixel, and every PNG must have one.
+TEST(Ressources, ChaqueImagePreteADessinerEstSonPngAuPixelPres)
+{
+  oblitrix::PreparerApplication();
+  int vues = 0;
+  QDirIterator images(QStringLiteral(":/images"), {QStringLiteral("*.png")});
+  while (images.hasNext()) {
+    const QString png = images.next();
+    SCOPED_TRACE(png.toStdString());
+    const QResource brute(QStringLiteral(":/brutes/") + images.fileName().chopped(4) +
+                          QStringLiteral(".brute"));
+    ASSERT_TRUE(brute.isValid()) << "image prête absente";
+    const QImage pret = oblitrix::ImageBrute::Decoder(brute.uncompressedData());
+    QImageReader lecteur(png, QByteArrayLiteral("png"));
+    lecteur.setAutoDetectImageFormat(false);
+    const QImage lu = lecteur.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(pret.isNull());
+    EXPECT_EQ(pret, lu);
+    // A pixmap keeps an opaque picture without its alpha channel.
+    EXPECT_EQ(oblitrix::Images::pixmap(png).toImage().convertToFormat(
+                  QImage::Format_ARGB32_Premultiplied),
+              lu)
+        << "la fenêtre dessine l'image prête";
+    ++vues;
+  }
+  EXPECT_GT(vues, 60);
+}
+
+// What is not a prepared picture of this machine is refused, never read out of its bounds.
+TEST(Ressources, UneImagePreteMalFormeeEstRefusee)
+{
+  QImage carre(3, 2, QImage::Format_ARGB32_Premultiplied);
+  carre.fill(qRgba(10, 20, 30, 40));
+  const QByteArray bonne = oblitrix::ImageBrute::Encoder(carre);
+  ASSERT_EQ(oblitrix::ImageBrute::Decoder(bonne), carre);
+
+  const auto modifiee = [&bonne](int position, char octet) {
+    QByteArray o = bonne;
+    o[position] = octet;
+    return o;
+  };
+  const struct
+  {
+    const char* cas;
+    QByteArray octets;
+  } cas[] = {
+      {"vide", QByteArray()},
+      {"entête coupé", bonne.left(10)},
+      {"dernier pixel coupé", bonne.chopped(1)},
+      {"un octet de trop", bonne + 'x'},
+      {"autre signature", modifiee(0, 'X')},
+      {"autre ordre des octets", modifiee(4, 0x01)},
+      {"largeur nulle", modifiee(8, 0)},
+      {"hauteur immense", modifiee(15, 0x40)},
+  };
+  for (const auto& c : cas) {
+    EXPECT_TRUE(oblitrix::ImageBrute::Decoder(c.octets).isNull()) << c.cas;
   }
 }
 
