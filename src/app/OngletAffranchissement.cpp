@@ -6,6 +6,7 @@
 #include "app/BoutonImage.h"
 #include "app/ChampEncadre.h"
 #include "app/CurseurPresser.h"
+#include "app/EnteteGrille.h"
 #include "app/PlacementTwips.h"
 #include "app/TraitGrave.h"
 #include "solver/Solveur.h"
@@ -63,15 +64,19 @@ void appliquerBordureMince(QFrame* cadre)
 QTableWidget* grille(QWidget* parent, const QString& nom, const QString& nomAccessible,
                      int colonnes)
 {
-  auto* g = new QTableWidget(0, colonnes, parent);
+  auto* g = new QTableWidget(parent);
   g->setObjectName(nom);
   g->setAccessibleName(nomAccessible);
+  // The heading is in place before the columns, which a plain one would measure.
+  auto* entete = new EnteteGrille(18, g);
+  entete->setDefaultAlignment(Qt::AlignCenter);
+  entete->setHighlightSections(false);
+  entete->setMinimumSectionSize(0);
+  entete->setSectionsClickable(true);
+  g->setHorizontalHeader(entete);
   g->verticalHeader()->hide();
   g->verticalHeader()->setDefaultSectionSize(17);
-  g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  g->horizontalHeader()->setHighlightSections(false);
-  g->horizontalHeader()->setMinimumSectionSize(0);
-  g->horizontalHeader()->setFixedHeight(18);
+  g->setColumnCount(colonnes);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
