@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory: from the start of the process to its first shown window, for
-// Oblitrix (with the shipped data and a sample stock) and for an empty Qt window started the
-// same way; Oblitrix's figures also as ratios to the empty window's of the same run.
+// Oblitrix (with the shipped data and a sample stock), for an empty Qt window and for the same
+// window with one line of text, run in turn; Oblitrix's figures also as ratios to the empty
+// window's of the same rounds.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -53,11 +54,13 @@ Dossiers& dossiers()
   return d;
 }
 
-// What one run of a program cost: its wall time and its peak resident memory.
+// What one run of a program cost: its wall time, its processor time and its peak resident
+// memory.
 struct Execution
 {
   bool reussie = false;
   double secondes = 0;
+  double secondesProcesseur = 0;
   double picMio = 0;
 };
 
@@ -82,6 +85,10 @@ Execution executer(std::vector<std::string> arguments)
   ::wait4(pid, &statut, 0, &usage);
   execution.secondes =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+  const auto enSecondes = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  execution.secondesProcesseur = enSecondes(usage.ru_utime) + enSecondes(usage.ru_stime);
   // ru_maxrss is in kibibytes on Linux.
   execution.picMio = static_cast<double>(usage.ru_maxrss) / 1024.0;
   execution.reussie = WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
@@ -98,59 +105,58 @@ double mediane(std::vector<double> valeurs)
   return valeurs.size() % 2 == 1 ? valeurs[milieu] : (valeurs[milieu - 1] + valeurs[milieu]) / 2;
 }
 
-// The medians of the last runs of each program, for the ratios against the empty window.
-struct Medianes
+// The runs of one program, and their medians.
+struct Serie
 {
-  double secondes = 0;
-  double picMio = 0;
+  std::vector<double> secondes, processeur, pics;
+
+  void ajouter(const Execution& e)
+  {
+    secondes.push_back(e.secondes);
+    processeur.push_back(e.secondesProcesseur);
+    pics.push_back(e.picMio);
+  }
+  double temps() const { return mediane(secondes); }
+  double tempsProcesseur() const { return mediane(processeur); }
+  double pic() const { return mediane(pics); }
 };
-Medianes& medianesFenetreVide()
-{
-  static Medianes m;
-  return m;
-}
 
-Medianes mesurer(benchmark::State& etat, const std::vector<std::string>& arguments)
+// The three programs run in turn, each round, so that a change in the machine's load reaches
+// all three alike: the empty window, the same window with one line of text (what any window
+// with text pays for the fonts), and Oblitrix with the shipped data and a sample stock.
+// Targets: Oblitrix at most 1.5 times the empty window's time and 1.4 times its peak memory.
+void BM_DemarrageCompare(benchmark::State& etat)
 {
-  dossiers();
-  std::vector<double> secondes;
-  std::vector<double> pics;
+  const std::vector<std::string> vide{OBLITRIX_FENETRE_VIDE};
+  const std::vector<std::string> texte{OBLITRIX_FENETRE_VIDE, "--texte"};
+  const std::vector<std::string> oblitrix{OBLITRIX_PROGRAMME, "--donnees",
+                                          (dossiers().racine / "donnees").string(),
+                                          "--quitter-apres-affichage"};
+  Serie serieVide, serieTexte, serieOblitrix;
   for (auto _ : etat) {
-    const Execution execution = executer(arguments);
-    if (!execution.reussie) {
-      etat.SkipWithError("le programme n'a pas démarré");
-      break;
+    const Execution v = executer(vide);
+    const Execution t = executer(texte);
+    const Execution o = executer(oblitrix);
+    if (!v.reussie || !t.reussie || !o.reussie) {
+      etat.SkipWithError("un programme n'a pas démarré");
+      return;
     }
-    secondes.push_back(execution.secondes);
-    pics.push_back(execution.picMio);
+    serieVide.ajouter(v);
+    serieTexte.ajouter(t);
+    serieOblitrix.ajouter(o);
   }
-  const Medianes m{mediane(secondes), mediane(pics)};
-  etat.counters["mediane_ms"] = m.secondes * 1000.0;
-  etat.counters["pic_Mio"] = m.picMio;
-  return m;
+  etat.counters["vide_ms"] = serieVide.temps() * 1000.0;
+  etat.counters["texte_ms"] = serieTexte.temps() * 1000.0;
+  etat.counters["oblitrix_ms"] = serieOblitrix.temps() * 1000.0;
+  etat.counters["rapport_temps"] = serieOblitrix.temps() / serieVide.temps();
+  etat.counters["rapport_processeur"] =
+      serieOblitrix.tempsProcesseur() / serieVide.tempsProcesseur();
+  etat.counters["rapport_texte_vide"] = serieTexte.temps() / serieVide.temps();
+  etat.counters["oblitrix_Mio"] = serieOblitrix.pic();
+  etat.counters["rapport_memoire"] = serieOblitrix.pic() / serieVide.pic();
 }
 
-void BM_DemarrageOblitrix(benchmark::State& etat)
-{
-  const Medianes m =
-      mesurer(etat, {OBLITRIX_PROGRAMME, "--donnees", (dossiers().racine / "donnees").string(),
-                     "--quitter-apres-affichage"});
-  // Against the empty window measured just before in the same run. Targets: at most 1.5 times
-  // its time and 1.4 times its peak memory.
-  const Medianes& vide = medianesFenetreVide();
-  if (vide.secondes > 0 && vide.picMio > 0) {
-    etat.counters["rapport_temps"] = m.secondes / vide.secondes;
-    etat.counters["rapport_memoire"] = m.picMio / vide.picMio;
-  }
-}
-
-void BM_DemarrageFenetreVide(benchmark::State& etat)
-{
-  medianesFenetreVide() = mesurer(etat, {OBLITRIX_FENETRE_VIDE});
-}
-
-BENCHMARK(BM_DemarrageFenetreVide)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_DemarrageOblitrix)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_DemarrageCompare)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
 } // namespace
 
