@@ -2,6 +2,7 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/ImpressionQt.h"
+#include "app/ImprimeurQt.h"
 #include "app/TexteDuPdf.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
@@ -280,9 +281,9 @@ TEST(ImpressionGrille, UnFichierDePlusieursPages)
   imprimante.setOutputFormat(QPrinter::PdfFormat);
   imprimante.setOutputFileName(chemin);
   imprimante.setPageSize(QPageSize(QPageSize::A4));
-  ASSERT_TRUE(ImpressionQt::ImprimerGrille(imprimante, tableau, QStringLiteral("Long")).ok());
+  ASSERT_TRUE(ImprimeurQt::ImprimerGrille(imprimante, tableau, QStringLiteral("Long")).ok());
 
-  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  const FormatPage format = ImprimeurQt::FormatDeLImprimante(imprimante);
   const auto mise = MiseEnPage::Calculer(tableau, "Long", format);
   ASSERT_TRUE(mise.ok());
   ASSERT_GE(mise->pages().size(), 3u);
@@ -300,7 +301,7 @@ TEST(ImpressionGrille, FormatDUneFeuilleA4)
   QPrinter imprimante(QPrinter::HighResolution);
   imprimante.setOutputFormat(QPrinter::PdfFormat);
   imprimante.setPageSize(QPageSize(QPageSize::A4));
-  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  const FormatPage format = ImprimeurQt::FormatDeLImprimante(imprimante);
   // 595 × 842 points, twenty twips a point.
   EXPECT_NEAR(format.largeurPage, 11906, 20);
   EXPECT_NEAR(format.hauteurPage, 16838, 20);
