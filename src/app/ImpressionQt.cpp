@@ -3,6 +3,7 @@
 
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
+#include "app/Imprimeur.h"
 #include "printing/RapportDiminutions.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
@@ -11,32 +12,82 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QStandardPaths>
 #include <QTableView>
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 
 namespace oblitrix {
 
 namespace {
 
-constexpr double TwipsParPouce = 1440;
-constexpr double TwipsParPoint = 20;
 const QString TitreImpression = QStringLiteral("Impression");
+const QString NomModule = QStringLiteral(OBLITRIX_MODULE_IMPRESSION);
 
-QFont PoliceDuRapport()
+// The printing of this process, loaded at the first print and kept for the program's life
+// (its code lives in the module); and the places a test program asks for instead of the usual.
+std::unique_ptr<Imprimeur> imprimeurCharge;
+QStringList emplacementsDemandes;
+
+// The program's private folder of modules, then beside the program (the build tree, a portable
+// copy), both from the program's real location, never from the current folder.
+QStringList EmplacementsDuModule()
 {
-  QFont police(QStringLiteral("Arial"));
-  police.setPointSizeF(10);
-  return police;
+  if (!emplacementsDemandes.isEmpty()) {
+    return emplacementsDemandes;
+  }
+  const QDir dossier(QCoreApplication::applicationDirPath());
+  QStringList emplacements{
+      QDir::cleanPath(dossier.filePath(QStringLiteral(OBLITRIX_MODULES_RELATIF "/") + NomModule)),
+      dossier.filePath(NomModule)};
+#ifdef OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION
+  // The test programs of the build tree live in other folders.
+  emplacements.append(QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
+#endif
+  return emplacements;
+}
+
+// The printing, loaded once; without it, echec tells the user why.
+Imprimeur* ChargerImprimeur(QString& echec)
+{
+  if (imprimeurCharge != nullptr) {
+    return imprimeurCharge.get();
+  }
+  QString raison;
+  for (const QString& chemin : EmplacementsDuModule()) {
+    if (!QFileInfo(chemin).isFile()) {
+      continue;
+    }
+    QLibrary module(chemin);
+    if (!module.load()) {
+      raison = module.errorString();
+      continue;
+    }
+    auto fabrique = reinterpret_cast<FabriqueImprimeur>(module.resolve(NomFabriqueImprimeur));
+    if (fabrique == nullptr) {
+      raison = QStringLiteral("%1 n'est pas le module d'impression d'Oblitrix")
+                   .arg(QDir::toNativeSeparators(chemin));
+      continue;
+    }
+    imprimeurCharge.reset(fabrique());
+    if (imprimeurCharge != nullptr) {
+      return imprimeurCharge.get();
+    }
+  }
+  echec = QStringLiteral("L'impression est impossible : le module d'impression d'Oblitrix (%1) est "
+                         "introuvable ou inutilisable")
+              .arg(NomModule);
+  if (!raison.isEmpty()) {
+    echec += QStringLiteral(" (%1)").arg(raison);
+  }
+  echec += QStringLiteral(". Réinstallez le programme.");
+  return nullptr;
 }
 
 // The busy pointer while the report is laid out and sent, restored at every exit.
@@ -48,34 +99,6 @@ public:
   PointeurOccupe(const PointeurOccupe&) = delete;
   PointeurOccupe& operator=(const PointeurOccupe&) = delete;
 };
-
-// A page of the report, from twips onto the printer's device pixels.
-void DessinerPage(QPainter& peintre, QPrinter& imprimante, const PageImprimee& page)
-{
-  const double echelleX = imprimante.logicalDpiX() / TwipsParPouce;
-  const double echelleY = imprimante.logicalDpiY() / TwipsParPouce;
-  const QFont police = PoliceDuRapport();
-  peintre.setFont(police);
-  const QFontMetricsF mesure(police, &imprimante);
-
-  // A rule about a third of a point wide: thin, yet visible at any resolution.
-  QPen plume(Qt::black);
-  plume.setWidthF(std::max(1.0, imprimante.logicalDpiX() / 216.0));
-  peintre.setPen(plume);
-  for (const Trait& trait : page.traits) {
-    peintre.drawLine(QPointF(trait.x1 * echelleX, trait.y1 * echelleY),
-                     QPointF(trait.x2 * echelleX, trait.y2 * echelleY));
-  }
-  for (const TexteAImprimer& texte : page.textes) {
-    const QString contenu = QString::fromStdString(texte.texte);
-    double x = texte.x * echelleX;
-    if (texte.alignement == Alignement::Droite) {
-      x -= mesure.horizontalAdvance(contenu);
-    }
-    // The position is the text's top-left corner; QPainter wants the baseline.
-    peintre.drawText(QPointF(x, texte.y * echelleY + mesure.ascent()), contenu);
-  }
-}
 
 std::vector<double> Completer(std::vector<double> largeurs, const std::vector<double>& usuelles)
 {
@@ -90,106 +113,6 @@ std::vector<double> Completer(std::vector<double> largeurs, const std::vector<do
 
 } // namespace
 
-FormatPage ImpressionQt::FormatDeLImprimante(QPrinter& imprimante)
-{
-  const QRectF page = imprimante.pageLayout().fullRect(QPageLayout::Point);
-  const QFontMetricsF mesure(PoliceDuRapport(), &imprimante);
-  FormatPage format;
-  format.largeurPage = std::round(page.width() * TwipsParPoint);
-  format.hauteurPage = std::round(page.height() * TwipsParPoint);
-  format.hauteurTexte = mesure.height() * TwipsParPouce / imprimante.logicalDpiY();
-  return format;
-}
-
-Statut ImpressionQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimable& tableau,
-                                    const QString& titre, std::int32_t premiere,
-                                    std::optional<std::int32_t> derniere)
-{
-  // The report uses 90 % of the sheet from the printable area's corner: margins of 5 % on
-  // every side put it in the middle of the sheet.
-  imprimante.setFullPage(false);
-  const QRectF feuille = imprimante.pageLayout().fullRect(QPageLayout::Point);
-  imprimante.setPageMargins(QMarginsF(feuille.width() * 0.05, feuille.height() * 0.05,
-                                      feuille.width() * 0.05, feuille.height() * 0.05),
-                            QPageLayout::Point);
-  if (imprimante.docName().isEmpty()) {
-    imprimante.setDocName(titre);
-  }
-
-  // A printer whose hardware margins exceed 5 % leaves less room: the report shrinks to fit
-  // its printable area rather than losing its right or bottom edge.
-  FormatPage format = FormatDeLImprimante(imprimante);
-  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
-  format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
-  format.hauteurPage =
-      std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
-
-  const Resultat<MiseEnPage> mise =
-      MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
-  if (!mise.ok()) {
-    return mise.erreur();
-  }
-  const std::vector<PageImprimee>& pages = mise->pages();
-
-  if (imprimante.outputFormat() == QPrinter::PdfFormat) {
-    // A second painter session would start the file again: one session, a new page per page.
-    const Erreur echecFichier{
-        QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier existe, "
-                       "qu'il est accessible en écriture et que le disque n'est pas plein.")
-            .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
-            .toStdString(),
-        TitreImpression.toStdString()};
-    QPainter peintre;
-    if (!peintre.begin(&imprimante)) {
-      return echecFichier;
-    }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      if (i > 0 && !imprimante.newPage()) {
-        peintre.end();
-        return echecFichier;
-      }
-      DessinerPage(peintre, imprimante, pages[i]);
-    }
-    if (!peintre.end() || imprimante.printerState() == QPrinter::Error) {
-      return echecFichier;
-    }
-    return {};
-  }
-
-  // On a printer every page goes out as a print job of its own.
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    QPainter peintre;
-    const bool commence = peintre.begin(&imprimante);
-    if (commence) {
-      DessinerPage(peintre, imprimante, pages[i]);
-    }
-    const bool termine = commence && peintre.end();
-    if (!termine || imprimante.printerState() == QPrinter::Error) {
-      QString raison;
-      switch (QPrinterInfo::printerInfo(imprimante.printerName()).state()) {
-      case QPrinter::Error:
-        raison =
-            QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
-        break;
-      case QPrinter::Aborted:
-        raison = QStringLiteral("le travail a été annulé.");
-        break;
-      default:
-        raison = commence ? QStringLiteral("le système d'impression n'a pas accepté la page.")
-                          : QStringLiteral("l'imprimante n'accepte pas de travail pour le moment.");
-        break;
-      }
-      return Erreur{QStringLiteral("L'impression sur « %1 » a échoué à la page %2 : %3")
-                        .arg(imprimante.printerName())
-                        .arg(i + 1)
-                        .arg(raison)
-                        .toStdString(),
-                    TitreImpression.toStdString()};
-    }
-  }
-  return {};
-}
-
 ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBouton& son,
                                                   const QString& question,
                                                   const QString& titreBoite, const QString& titre,
@@ -198,6 +121,17 @@ ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBout
 {
   if (son) {
     son();
+  }
+  // Loaded before the question: a print that cannot happen is not offered.
+  QString echec;
+  Imprimeur* imprimeur = nullptr;
+  {
+    PointeurOccupe occupe;
+    imprimeur = ChargerImprimeur(echec);
+  }
+  if (imprimeur == nullptr) {
+    BoiteMessage::afficher(parent, QMessageBox::Warning, TitreImpression, echec);
+    return Issue::Echec;
   }
   if (BoiteMessage::afficher(parent, QMessageBox::Question, titreBoite, question,
                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
@@ -211,12 +145,9 @@ ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBout
     return Issue::Echec;
   };
 
-  const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
-  if (!parDefaut.isNull()) {
+  if (imprimeur->imprimantePresente()) {
     PointeurOccupe occupe;
-    QPrinter imprimante(parDefaut, QPrinter::HighResolution);
-    imprimante.setDocName(titre);
-    const Statut statut = ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+    const Statut statut = imprimeur->imprimer(tableau, titre, derniere);
     return statut.ok() ? Issue::Imprime : signalerEchec(statut);
   }
 
@@ -238,13 +169,7 @@ ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBout
   }
 
   PointeurOccupe occupe;
-  QPrinter imprimante(QPrinter::HighResolution);
-  imprimante.setOutputFormat(QPrinter::PdfFormat);
-  imprimante.setOutputFileName(chemin);
-  imprimante.setPageSize(QPageSize(QPageSize::A4));
-  imprimante.setDocName(titre);
-  imprimante.setCreator(QStringLiteral("Oblitrix"));
-  const Statut statut = ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+  const Statut statut = imprimeur->enregistrerPdf(chemin, tableau, titre, derniere);
   return statut.ok() ? Issue::EnregistrePdf : signalerEchec(statut);
 }
 
@@ -353,6 +278,12 @@ TableauImprimable ImpressionQt::TableauDesTarifs(const TableauTarifs& tarifs, in
     tableau.lignes.push_back(std::move(ligne));
   }
   return tableau;
+}
+
+void ImpressionQt::utiliserEmplacementsModule(QStringList emplacements)
+{
+  emplacementsDemandes = std::move(emplacements);
+  imprimeurCharge.reset();
 }
 
 std::vector<double> ImpressionQt::LargeursAffichees(const QTableView& grille)

@@ -6,6 +6,7 @@
 #include "tariffs/Resultat.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-class QPrinter;
 class QTableView;
 class QWidget;
 
@@ -24,8 +24,9 @@ struct EnregistrementJournal;
 class StockTimbres;
 class TableauTarifs;
 
-// The ruled reports on paper: draws a MiseEnPage with QPainter, each page a print job of its
-// own on a printer, one file of several pages for a PDF; and the three print commands.
+// The print commands: the question, then the report on the default printer or, without one, in
+// a PDF file the user names. The paper itself comes from the printing module (Imprimeur),
+// loaded at the first print.
 class ImpressionQt
 {
 public:
@@ -68,15 +69,9 @@ public:
   // The on-screen widths of a grid's columns, a hidden column counting 0.
   static std::vector<double> LargeursAffichees(const QTableView& grille);
 
-  // Prints rows premiere to derniere of the table under the title on a printer already set up:
-  // a PDF printer gets one painter session with a new page per page, a real printer one job
-  // per page. A printer that cannot start or finish a page comes back with the reason.
-  static Statut ImprimerGrille(QPrinter& imprimante, const TableauImprimable& tableau,
-                               const QString& titre, std::int32_t premiere = 0,
-                               std::optional<std::int32_t> derniere = std::nullopt);
-
-  // The page size and text height of a printer in twips, as MiseEnPage takes them.
-  static FormatPage FormatDeLImprimante(QPrinter& imprimante);
+  // The files where the printing module is looked for, in order; empty: the program's own
+  // places. A module already loaded is let go of.
+  static void utiliserEmplacementsModule(QStringList emplacements);
 
 private:
   static Issue imprimerRapport(QWidget* parent, const SonBouton& son, const QString& question,

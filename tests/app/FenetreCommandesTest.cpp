@@ -6,6 +6,7 @@
 #include "app/DialogueFichier.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
+#include "app/ImpressionQt.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "app/TexteDuPdf.h"
@@ -345,6 +346,43 @@ TEST_F(FenetreCommandesTest, LesQuestionsSontEnFrancais)
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Oui"));
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Non"));
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("Cop&ier"));
+}
+
+// Without its printing module the window says why over itself and keeps working; the module
+// back, the same button prints.
+TEST_F(FenetreCommandesTest, ImpressionSansSonModuleDitPourquoi)
+{
+  struct Remettre
+  {
+    ~Remettre() { ImpressionQt::utiliserEmplacementsModule({}); }
+  } remettre;
+  demarrer();
+  ImpressionQt::utiliserEmplacementsModule(
+      {QString::fromStdString((sorties / "oblitrix-impression.so").string())});
+  fenetre->onglets()->setCurrentIndex(1);
+  BoiteMessage::oublier();
+  BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
+  QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Warning);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Impression"));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(
+      QStringLiteral("le module d'impression d'Oblitrix (oblitrix-impression.so) est introuvable")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+  EXPECT_TRUE(fenetre->isVisible());
+  EXPECT_FALSE(fenetre->fermee());
+
+  ImpressionQt::utiliserEmplacementsModule({});
+  BoiteMessage::oublier();
+  const QString pdf = QString::fromStdString((sorties / "stock.pdf").string());
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  DialogueFichier::definirProchaineReponse(pdf);
+  QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_TRUE(TexteDuPdf(pdf).contains(QStringLiteral("Qtté")));
 }
 
 } // namespace

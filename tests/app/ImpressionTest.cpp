@@ -2,6 +2,7 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/ImpressionQt.h"
+#include "app/ImprimeurQt.h"
 #include "app/TexteDuPdf.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace oblitrix {
 namespace {
@@ -266,6 +268,74 @@ TEST_F(ImpressionTest, NomSansExtensionEtFichierImpossible)
       << BoiteMessage::traces()[1].texte.toStdString();
 }
 
+// Without a usable printing module a print command says why in French and asks nothing; the
+// module found at a later place, or put back, prints again.
+TEST_F(ImpressionTest, ModuleDImpressionAbsentOuInutilisable)
+{
+  struct Remettre
+  {
+    ~Remettre() { ImpressionQt::utiliserEmplacementsModule({}); }
+  } remettre;
+  const auto texteDe = [](const std::filesystem::path& chemin) {
+    return QString::fromStdString(chemin.string());
+  };
+  const std::filesystem::path absent = dossier / "absent" / "oblitrix-impression.so";
+  const std::filesystem::path illisible = dossier / "oblitrix-impression.so";
+  {
+    std::ofstream(illisible) << "pas un module";
+  }
+  const struct
+  {
+    const char* cas;
+    QStringList emplacements;
+    QString raison; // in the message after the module's name; empty: none
+  } cas[] = {
+      {"introuvable", {texteDe(absent)}, {}},
+      {"pas une bibliothèque", {texteDe(absent), texteDe(illisible)}, texteDe(illisible)},
+      {"une autre bibliothèque",
+       {QStringLiteral(OBLITRIX_AUTRE_MODULE)},
+       QStringLiteral(OBLITRIX_AUTRE_MODULE " n'est pas le module d'impression d'Oblitrix")},
+  };
+  const QString attendu = QStringLiteral("L'impression est impossible : le module d'impression "
+                                         "d'Oblitrix (oblitrix-impression.so) est introuvable ou "
+                                         "inutilisable");
+  StockTimbres stock;
+  stock.definirLigne(1, {"0,53", "", "10", ""});
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.cas);
+    BoiteMessage::oublier();
+    clics = 0;
+    ImpressionQt::utiliserEmplacementsModule(c.emplacements);
+    BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
+    EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock),
+              ImpressionQt::Issue::Echec);
+    EXPECT_EQ(clics, 1);
+    ASSERT_EQ(BoiteMessage::traces().size(), 1);
+    const BoiteMessage::Trace& boite = BoiteMessage::traces()[0];
+    EXPECT_EQ(boite.icone, QMessageBox::Warning);
+    EXPECT_EQ(boite.titre, QStringLiteral("Impression"));
+    EXPECT_TRUE(boite.texte.startsWith(attendu)) << boite.texte.toStdString();
+    EXPECT_TRUE(boite.texte.endsWith(QStringLiteral(". Réinstallez le programme.")))
+        << boite.texte.toStdString();
+    if (c.raison.isEmpty()) {
+      EXPECT_EQ(boite.texte, attendu + QStringLiteral(". Réinstallez le programme."));
+    } else {
+      EXPECT_TRUE(boite.texte.contains(QStringLiteral(" (") + c.raison))
+          << boite.texte.toStdString();
+    }
+  }
+  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+
+  // The first places fail, the last holds the module: the report is printed.
+  BoiteMessage::oublier();
+  ImpressionQt::utiliserEmplacementsModule({texteDe(absent), texteDe(illisible),
+                                            QStringLiteral(OBLITRIX_AUTRE_MODULE),
+                                            QStringLiteral(OBLITRIX_MODULE_IMPRESSION_ESSAI)});
+  const QString pdf = repondreOuiEtEnregistrer("stock.pdf");
+  EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::EnregistrePdf);
+  EXPECT_TRUE(TexteDuPdf(pdf).contains(QStringLiteral("0,53")));
+}
+
 TEST(ImpressionGrille, UnFichierDePlusieursPages)
 {
   // A table of 200 rows on one PDF printer: one file, every row once, the title once.
@@ -280,9 +350,9 @@ TEST(ImpressionGrille, UnFichierDePlusieursPages)
   imprimante.setOutputFormat(QPrinter::PdfFormat);
   imprimante.setOutputFileName(chemin);
   imprimante.setPageSize(QPageSize(QPageSize::A4));
-  ASSERT_TRUE(ImpressionQt::ImprimerGrille(imprimante, tableau, QStringLiteral("Long")).ok());
+  ASSERT_TRUE(ImprimeurQt::ImprimerGrille(imprimante, tableau, QStringLiteral("Long")).ok());
 
-  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  const FormatPage format = ImprimeurQt::FormatDeLImprimante(imprimante);
   const auto mise = MiseEnPage::Calculer(tableau, "Long", format);
   ASSERT_TRUE(mise.ok());
   ASSERT_GE(mise->pages().size(), 3u);
@@ -300,7 +370,7 @@ TEST(ImpressionGrille, FormatDUneFeuilleA4)
   QPrinter imprimante(QPrinter::HighResolution);
   imprimante.setOutputFormat(QPrinter::PdfFormat);
   imprimante.setPageSize(QPageSize(QPageSize::A4));
-  const FormatPage format = ImpressionQt::FormatDeLImprimante(imprimante);
+  const FormatPage format = ImprimeurQt::FormatDeLImprimante(imprimante);
   // 595 × 842 points, twenty twips a point.
   EXPECT_NEAR(format.largeurPage, 11906, 20);
   EXPECT_NEAR(format.hauteurPage, 16838, 20);

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ImprimeurQt.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace oblitrix {
+
+namespace {
+
+constexpr double TwipsParPouce = 1440;
+constexpr double TwipsParPoint = 20;
+const QString TitreImpression = QStringLiteral("Impression");
+
+QFont PoliceDuRapport()
+{
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSizeF(10);
+  return police;
+}
+
+// A page of the report, from twips onto the printer's device pixels.
+void DessinerPage(QPainter& peintre, QPrinter& imprimante, const PageImprimee& page)
+{
+  const double echelleX = imprimante.logicalDpiX() / TwipsParPouce;
+  const double echelleY = imprimante.logicalDpiY() / TwipsParPouce;
+  const QFont police = PoliceDuRapport();
+  peintre.setFont(police);
+  const QFontMetricsF mesure(police, &imprimante);
+
+  // A rule about a third of a point wide: thin, yet visible at any resolution.
+  QPen plume(Qt::black);
+  plume.setWidthF(std::max(1.0, imprimante.logicalDpiX() / 216.0));
+  peintre.setPen(plume);
+  for (const Trait& trait : page.traits) {
+    peintre.drawLine(QPointF(trait.x1 * echelleX, trait.y1 * echelleY),
+                     QPointF(trait.x2 * echelleX, trait.y2 * echelleY));
+  }
+  for (const TexteAImprimer& texte : page.textes) {
+    const QString contenu = QString::fromStdString(texte.texte);
+    double x = texte.x * echelleX;
+    if (texte.alignement == Alignement::Droite) {
+      x -= mesure.horizontalAdvance(contenu);
+    }
+    // The position is the text's top-left corner; QPainter wants the baseline.
+    peintre.drawText(QPointF(x, texte.y * echelleY + mesure.ascent()), contenu);
+  }
+}
+
+} // namespace
+
+FormatPage ImprimeurQt::FormatDeLImprimante(QPrinter& imprimante)
+{
+  const QRectF page = imprimante.pageLayout().fullRect(QPageLayout::Point);
+  const QFontMetricsF mesure(PoliceDuRapport(), &imprimante);
+  FormatPage format;
+  format.largeurPage = std::round(page.width() * TwipsParPoint);
+  format.hauteurPage = std::round(page.height() * TwipsParPoint);
+  format.hauteurTexte = mesure.height() * TwipsParPouce / imprimante.logicalDpiY();
+  return format;
+}
+
+Statut ImprimeurQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimable& tableau,
+                                   const QString& titre, std::int32_t premiere,
+                                   std::optional<std::int32_t> derniere)
+{
+  // The report uses 90 % of the sheet from the printable area's corner: margins of 5 % on
+  // every side put it in the middle of the sheet.
+  imprimante.setFullPage(false);
+  const QRectF feuille = imprimante.pageLayout().fullRect(QPageLayout::Point);
+  imprimante.setPageMargins(QMarginsF(feuille.width() * 0.05, feuille.height() * 0.05,
+                                      feuille.width() * 0.05, feuille.height() * 0.05),
+                            QPageLayout::Point);
+  if (imprimante.docName().isEmpty()) {
+    imprimante.setDocName(titre);
+  }
+
+  // A printer whose hardware margins exceed 5 % leaves less room: the report shrinks to fit
+  // its printable area rather than losing its right or bottom edge.
+  FormatPage format = FormatDeLImprimante(imprimante);
+  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
+  format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
+  format.hauteurPage =
+      std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
+
+  const Resultat<MiseEnPage> mise =
+      MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
+  if (!mise.ok()) {
+    return mise.erreur();
+  }
+  const std::vector<PageImprimee>& pages = mise->pages();
+
+  if (imprimante.outputFormat() == QPrinter::PdfFormat) {
+    // A second painter session would start the file again: one session, a new page per page.
+    const Erreur echecFichier{
+        QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier existe, "
+                       "qu'il est accessible en écriture et que le disque n'est pas plein.")
+            .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
+            .toStdString(),
+        TitreImpression.toStdString()};
+    QPainter peintre;
+    if (!peintre.begin(&imprimante)) {
+      return echecFichier;
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (i > 0 && !imprimante.newPage()) {
+        peintre.end();
+        return echecFichier;
+      }
+      DessinerPage(peintre, imprimante, pages[i]);
+    }
+    if (!peintre.end() || imprimante.printerState() == QPrinter::Error) {
+      return echecFichier;
+    }
+    return {};
+  }
+
+  // On a printer every page goes out as a print job of its own.
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    QPainter peintre;
+    const bool commence = peintre.begin(&imprimante);
+    if (commence) {
+      DessinerPage(peintre, imprimante, pages[i]);
+    }
+    const bool termine = commence && peintre.end();
+    if (!termine || imprimante.printerState() == QPrinter::Error) {
+      QString raison;
+      switch (QPrinterInfo::printerInfo(imprimante.printerName()).state()) {
+      case QPrinter::Error:
+        raison =
+            QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
+        break;
+      case QPrinter::Aborted:
+        raison = QStringLiteral("le travail a été annulé.");
+        break;
+      default:
+        raison = commence ? QStringLiteral("le système d'impression n'a pas accepté la page.")
+                          : QStringLiteral("l'imprimante n'accepte pas de travail pour le moment.");
+        break;
+      }
+      return Erreur{QStringLiteral("L'impression sur « %1 » a échoué à la page %2 : %3")
+                        .arg(imprimante.printerName())
+                        .arg(i + 1)
+                        .arg(raison)
+                        .toStdString(),
+                    TitreImpression.toStdString()};
+    }
+  }
+  return {};
+}
+
+bool ImprimeurQt::imprimantePresente() const
+{
+  return !QPrinterInfo::defaultPrinter().isNull();
+}
+
+Statut ImprimeurQt::imprimer(const TableauImprimable& tableau, const QString& titre,
+                             std::int32_t derniere)
+{
+  const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
+  if (parDefaut.isNull()) {
+    return Erreur{"Aucune imprimante par défaut n'est installée.", TitreImpression.toStdString()};
+  }
+  QPrinter imprimante(parDefaut, QPrinter::HighResolution);
+  imprimante.setDocName(titre);
+  return ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+}
+
+Statut ImprimeurQt::enregistrerPdf(const QString& chemin, const TableauImprimable& tableau,
+                                   const QString& titre, std::int32_t derniere)
+{
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setOutputFileName(chemin);
+  imprimante.setPageSize(QPageSize(QPageSize::A4));
+  imprimante.setDocName(titre);
+  imprimante.setCreator(QStringLiteral("Oblitrix"));
+  return ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+}
+
+} // namespace oblitrix
