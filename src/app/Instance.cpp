@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Instance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QSysInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -48,8 +53,7 @@ Instance::Instance(const QString& dossierDonnees, QObject* parent) : QObject(par
     dossierSocket = QDir::tempPath();
   }
   cheminSocket_ = QDir(dossierSocket).filePath(nomServeur_);
-  verrou_ = std::make_unique<QLockFile>(QDir(dossier).filePath(QStringLiteral(".oblitrix.lock")));
-  verrou_->setStaleLockTime(0);
+  cheminVerrou_ = QDir(dossier).filePath(QStringLiteral(".oblitrix.lock"));
 }
 
 Instance::~Instance()
@@ -59,24 +63,52 @@ Instance::~Instance()
     ::close(serveur_);
     ::unlink(QFile::encodeName(cheminSocket_).constData());
   }
-  if (verrou_ != nullptr) {
-    verrou_->unlock();
+  if (verrou_ >= 0) {
+    // Removed while still held, so that no other start takes a file about to disappear.
+    ::unlink(QFile::encodeName(cheminVerrou_).constData());
+    ::close(verrou_);
   }
 }
 
 bool Instance::prendre()
 {
-  if (verrou_->tryLock(0)) {
-    ecouter();
-    return true;
-  }
-  if (verrou_->error() != QLockFile::LockFailedError) {
+  // A lock of the kernel's, given back when the process ends however it ends: nothing is
+  // written to the disk and waited for while the window starts.
+  const int verrou = ::open(QFile::encodeName(cheminVerrou_).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (verrou < 0) {
     // The folder cannot hold a lock file (read-only…): run without the guard.
     ecouter();
     return true;
   }
-  appelerPremier();
-  return false;
+  if (::flock(verrou, LOCK_EX | LOCK_NB) != 0) {
+    const bool tenu = errno == EWOULDBLOCK;
+    ::close(verrou);
+    if (tenu) {
+      appelerPremier();
+      return false;
+    }
+    ecouter();
+    return true;
+  }
+  verrou_ = verrou;
+  noterTitulaire();
+  ecouter();
+  return true;
+}
+
+void Instance::noterTitulaire() const
+{
+  // The holder in the form of Qt's lock files (process, program file, machine): the relaunch
+  // after an update, and earlier versions of the program, read the file that way and so tell
+  // a running window from one that was killed, or from another program given the same number.
+  const std::string titulaire = std::to_string(::getpid()) + "\n" +
+                                QCoreApplication::applicationFilePath().toStdString() + "\n" +
+                                QSysInfo::machineHostName().toStdString() + "\n";
+  if (::ftruncate(verrou_, 0) == 0) {
+    [[maybe_unused]] const ssize_t ecrits =
+        ::pwrite(verrou_, titulaire.data(), titulaire.size(), 0);
+  }
 }
 
 void Instance::appelerPremier() const

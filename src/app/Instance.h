@@ -4,9 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
 class QSocketNotifier;
 
 namespace oblitrix {
@@ -26,6 +23,8 @@ public:
   bool prendre();
 
   QString nomServeur() const { return nomServeur_; }
+  // The lock file in the data folder, ".oblitrix.lock".
+  QString cheminVerrou() const { return cheminVerrou_; }
   // The Unix socket the holder listens on, in the user's runtime folder.
   QString cheminSocket() const { return cheminSocket_; }
 
@@ -37,10 +36,12 @@ private:
   void ecouter();
   void accepter();
   void appelerPremier() const;
+  void noterTitulaire() const;
 
   QString nomServeur_;
   QString cheminSocket_;
-  std::unique_ptr<QLockFile> verrou_;
+  QString cheminVerrou_;
+  int verrou_ = -1;
   int serveur_ = -1;
   QSocketNotifier* notificateur_ = nullptr;
 };

@@ -3,10 +3,13 @@
 
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
+#include "update/plateforme/RelanceQt.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QSysInfo>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,6 +50,40 @@ TEST(InstanceTest, LeDossierEstLibreDesQueLePremierSArrete)
   }
   Instance suivante(chemin);
   EXPECT_TRUE(suivante.prendre());
+}
+
+// The relaunch after an update waits, through Qt's lock file reader, for the running window to
+// end: it must see the window while it runs, and the folder free once it has ended.
+TEST(InstanceTest, LaRelanceVoitLaFenetreEnCoursPuisSonDepart)
+{
+  test::DossierTemporaire dossier;
+  const QString chemin = QString::fromStdString(dossier.chemin().string());
+  QString verrou;
+  {
+    Instance fenetre(chemin);
+    ASSERT_TRUE(fenetre.prendre());
+    verrou = fenetre.cheminVerrou();
+    EXPECT_TRUE(VerrouInstanceQt(verrou).Occupee());
+    // Process, program and machine, as Qt's reader wants them to tell a killed window.
+    QFile fichier(verrou);
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fichier.readAll(), QByteArray::number(::getpid()) + "\n" +
+                                     QCoreApplication::applicationFilePath().toUtf8() + "\n" +
+                                     QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  EXPECT_FALSE(VerrouInstanceQt(verrou).Occupee());
+  EXPECT_FALSE(QFileInfo::exists(verrou));
+}
+
+// A window killed outright leaves its lock file, holder included: the next start takes it.
+TEST(InstanceTest, LeVerrouLaisseParUneFenetreTueeEstRepris)
+{
+  test::DossierTemporaire dossier;
+  dossier.ecrire(".oblitrix.lock",
+                 "999999999\noblitrix\n" + QSysInfo::machineHostName().toStdString() + "\n");
+  Instance suivante(QString::fromStdString(dossier.chemin().string()));
+  EXPECT_TRUE(suivante.prendre());
+  EXPECT_TRUE(VerrouInstanceQt(suivante.cheminVerrou()).Occupee());
 }
 
 TEST(InstanceTest, LaSocketNeSOuvreQuAuSeulUtilisateur)
