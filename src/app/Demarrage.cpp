@@ -81,6 +81,8 @@ std::unique_ptr<FrmTimbres> LireParametres(EtatApplication& etat,
 
 std::unique_ptr<FrmTimbres> Main(EtatApplication& etat, const std::filesystem::path& dossierDonnees)
 {
+  // The start reads its settings from one opening of the store.
+  const Parametres::Lot lot;
   etat.VersionAppli = QString::fromStdString(VersionAppli());
   auto fenetre = LireParametres(etat, dossierDonnees);
   if (fenetre == nullptr) {

@@ -79,6 +79,19 @@ QSettings magasin()
                    QString::fromLatin1(Parametres::Application));
 }
 
+// The store of the Lot in progress, if any.
+QSettings* magasinDuLot = nullptr;
+
+// Runs f on the store of the Lot in progress, or on one opened for this call alone.
+template <class F> decltype(auto) avecMagasin(F&& f)
+{
+  if (magasinDuLot != nullptr) {
+    return f(*magasinDuLot);
+  }
+  QSettings m = magasin();
+  return f(m);
+}
+
 // The password's key lives beside the settings file, in the same user's folder.
 QString cheminCleMotDePasse()
 {
@@ -86,6 +99,24 @@ QString cheminCleMotDePasse()
 }
 
 } // namespace
+
+Parametres::Lot::Lot()
+{
+  if (magasinDuLot == nullptr) {
+    magasinDuLot =
+        new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                      QString::fromLatin1(Application), QString::fromLatin1(Application));
+    proprietaire_ = true;
+  }
+}
+
+Parametres::Lot::~Lot()
+{
+  if (proprietaire_) {
+    delete magasinDuLot;
+    magasinDuLot = nullptr;
+  }
+}
 
 void Parametres::utiliserDossier(const QString& dossier)
 {
@@ -110,31 +141,33 @@ QString Parametres::lire(Reglage reglage)
 
 QString Parametres::lire(Reglage reglage, const QString& defaut)
 {
-  const auto m = magasin();
   const DefinitionReglage& d = definition(reglage);
-  if (!m.contains(chemin(d))) {
-    const QString ancien = cheminSansGroupe(d);
-    return !ancien.isEmpty() && m.contains(ancien) ? m.value(ancien).toString() : defaut;
-  }
-  return m.value(chemin(d)).toString();
+  return avecMagasin([&d, &defaut](const QSettings& m) {
+    if (!m.contains(chemin(d))) {
+      const QString ancien = cheminSansGroupe(d);
+      return !ancien.isEmpty() && m.contains(ancien) ? m.value(ancien).toString() : defaut;
+    }
+    return m.value(chemin(d)).toString();
+  });
 }
 
 void Parametres::ecrire(Reglage reglage, const QString& texte)
 {
-  auto m = magasin();
   const DefinitionReglage& d = definition(reglage);
-  const QString ancien = cheminSansGroupe(d);
-  // The same text already stored, in its own section: the file stays as it is, without a
-  // rewrite that waits for the disk (the window writes some settings each time it starts).
-  if (m.contains(chemin(d)) && m.value(chemin(d)).toString() == texte &&
-      (ancien.isEmpty() || !m.contains(ancien))) {
-    return;
-  }
-  m.setValue(chemin(d), texte);
-  if (!ancien.isEmpty()) {
-    m.remove(ancien);
-  }
-  m.sync();
+  avecMagasin([&d, &texte](QSettings& m) {
+    const QString ancien = cheminSansGroupe(d);
+    // The same text already stored, in its own section: the file stays as it is, without a
+    // rewrite that waits for the disk (the window writes some settings each time it starts).
+    if (m.contains(chemin(d)) && m.value(chemin(d)).toString() == texte &&
+        (ancien.isEmpty() || !m.contains(ancien))) {
+      return;
+    }
+    m.setValue(chemin(d), texte);
+    if (!ancien.isEmpty()) {
+      m.remove(ancien);
+    }
+    m.sync();
+  });
 }
 
 bool Parametres::lireDrapeau(Reglage reglage)

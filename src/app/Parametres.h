@@ -33,6 +33,21 @@ class Parametres
 public:
   static constexpr const char* Application = "TIMBRES";
 
+  // While a Lot lives, settings are read and written through one store, opened once: the
+  // window's start reads a dozen of them, and each opening looks at three files on the disk.
+  // Outside a Lot, each call opens the store afresh and so sees what was written meanwhile.
+  class Lot
+  {
+  public:
+    Lot();
+    ~Lot();
+    Lot(const Lot&) = delete;
+    Lot& operator=(const Lot&) = delete;
+
+  private:
+    bool proprietaire_ = false;
+  };
+
   // Keeps the store in another folder (tests); call before any setting is read.
   static void utiliserDossier(const QString& dossier);
 

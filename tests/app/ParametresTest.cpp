@@ -166,6 +166,35 @@ TEST_F(ParametresTest, LaMemeValeurNeReecritPasLeFichier)
   EXPECT_FALSE(Parametres::lireDrapeau(Reglage::LancementAuto));
 }
 
+// The start reads its settings through one opened store: the same values as one store a
+// call, every write on the disk at once, and a change written meanwhile by another store seen
+// again once the batch is over.
+TEST_F(ParametresTest, UnLotLitLesMemesValeursEtEcritAussitot)
+{
+  Parametres::ecrire(Reglage::Utilisateur, QStringLiteral("Jeanne"));
+  Parametres::ecrireDrapeau(Reglage::LancementAuto, true);
+  {
+    const Parametres::Lot lot;
+    EXPECT_EQ(Parametres::lire(Reglage::Utilisateur), "Jeanne");
+    EXPECT_TRUE(Parametres::lireDrapeau(Reglage::LancementAuto));
+    EXPECT_EQ(Parametres::lire(Reglage::MaxTimbres),
+              QString::fromLatin1(Parametres::definition(Reglage::MaxTimbres).defaut));
+    Parametres::ecrire(Reglage::PositionHaut, QStringLiteral("1500"));
+    const QSettings autre(fichier(), QSettings::IniFormat);
+    EXPECT_EQ(autre.value(QStringLiteral("POSITION/TOPTIMBRES")).toString(), "1500");
+    {
+      const Parametres::Lot imbrique;
+      EXPECT_EQ(Parametres::lire(Reglage::PositionHaut), "1500");
+    }
+    EXPECT_EQ(Parametres::lire(Reglage::Utilisateur), "Jeanne");
+  }
+  {
+    QSettings autre(fichier(), QSettings::IniFormat);
+    autre.setValue(QStringLiteral("MAJ/UTILISATEUR"), QStringLiteral("Paul"));
+  }
+  EXPECT_EQ(Parametres::lire(Reglage::Utilisateur), "Paul");
+}
+
 TEST_F(ParametresTest, LeMotDePasseRevientTelQueTape)
 {
   for (const QString& motDePasse :
