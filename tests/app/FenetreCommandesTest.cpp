@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Apparence.h"
 #include "app/BoiteMessage.h"
-#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
 #include "app/EtatApplication.h"
+#include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
 #include "app/ImpressionQt.h"
 #include "app/Parametres.h"
@@ -43,60 +43,20 @@ namespace {
 
 using test::TexteDuPdf;
 
-// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
-constexpr const char* StockExemple =
-    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
-
-// The window as the program starts it, over a data folder and a settings folder of its own.
-class FenetreCommandesTest : public ::testing::Test
+// The window's commands: every question answered, every file dialog used, by the test.
+class FenetreCommandesTest : public test::FenetreDeTest
 {
 protected:
-  void SetUp() override
-  {
-    donnees.copierTarifsDEssai();
-    donnees.ecrire("timbres.txt", StockExemple);
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
-  }
-
   void TearDown() override
   {
     fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
     EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
+    FenetreDeTest::TearDown();
     Apparence::appliquerALApplication();
   }
 
-  void demarrer()
-  {
-    etat = EtatApplication{};
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
-  }
-
-  void fermer()
-  {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
-  }
-
-  template <class T> T* controle(const char* nom) const
-  {
-    return test::ControleFenetre<T>(*fenetre, nom);
-  }
-
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
   test::DossierTemporaire sorties;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
 };
 
 TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)

@@ -2,6 +2,7 @@
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
+#include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
 #include "app/OngletAPropos.h"
 #include "app/OngletStock.h"
@@ -26,39 +27,16 @@
 namespace oblitrix {
 namespace {
 
-// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
-constexpr const char* StockExemple =
-    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
-
 // The window as the program starts it: only the postage tab is made at start, the others when
 // the user first opens them, and the sound system once the window is up.
-class FenetreDemarrageTest : public ::testing::Test
+class FenetreDemarrageTest : public test::FenetreDeTest
 {
 protected:
-  void SetUp() override
-  {
-    donnees.copierTarifsDEssai();
-    donnees.ecrire("timbres.txt", StockExemple);
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
-  }
-
   void TearDown() override
   {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
+    fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
-    BoiteMessage::oublier();
-  }
-
-  void demarrer()
-  {
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    FenetreDeTest::TearDown();
   }
 
   // Opens a tab by a click on its tab, as the user does.
@@ -69,17 +47,13 @@ protected:
     ASSERT_EQ(fenetre->onglets()->currentIndex(), index);
   }
 
+  // A control as it is now: a tab not opened yet is not made to find it.
   template <class T> T* controle(const char* nom) const
   {
     T* trouve = fenetre->findChild<T*>(QString::fromUtf8(nom));
     EXPECT_NE(trouve, nullptr) << nom;
     return trouve;
   }
-
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
 };
 
 TEST_F(FenetreDemarrageTest, LesOngletsCachesSontFaitsALeurPremiereOuverture)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BoiteMessage.h"
-#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
 #include "app/DialogueHistorique.h"
 #include "app/EtatApplication.h"
+#include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
 #include "app/TexteDuPdf.h"
@@ -34,41 +34,25 @@ using test::TexteDuPdf;
 using test::lireFichier;
 
 // 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €, as the program writes the file.
-constexpr const char* StockExemple =
+constexpr const char* StockEcrit =
     "1.00\r\n\r\n5\r\n\r\n0.20\r\n\r\n10\r\n\r\n0.50\r\n\r\n4\r\n\r\n";
 
-// The window as the program starts it, over a data folder and a settings folder of its own.
-class FenetreJournalTest : public ::testing::Test
+// The window started over a stock file as the program writes it, and its journal.
+class FenetreJournalTest : public test::FenetreDeTest
 {
 protected:
   void SetUp() override
   {
-    donnees.copierTarifsDEssai();
-    donnees.ecrire("timbres.txt", StockExemple);
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
-    etat = EtatApplication{};
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    FenetreDeTest::SetUp();
+    donnees.ecrire("timbres.txt", StockEcrit);
+    ASSERT_NO_FATAL_FAILURE(demarrer());
   }
 
   void TearDown() override
   {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
+    fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
-  }
-
-  template <class T> T* controle(const char* nom) const
-  {
-    return test::ControleFenetre<T>(*fenetre, nom);
+    FenetreDeTest::TearDown();
   }
 
   // A search on the postage tab, then its solution taken out of the stock, answered Yes.
@@ -91,11 +75,7 @@ protected:
     return lus ? *lus : std::vector<EnregistrementJournal>{};
   }
 
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
   test::DossierTemporaire sorties;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
 };
 
 // A decrement is written and journaled at once; the button and Ctrl+Z on the postage tab each
@@ -105,7 +85,7 @@ TEST_F(FenetreJournalTest, DiminutionAnnuleeParLeBoutonEtCtrlZPuisHistorique)
 {
   diminuer();
   const std::string diminue = lireFichier(donnees / "timbres.txt");
-  ASSERT_NE(diminue, StockExemple);
+  ASSERT_NE(diminue, StockEcrit);
   ASSERT_EQ(journal().size(), 1u);
   EXPECT_EQ(journal()[0].nature, NatureJournal::Diminution);
   const QString totalDiminue = controle<QWidget>("TotalEuros")->property("text").toString();
@@ -117,7 +97,7 @@ TEST_F(FenetreJournalTest, DiminutionAnnuleeParLeBoutonEtCtrlZPuisHistorique)
   EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(
       QStringLiteral("Remettre dans le stock les timbres de la diminution du ")))
       << BoiteMessage::traces()[0].texte.toStdString();
-  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), StockExemple);
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), StockEcrit);
   EXPECT_EQ(fenetre->stock().cellule(1, StockTimbres::ColonneQuantite), "5");
   EXPECT_NE(controle<QWidget>("TotalEuros")->property("text").toString(), totalDiminue);
 
@@ -129,7 +109,7 @@ TEST_F(FenetreJournalTest, DiminutionAnnuleeParLeBoutonEtCtrlZPuisHistorique)
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   QTest::keyClick(lancer, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
-  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), StockExemple);
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), StockEcrit);
 
   // No to the question: the decrement stays.
   diminuer();
@@ -214,7 +194,7 @@ TEST_F(FenetreJournalTest, JournalImpossibleSignaleDansLaFenetre)
 
   ASSERT_EQ(BoiteMessage::traces().size(), 2);
   EXPECT_EQ(BoiteMessage::traces()[1].titre, QStringLiteral("Journal du stock"));
-  EXPECT_NE(lireFichier(donnees / "timbres.txt"), StockExemple);
+  EXPECT_NE(lireFichier(donnees / "timbres.txt"), StockEcrit);
 }
 
 } // namespace

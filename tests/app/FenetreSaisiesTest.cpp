@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
-#include "app/ControleFenetre.h"
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
+#include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
@@ -40,38 +40,20 @@ using test::attendre;
 constexpr std::array<const char*, 6> FichiersTarifs = {
     "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
-class FenetreSaisiesTest : public ::testing::Test
+class FenetreSaisiesTest : public test::FenetreDeTest
 {
 protected:
   void SetUp() override
   {
-    donnees.copierTarifsDEssai();
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
+    FenetreDeTest::SetUp();
     Chrome::remplacerOuvreur([](const QUrl&) {});
   }
 
-  void TearDown() override
-  {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
-    BoiteMessage::oublier();
-  }
-
+  // The window started over this stock file.
   void demarrer(const std::string& stock)
   {
     donnees.ecrire("timbres.txt", stock);
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
-  }
-
-  template <class T> T* controle(const char* nom) const
-  {
-    return test::ControleFenetre<T>(*fenetre, nom);
+    FenetreDeTest::demarrer();
   }
 
   void cliquerCellule(QTableWidget* grille, int ligne, int colonne)
@@ -95,11 +77,6 @@ protected:
     fenetre->onglets()->setCurrentIndex(1);
     return controle<QTableWidget>("GrilleTimbres");
   }
-
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
 };
 
 // A destination name longer than can be typed is left whole by a click and a move away, and

@@ -5,6 +5,7 @@
 #include "app/DialogueFichier.h"
 #include "app/DialogueImport.h"
 #include "app/EtatApplication.h"
+#include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
@@ -23,40 +24,24 @@ namespace {
 
 using test::lireFichier;
 
-// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
-constexpr const char* StockExemple =
-    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
-
 // The stock tab's export and import, driven through the assembled window.
-class FenetreStockCsvTest : public ::testing::Test
+class FenetreStockCsvTest : public test::FenetreDeTest
 {
 protected:
   void SetUp() override
   {
-    donnees.copierTarifsDEssai();
-    donnees.ecrire("timbres.txt", StockExemple);
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
+    FenetreDeTest::SetUp();
     DialogueImport::oublier();
-    etat = EtatApplication{};
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    ASSERT_NO_FATAL_FAILURE(demarrer());
     fenetre->onglets()->setCurrentIndex(1);
   }
 
   void TearDown() override
   {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
+    fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
     EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
-    BoiteMessage::oublier();
-    DialogueFichier::oublier();
+    FenetreDeTest::TearDown();
     DialogueImport::oublier();
     Apparence::appliquerALApplication();
   }
@@ -82,11 +67,7 @@ protected:
 
   QString chemin(const char* nom) const { return QString::fromStdString((sorties / nom).string()); }
 
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
   test::DossierTemporaire sorties;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
 };
 
 TEST_F(FenetreStockCsvTest, ExporterEcritLeFichierChoisi)

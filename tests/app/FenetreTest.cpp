@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/ControleFenetre.h"
+#include "app/FenetreDeTest.h"
 #include "support/ApplicationTest.h"
 
 #include "app/BoiteMessage.h"
@@ -43,42 +43,13 @@
 namespace oblitrix {
 namespace {
 
-// 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
-constexpr const char* StockExemple =
-    "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
-
-class FenetreTest : public ::testing::Test
+class FenetreTest : public test::FenetreDeTest
 {
 protected:
   void SetUp() override
   {
-    donnees.copierTarifsDEssai();
-    donnees.ecrire("timbres.txt", StockExemple);
-    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
-    BoiteMessage::oublier();
+    FenetreDeTest::SetUp();
     Chrome::remplacerOuvreur([this](const QUrl& adresse) { ouverts.append(adresse); });
-  }
-
-  void TearDown() override
-  {
-    if (fenetre != nullptr && !fenetre->fermee()) {
-      fenetre->close();
-    }
-    fenetre.reset();
-    BoiteMessage::oublier();
-  }
-
-  void demarrer()
-  {
-    fenetre = Main(etat, donnees.chemin());
-    ASSERT_NE(fenetre, nullptr);
-    fenetre->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
-  }
-
-  template <class T> T* controle(const char* nom) const
-  {
-    return test::ControleFenetre<T>(*fenetre, nom);
   }
 
   void cliquer(const char* nom) { QTest::mouseClick(controle<QWidget>(nom), Qt::LeftButton); }
@@ -95,10 +66,6 @@ protected:
     QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
   }
 
-  test::DossierTemporaire donnees;
-  test::DossierTemporaire reglages;
-  EtatApplication etat;
-  std::unique_ptr<FrmTimbres> fenetre;
   QList<QUrl> ouverts;
 };
 

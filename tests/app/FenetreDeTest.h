@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/ControleFenetre.h"
+
+#include "app/BoiteMessage.h"
+#include "app/Demarrage.h"
+#include "app/DialogueFichier.h"
+#include "app/EtatApplication.h"
+#include "app/FrmTimbres.h"
+#include "app/Parametres.h"
+#include "support/DossierTemporaire.h"
+
+#include <QString>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace oblitrix::test {
+
+// The window as the program starts it, over a data folder (the test tariffs and a sample
+// stock) and a settings folder of its own; closed, and its answered questions forgotten, after
+// each test.
+class FenetreDeTest : public ::testing::Test
+{
+protected:
+  // 5 × 1,00 €, 10 × 0,20 €, 4 × 0,50 €.
+  static constexpr const char* StockExemple =
+      "1,00\r\n\r\n5\r\n\r\n0,20\r\n\r\n10\r\n\r\n0,50\r\n\r\n4\r\n\r\n";
+
+  void SetUp() override
+  {
+    donnees.copierTarifsDEssai();
+    donnees.ecrire("timbres.txt", StockExemple);
+    Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+  }
+
+  void TearDown() override
+  {
+    fermer();
+    BoiteMessage::oublier();
+    DialogueFichier::oublier();
+  }
+
+  // Starts the window as main() does and waits until it is the active window.
+  void demarrer()
+  {
+    etat = EtatApplication{};
+    fenetre = Main(etat, donnees.chemin());
+    ASSERT_NE(fenetre, nullptr);
+    fenetre->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+  }
+
+  void fermer()
+  {
+    if (fenetre != nullptr && !fenetre->fermee()) {
+      fenetre->close();
+    }
+    fenetre.reset();
+  }
+
+  template <class T> T* controle(const char* nom) const
+  {
+    return ControleFenetre<T>(*fenetre, nom);
+  }
+
+  DossierTemporaire donnees;
+  DossierTemporaire reglages;
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre;
+};
+
+} // namespace oblitrix::test
