@@ -74,15 +74,20 @@ void AjouterOptionStock(CLI::App& commande, std::string& fichierStock)
       ->type_name("FICHIER");
 }
 
-int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne)
+int OuvrirAvecStock(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
+                    const std::string& fichierStock)
 {
+  if (const int statut = OuvrirDossier(contexte, acces, dossier, fichierStock);
+      statut != SortieSucces) {
+    return statut;
+  }
   std::error_code erreur;
-  if (fichierDonne &&
-      !std::filesystem::exists(std::filesystem::symlink_status(dossier.cheminStock(), erreur))) {
-    contexte.erreurs << "Le fichier " << dossier.cheminStock().string() << " est introuvable\n";
+  if (!fichierStock.empty() &&
+      !std::filesystem::exists(std::filesystem::symlink_status(dossier->cheminStock(), erreur))) {
+    contexte.erreurs << "Le fichier " << dossier->cheminStock().string() << " est introuvable\n";
     return SortieDonnees;
   }
-  const Resultat<Avertissements> lu = dossier.LireStock();
+  const Resultat<Avertissements> lu = dossier->LireStock();
   if (!lu) {
     contexte.erreurs << lu.erreur().message << '\n';
     return SortieDonnees;

@@ -52,9 +52,10 @@ int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<Dossier
 // The --stock FICHIER option of the commands that read or write the stock.
 void AjouterOptionStock(CLI::App& commande, std::string& fichierStock);
 
-// Reads the stock of the open folder. A file named by --stock must exist; the folder's own
-// may be missing (an empty stock, as at the window's first start).
-int ChargerStock(const Contexte& contexte, DossierOuvert& dossier, bool fichierDonne);
+// OuvrirDossier, then the stock. A file named by --stock must exist; the folder's own may be
+// missing (an empty stock, as at the window's first start).
+int OuvrirAvecStock(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
+                    const std::string& fichierStock);
 
 // The question of a command that changes the stock, asked on the terminal: true when the user
 // answers yes (o, oui). Only a person answers it: without a terminal the refusal says to add

@@ -37,11 +37,7 @@ public:
   {
     // Read, change and write under the folder's lock, as every command that writes the stock.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier, stock_);
-        statut != SortieSucces) {
-      return statut;
-    }
-    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+    if (const int statut = OuvrirAvecStock(contexte, Acces::Ecriture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }

@@ -78,12 +78,8 @@ public:
     // A decrement reads, changes and writes the stock under the folder's lock, so that two
     // commands never write over each other's change.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut =
-            OuvrirDossier(contexte, diminuer_ ? Acces::Ecriture : Acces::Lecture, dossier, stock_);
-        statut != SortieSucces) {
-      return statut;
-    }
-    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+    if (const int statut = OuvrirAvecStock(contexte, diminuer_ ? Acces::Ecriture : Acces::Lecture,
+                                           dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }

@@ -38,11 +38,7 @@ public:
   int Executer(Contexte& contexte) override
   {
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirDossier(contexte, Acces::Lecture, dossier, stock_);
-        statut != SortieSucces) {
-      return statut;
-    }
-    if (const int statut = ChargerStock(contexte, *dossier, !stock_.empty());
+    if (const int statut = OuvrirAvecStock(contexte, Acces::Lecture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }
