@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TarifsLivres.h"
 #include "stock/PlanImport.h"
 #include "stock/StockCsv.h"
 #include "stock/StockTimbres.h"
@@ -15,18 +16,6 @@
 using namespace oblitrix;
 
 namespace {
-
-const Tarifs& TarifsLivres()
-{
-  static const Tarifs tarifs = [] {
-    Tarifs t;
-    if (!t.Lirelestarifs(OBLITRIX_DONNEES_SOURCE)) {
-      std::abort();
-    }
-    return t;
-  }();
-  return tarifs;
-}
 
 StockTimbres StockDuPlan(const PlanImport& plan)
 {
@@ -47,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 {
   const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
   const StockTimbres vide;
-  const Resultat<PlanImport> plan = StockCsv::Lire(octets, vide, TarifsLivres());
+  const Resultat<PlanImport> plan = StockCsv::Lire(octets, vide, fuzz::TarifsLivres());
   if (!plan) {
     return 0;
   }
@@ -67,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     return 0;
   }
   const std::string exporte = StockCsv::Exporter(stock);
-  const Resultat<PlanImport> relu = StockCsv::Lire(exporte, stock, TarifsLivres());
+  const Resultat<PlanImport> relu = StockCsv::Lire(exporte, stock, fuzz::TarifsLivres());
   if (!relu || relu->nombreRefus() != 0 || relu->nouveauStock != plan->nouveauStock ||
       relu->inchangees.size() != plan->nouveauStock.size()) {
     std::abort();

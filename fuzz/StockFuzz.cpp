@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "DossierFuzz.h"
+#include "TarifsLivres.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/FichierTexte.h"
@@ -15,19 +16,6 @@
 using namespace oblitrix;
 
 namespace {
-
-// The shipped tariffs, so that bracketed codes take real values.
-const Tarifs& TarifsLivres()
-{
-  static const Tarifs tarifs = [] {
-    Tarifs t;
-    if (!t.Lirelestarifs(OBLITRIX_DONNEES_SOURCE)) {
-      std::abort();
-    }
-    return t;
-  }();
-  return tarifs;
-}
 
 std::string SauverEtLire(const StockTimbres& stock, std::string_view nom)
 {
@@ -53,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
 
   StockTimbres stock;
   Avertissements avertissements;
-  if (!LireLeStock(stock, chemin, TarifsLivres(), avertissements)) {
+  if (!LireLeStock(stock, chemin, fuzz::TarifsLivres(), avertissements)) {
     std::abort();
   }
   stock.Calculertotal();
@@ -66,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   const std::string premier = SauverEtLire(stock, "premier.txt");
   StockTimbres relu;
   Avertissements autres;
-  if (!LireLeStock(relu, fuzz::DossierFuzz() / "premier.txt", TarifsLivres(), autres)) {
+  if (!LireLeStock(relu, fuzz::DossierFuzz() / "premier.txt", fuzz::TarifsLivres(), autres)) {
     std::abort();
   }
   if (SauverEtLire(relu, "second.txt") != premier) {
