@@ -4,6 +4,7 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/Imprimeur.h"
+#include "app/ModuleFenetre.h"
 #include "printing/RapportDiminutions.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
@@ -12,11 +13,8 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -35,22 +33,16 @@ const QString NomModule = QStringLiteral(OBLITRIX_MODULE_IMPRESSION);
 std::unique_ptr<Imprimeur> imprimeurCharge;
 QStringList emplacementsDemandes;
 
-// The program's private folder of modules, then beside the program (the build tree, a portable
-// copy), both from the program's real location, never from the current folder.
 QStringList EmplacementsDuModule()
 {
   if (!emplacementsDemandes.isEmpty()) {
     return emplacementsDemandes;
   }
-  const QDir dossier(QCoreApplication::applicationDirPath());
-  QStringList emplacements{
-      QDir::cleanPath(dossier.filePath(QStringLiteral(OBLITRIX_MODULES_RELATIF "/") + NomModule)),
-      dossier.filePath(NomModule)};
 #ifdef OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION
-  // The test programs of the build tree live in other folders.
-  emplacements.append(QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
+  return EmplacementsModule(NomModule, QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
+#else
+  return EmplacementsModule(NomModule);
 #endif
-  return emplacements;
 }
 
 // The printing, loaded once; without it, echec tells the user why.
@@ -60,21 +52,10 @@ Imprimeur* ChargerImprimeur(QString& echec)
     return imprimeurCharge.get();
   }
   QString raison;
-  for (const QString& chemin : EmplacementsDuModule()) {
-    if (!QFileInfo(chemin).isFile()) {
-      continue;
-    }
-    QLibrary module(chemin);
-    if (!module.load()) {
-      raison = module.errorString();
-      continue;
-    }
-    auto fabrique = reinterpret_cast<FabriqueImprimeur>(module.resolve(NomFabriqueImprimeur));
-    if (fabrique == nullptr) {
-      raison = QStringLiteral("%1 n'est pas le module d'impression d'Oblitrix")
-                   .arg(QDir::toNativeSeparators(chemin));
-      continue;
-    }
+  const auto fabrique = reinterpret_cast<FabriqueImprimeur>(
+      ChargerFabrique(EmplacementsDuModule(), NomFabriqueImprimeur,
+                      QStringLiteral("le module d'impression d'Oblitrix"), raison));
+  if (fabrique != nullptr) {
     imprimeurCharge.reset(fabrique());
     if (imprimeurCharge != nullptr) {
       return imprimeurCharge.get();

@@ -2,31 +2,12 @@
 #include "app/SonClic.h"
 
 #include "app/LecteurSon.h"
+#include "app/ModuleFenetre.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
 #include <QStringList>
 
 namespace oblitrix {
-
-namespace {
-
-// Beside the program (the build tree, a portable copy), then where the package installs it.
-QStringList emplacementsDuModule()
-{
-  const QDir dossier(QCoreApplication::applicationDirPath());
-  QStringList emplacements{
-      dossier.filePath(QStringLiteral(OBLITRIX_MODULE_SON)),
-      dossier.filePath(QString::fromUtf8(OBLITRIX_MODULES_RELATIF "/" OBLITRIX_MODULE_SON))};
-#ifdef OBLITRIX_MODULE_SON_CONSTRUCTION
-  // The test programs of the build tree live in other folders.
-  emplacements.append(QStringLiteral(OBLITRIX_MODULE_SON_CONSTRUCTION));
-#endif
-  return emplacements;
-}
-
-} // namespace
 
 SonClic::SonClic(QObject* parent) : QObject(parent) {}
 
@@ -38,17 +19,18 @@ void SonClic::chargerLecteur()
     return;
   }
   moduleCherche_ = true;
-  for (const QString& chemin : emplacementsDuModule()) {
-    // The module stays loaded for the program's life: the player's code lives in it.
-    QLibrary module(chemin);
-    if (!module.load()) {
-      continue;
-    }
-    if (auto fabrique =
-            reinterpret_cast<FabriqueLecteurSon>(module.resolve(NomFabriqueLecteurSon))) {
-      lecteur_.reset(fabrique());
-      return;
-    }
+#ifdef OBLITRIX_MODULE_SON_CONSTRUCTION
+  const QStringList emplacements = EmplacementsModule(
+      QStringLiteral(OBLITRIX_MODULE_SON), QStringLiteral(OBLITRIX_MODULE_SON_CONSTRUCTION));
+#else
+  const QStringList emplacements = EmplacementsModule(QStringLiteral(OBLITRIX_MODULE_SON));
+#endif
+  // Without the module the window stays silent: nothing to tell the user.
+  QString raison;
+  if (auto fabrique = reinterpret_cast<FabriqueLecteurSon>(
+          ChargerFabrique(emplacements, NomFabriqueLecteurSon,
+                          QStringLiteral("le module de son d'Oblitrix"), raison))) {
+    lecteur_.reset(fabrique());
   }
 }
 
