@@ -13,7 +13,7 @@ namespace oblitrix {
 namespace {
 
 // ":/images/name.png" is also ":/brutes/name.brute", made from it when the program was built.
-QImage lirePng(const QString& chemin)
+QImage lireImage(const QString& chemin)
 {
   if (chemin.startsWith(QLatin1String(":/images/")) && chemin.endsWith(QLatin1String(".png"))) {
     const QResource brute(QStringLiteral(":/brutes/") + chemin.sliced(9).chopped(4) +
@@ -40,13 +40,13 @@ QIcon Images::icone(const QString& chemin)
       chemin.endsWith(QLatin1String(".png"))) {
     QString double_ = chemin;
     double_.insert(double_.size() - 4, QLatin1String("@2x"));
-    QImage grande = lirePng(double_);
+    QImage grande = lireImage(double_);
     if (!grande.isNull()) {
       grande.setDevicePixelRatio(2);
       icone.addPixmap(QPixmap::fromImage(std::move(grande)));
     }
   }
-  QImage simple = lirePng(chemin);
+  QImage simple = lireImage(chemin);
   if (!simple.isNull()) {
     icone.addPixmap(QPixmap::fromImage(std::move(simple)));
   }
@@ -55,7 +55,7 @@ QIcon Images::icone(const QString& chemin)
 
 QPixmap Images::pixmap(const QString& chemin)
 {
-  return QPixmap::fromImage(lirePng(chemin));
+  return QPixmap::fromImage(lireImage(chemin));
 }
 
 } // namespace oblitrix
