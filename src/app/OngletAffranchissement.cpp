@@ -6,7 +6,7 @@
 #include "app/BoutonImage.h"
 #include "app/ChampEncadre.h"
 #include "app/CurseurPresser.h"
-#include "app/EnteteGrille.h"
+#include "app/GrilleSimple.h"
 #include "app/PlacementTwips.h"
 #include "app/TraitGrave.h"
 #include "solver/Solveur.h"
@@ -21,16 +21,13 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <utility>
@@ -61,37 +58,18 @@ void appliquerBordureMince(QFrame* cadre)
   cadre->setLineWidth(1);
 }
 
-QTableWidget* grille(QWidget* parent, const QString& nom, const QString& nomAccessible,
-                     int colonnes)
+GrilleSimple* grille(QWidget* parent, const QString& nom, const QString& nomAccessible)
 {
-  auto* g = new QTableWidget(parent);
+  auto* g = new GrilleSimple(4, parent);
   g->setObjectName(nom);
   g->setAccessibleName(nomAccessible);
-  // The heading is in place before the columns, which a plain one would measure.
-  auto* entete = new EnteteGrille(18, g);
-  entete->setDefaultAlignment(Qt::AlignCenter);
-  entete->setHighlightSections(false);
-  entete->setMinimumSectionSize(0);
-  entete->setSectionsClickable(true);
-  g->setHorizontalHeader(entete);
-  g->verticalHeader()->hide();
-  g->verticalHeader()->setDefaultSectionSize(17);
-  g->setColumnCount(colonnes);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setWordWrap(false);
   return g;
 }
 
 // Numbers to the right and texts to the left, as a grid aligns cells of no stated alignment.
-void remplirCellule(QTableWidget* g, int ligne, int colonne, const std::string& contenu)
+GrilleSimple::Cellule cellule(const std::string& contenu)
 {
-  auto* item = new QTableWidgetItem(texte(contenu));
-  item->setToolTip(item->text());
-  const bool nombre = EstUnNombre(contenu);
-  item->setTextAlignment(Qt::AlignVCenter | (nombre ? Qt::AlignRight : Qt::AlignLeft));
-  g->setItem(ligne, colonne, item);
+  return {texte(contenu), EstUnNombre(contenu)};
 }
 
 // The face of the layout is wider than the one it was drawn for: a text that would not fit
@@ -368,14 +346,14 @@ void OngletAffranchissement::construireSolutions()
   labelSoluces_->setObjectName(QStringLiteral("LabelSoluces"));
   placement_->placer(labelSoluces_, 120, 4320, 3195, 240);
 
-  grilleSoluces_ = grille(this, QStringLiteral("GrilleSoluces"),
-                          QStringLiteral("Solutions d'affranchissement"), 4);
+  grilleSoluces_ =
+      grille(this, QStringLiteral("GrilleSoluces"), QStringLiteral("Solutions d'affranchissement"));
   placement_->placer(grilleSoluces_, 120, 4560, 3195, 2295);
-  grilleSoluces_->setColumnWidth(0, 62);
-  grilleSoluces_->setColumnWidth(1, 58);
-  grilleSoluces_->setColumnWidth(2, 72);
-  grilleSoluces_->setColumnHidden(3, true);
-  grilleSoluces_->horizontalHeader()->setSectionsClickable(true);
+  grilleSoluces_->definirLargeur(0, 62);
+  grilleSoluces_->definirLargeur(1, 58);
+  grilleSoluces_->definirLargeur(2, 72);
+  grilleSoluces_->cacherColonne(3);
+  grilleSoluces_->definirEntetesCliquables(true);
   labelSoluces_->setBuddy(grilleSoluces_);
   // Over the list, which gives it room while it shows.
   labelRepli_ = new QLabel(
@@ -388,14 +366,14 @@ void OngletAffranchissement::construireSolutions()
   labelRepli_->setFont(police);
   labelRepli_->hide();
   placement_->placer(labelRepli_, 120, 4560, 3195, 420);
-  connect(grilleSoluces_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+  connect(grilleSoluces_, &GrilleSimple::enteteClique, this,
           [this](int colonne) { evenement([this, colonne] { solveur_.ClicListe(0, colonne); }); });
-  connect(grilleSoluces_, &QTableWidget::cellClicked, this, [this](int ligne, int colonne) {
+  connect(grilleSoluces_, &GrilleSimple::celluleCliquee, this, [this](int ligne, int colonne) {
     evenement([this, ligne, colonne] { solveur_.ClicListe(ligne + 1, colonne); });
   });
   // The keyboard moves through the list as the mouse does.
-  connect(grilleSoluces_, &QTableWidget::currentCellChanged, this,
-          [this](int ligne, int colonne, int, int) {
+  connect(grilleSoluces_, &GrilleSimple::ligneCouranteChangee, this,
+          [this](int ligne, int colonne) {
             if (enRafraichissement_ || ligne < 0 || ligne + 1 == solveur_.ligneSelectionnee()) {
               return;
             }
@@ -417,18 +395,14 @@ void OngletAffranchissement::construireSolutions()
   placement_->placer(label23_, 3420, 4320, 3195, 240);
 
   grilleResultat_ =
-      grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"), 4);
+      grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"));
   placement_->placer(grilleResultat_, 3420, 4560, 3195, 1680);
   const std::array<int, 4> largeurs{700, 700, 700, 800};
   for (int c = 0; c < 4; ++c) {
-    grilleResultat_->setColumnWidth(c, PlacementTwips::pixels(largeurs[c]));
+    grilleResultat_->definirLargeur(c, PlacementTwips::pixels(largeurs[c]));
   }
-  grilleResultat_->horizontalHeader()->setSectionsClickable(false);
-  grilleResultat_->setMouseTracking(true);
-  grilleResultat_->viewport()->installEventFilter(this);
-  grilleResultat_->horizontalHeader()->setMouseTracking(true);
-  grilleResultat_->horizontalHeader()->viewport()->installEventFilter(this);
-  grilleResultat_->horizontalHeader()->installEventFilter(this);
+  // The detail's cells are narrow: their captions show whole under the pointer.
+  grilleResultat_->definirBullesEntete(true);
   label23_->setBuddy(grilleResultat_);
 
   const std::array<int, 6> hauts{4560, 4836, 5112, 5388, 5664, 5940};
@@ -612,30 +586,27 @@ void OngletAffranchissement::rafraichir()
 void OngletAffranchissement::rafraichirGrilles()
 {
   const ListeSoluces& liste = solveur_.liste();
-  grilleSoluces_->setRowCount(liste.nombreLignes() - 1);
+  std::vector<GrilleSimple::Ligne> soluces(static_cast<std::size_t>(liste.nombreLignes() - 1));
   for (int c = 0; c < ListeSoluces::NombreColonnes; ++c) {
-    auto* entete = new QTableWidgetItem(texte(liste.entete(c)));
-    grilleSoluces_->setHorizontalHeaderItem(c, entete);
+    grilleSoluces_->definirEntete(c, texte(liste.entete(c)));
     for (int l = 1; l < liste.nombreLignes(); ++l) {
-      remplirCellule(grilleSoluces_, l - 1, c, liste.cellule(l, c));
+      soluces[static_cast<std::size_t>(l - 1)].push_back(cellule(liste.cellule(l, c)));
     }
   }
-  grilleSoluces_->clearSelection();
+  grilleSoluces_->definirLignes(std::move(soluces));
   if (solveur_.ligneSelectionnee() > 0) {
-    grilleSoluces_->setCurrentCell(solveur_.ligneSelectionnee() - 1, 0);
-    grilleSoluces_->selectRow(solveur_.ligneSelectionnee() - 1);
+    grilleSoluces_->choisirLigne(solveur_.ligneSelectionnee() - 1);
   }
 
   const DetailSoluce& detail = solveur_.detail();
-  grilleResultat_->setRowCount(detail.nombreLignes() - 1);
+  std::vector<GrilleSimple::Ligne> lignes(static_cast<std::size_t>(detail.nombreLignes() - 1));
   for (int c = 0; c < DetailSoluce::NombreColonnes; ++c) {
-    auto* entete = new QTableWidgetItem(texte(detail.cellule(0, c)));
-    entete->setToolTip(entete->text());
-    grilleResultat_->setHorizontalHeaderItem(c, entete);
+    grilleResultat_->definirEntete(c, texte(detail.cellule(0, c)));
     for (int l = 1; l < detail.nombreLignes(); ++l) {
-      remplirCellule(grilleResultat_, l - 1, c, detail.cellule(l, c));
+      lignes[static_cast<std::size_t>(l - 1)].push_back(cellule(detail.cellule(l, c)));
     }
   }
+  grilleResultat_->definirLignes(std::move(lignes));
 }
 
 void OngletAffranchissement::keyPressEvent(QKeyEvent* evenement)
@@ -665,28 +636,6 @@ bool OngletAffranchissement::eventFilter(QObject* objet, QEvent* evenement)
       }
     }
     return false;
-  }
-  if (evenement->type() == QEvent::MouseMove) {
-    // The detail's tool tip is the full text of the cell under the pointer, headings included.
-    const QPoint position = static_cast<QMouseEvent*>(evenement)->position().toPoint();
-    QString bulle;
-    bool trouve = false;
-    if (objet == grilleResultat_->viewport()) {
-      if (const QTableWidgetItem* item = grilleResultat_->itemAt(position)) {
-        bulle = item->text();
-        trouve = true;
-      }
-    } else if (objet == grilleResultat_->horizontalHeader()->viewport() ||
-               objet == grilleResultat_->horizontalHeader()) {
-      const int colonne = grilleResultat_->horizontalHeader()->logicalIndexAt(position);
-      if (colonne >= 0) {
-        bulle = grilleResultat_->horizontalHeaderItem(colonne)->text();
-        trouve = true;
-      }
-    }
-    if (trouve) {
-      grilleResultat_->setToolTip(bulle);
-    }
   }
   return QWidget::eventFilter(objet, evenement);
 }

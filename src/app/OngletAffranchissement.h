@@ -15,13 +15,13 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
-class QTableWidget;
 class QToolButton;
 
 namespace oblitrix {
 
 class Affranchissement;
 class Destinations;
+class GrilleSimple;
 class PlacementTwips;
 class Solveur;
 class StockTimbres;
@@ -109,9 +109,9 @@ private:
   QLabel* labelSoluces_ = nullptr;
   // Shown while the list comes from the greedy passes because the exact search was too large.
   QLabel* labelRepli_ = nullptr;
-  QTableWidget* grilleSoluces_ = nullptr;
+  GrilleSimple* grilleSoluces_ = nullptr;
   QLabel* label23_ = nullptr;
-  QTableWidget* grilleResultat_ = nullptr;
+  GrilleSimple* grilleResultat_ = nullptr;
   QLabel* label15_ = nullptr;
   std::array<QLabel*, 6> libelsoluce_{};
   QToolButton* imprimerSolution_ = nullptr;

@@ -4,6 +4,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleSimple.h"
 #include "app/OngletAPropos.h"
 #include "app/OngletStock.h"
 #include "app/OngletTarifs.h"
@@ -107,7 +108,7 @@ TEST_F(FenetreDemarrageTest, LeStockDiminueSansOuvrirSonOngletEstEnregistreEtMon
 {
   demarrer();
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
-  ASSERT_GT(controle<QTableWidget>("GrilleSoluces")->rowCount(), 0);
+  ASSERT_GT(controle<GrilleSimple>("GrilleSoluces")->nombreLignes(), 0);
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
   const std::string quantite = fenetre->stock().cellule(1, 2);
@@ -164,13 +165,13 @@ TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
   Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("20"));
   demarrer();
   auto* repli = controle<QLabel>("LabelRepliGlouton");
-  auto* liste = controle<QTableWidget>("GrilleSoluces");
+  auto* liste = controle<GrilleSimple>("GrilleSoluces");
   const QRect placeDeLaListe = liste->geometry();
   EXPECT_FALSE(repli->isVisible());
 
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
-  ASSERT_GT(liste->rowCount(), 0);
-  EXPECT_EQ(liste->item(0, 0)->text(), "9000,00");
+  ASSERT_GT(liste->nombreLignes(), 0);
+  EXPECT_EQ(liste->texte(0, 0), "9000,00");
   EXPECT_TRUE(repli->isVisible());
   EXPECT_TRUE(repli->text().contains(QStringLiteral("recherche rapide")))
       << repli->text().toStdString();

@@ -5,6 +5,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleSimple.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "solver/Solveur.h"
@@ -147,12 +148,12 @@ TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
   // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
   demarrer("0.50\r\n\r\n4\r\n\r\n0.50\r\n\r\n3\r\n\r\n");
   controle<QPushButton>("Lancer")->click();
-  auto* detail = controle<QTableWidget>("GrilleRésultat");
-  ASSERT_EQ(detail->rowCount(), 2);
+  auto* detail = controle<GrilleSimple>("GrilleRésultat");
+  ASSERT_EQ(detail->nombreLignes(), 2);
   int pris = 0;
   for (int d = 0; d < 2; ++d) {
-    EXPECT_EQ(detail->item(d, 0)->text(), "0,50");
-    pris += detail->item(d, 2)->text().toInt();
+    EXPECT_EQ(detail->texte(d, 0), "0,50");
+    pris += detail->texte(d, 2).toInt();
   }
   EXPECT_EQ(pris, 7);
 
@@ -179,16 +180,15 @@ TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
   poids->selectAll();
   QTest::keyClicks(poids, QStringLiteral("50"));
   QTest::keyClick(poids, Qt::Key_Return);
-  auto* soluces = controle<QTableWidget>("GrilleSoluces");
-  ASSERT_TRUE(attendre([&] { return soluces->rowCount() > 1; }));
+  auto* soluces = controle<GrilleSimple>("GrilleSoluces");
+  ASSERT_TRUE(attendre([&] { return soluces->nombreLignes() > 1; }));
   ASSERT_TRUE(poids->hasFocus());
-  const int lignes = soluces->rowCount();
-  const QString valeur = soluces->item(1, 0)->text();
+  const int lignes = soluces->nombreLignes();
+  const QString valeur = soluces->texte(1, 0);
 
-  const QRect rect = soluces->visualItemRect(soluces->item(1, 0));
-  QTest::mouseClick(soluces->viewport(), Qt::LeftButton, {}, rect.center());
+  QTest::mouseClick(soluces, Qt::LeftButton, {}, soluces->rectCellule(1, 0).center());
   EXPECT_FALSE(poids->hasFocus());
-  EXPECT_EQ(soluces->rowCount(), lignes);
+  EXPECT_EQ(soluces->nombreLignes(), lignes);
   EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
   EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), valeur);
 }

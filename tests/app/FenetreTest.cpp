@@ -7,6 +7,7 @@
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleSimple.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <chrono>
 #include <filesystem>
@@ -55,15 +57,12 @@ protected:
   void cliquer(const char* nom) { QTest::mouseClick(controle<QWidget>(nom), Qt::LeftButton); }
 
   QString prix() const { return controle<QLineEdit>("Prix")->text(); }
-  QTableWidget* soluces() const { return controle<QTableWidget>("GrilleSoluces"); }
-  QTableWidget* detail() const { return controle<QTableWidget>("GrilleRésultat"); }
+  GrilleSimple* soluces() const { return controle<GrilleSimple>("GrilleSoluces"); }
+  GrilleSimple* detail() const { return controle<GrilleSimple>("GrilleRésultat"); }
 
-  void cliquerEntete(QTableWidget* grille, int colonne)
+  static void cliquerEntete(GrilleSimple* grille, int colonne)
   {
-    QHeaderView* entete = grille->horizontalHeader();
-    const QPoint centre(entete->sectionViewportPosition(colonne) + entete->sectionSize(colonne) / 2,
-                        entete->height() / 2);
-    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseClick(grille, Qt::LeftButton, {}, grille->rectEntete(colonne).center());
   }
 
   QList<QUrl> ouverts;
@@ -102,8 +101,8 @@ TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarife
     EXPECT_EQ(fenetre->onglets()->tabText(i), onglets[i]);
   }
   EXPECT_FALSE(fenetre->onglets()->tabIcon(0).isNull());
-  EXPECT_EQ(controle<QTableWidget>("GrilleRésultat")->horizontalHeaderItem(3)->text(), "V.P.");
-  EXPECT_EQ(controle<QTableWidget>("GrilleSoluces")->horizontalHeaderItem(2)->text(), "Catégories");
+  EXPECT_EQ(detail()->entete(3), "V.P.");
+  EXPECT_EQ(soluces()->entete(2), "Catégories");
 }
 
 TEST_F(FenetreTest, PositionsEnregistreesRetrouveesEtLointainesRamenees)
@@ -348,7 +347,7 @@ TEST_F(FenetreTest, LancerSansPaysVaALaListeEtNeChercheRien)
   cliquer("OptionPays2");
   cliquer("Lancer");
   EXPECT_TRUE(controle<QComboBox>("ComboInternational")->hasFocus());
-  EXPECT_EQ(soluces()->rowCount(), 0);
+  EXPECT_EQ(soluces()->nombreLignes(), 0);
   for (const char* nom : {"Libelsoluce0", "Libelsoluce1", "Libelsoluce2", "Libelsoluce3"}) {
     EXPECT_FALSE(controle<QLabel>(nom)->isVisible()) << nom;
   }
@@ -371,26 +370,25 @@ TEST_F(FenetreTest, LancerListeLesSolutionsEtMontreLaPremiere)
   demarrer();
   const int clicsAvant = fenetre->sonClic().clicsJoues();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->rowCount(), 0);
+  ASSERT_GT(soluces()->nombreLignes(), 0);
   EXPECT_EQ(fenetre->sonClic().clicsJoues() - clicsAvant, 2);
-  EXPECT_EQ(soluces()->currentRow(), 0);
-  EXPECT_TRUE(soluces()->selectionModel()->isRowSelected(0, {}));
+  EXPECT_EQ(soluces()->ligneCourante(), 0);
   EXPECT_TRUE(detail()->isVisible());
-  EXPECT_GT(detail()->rowCount(), 0);
+  EXPECT_GT(detail()->nombreLignes(), 0);
   EXPECT_TRUE(controle<QPushButton>("CommandeRésultat")->isVisible());
   EXPECT_TRUE(controle<QToolButton>("Imprimersolution")->isVisible());
   EXPECT_TRUE(controle<QLabel>("Libelsoluce0")->isVisible());
-  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->item(0, 0)->text());
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->texte(0, 0));
 
   // The detail's cells and the list agree with the solver's tables.
   const Solveur& solveur = fenetre->solveur();
-  ASSERT_EQ(detail()->rowCount(), solveur.detail().nombreLignes() - 1);
-  for (int l = 0; l < detail()->rowCount(); ++l) {
+  ASSERT_EQ(detail()->nombreLignes(), solveur.detail().nombreLignes() - 1);
+  for (int l = 0; l < detail()->nombreLignes(); ++l) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_EQ(detail()->item(l, c)->text().toStdString(), solveur.detail().cellule(l + 1, c));
+      EXPECT_EQ(detail()->texte(l, c).toStdString(), solveur.detail().cellule(l + 1, c));
     }
   }
-  EXPECT_TRUE(soluces()->isColumnHidden(3));
+  EXPECT_TRUE(soluces()->colonneCachee(3));
 }
 
 TEST_F(FenetreTest, EntreeDansLePoidsLance)
@@ -399,65 +397,65 @@ TEST_F(FenetreTest, EntreeDansLePoidsLance)
   QLineEdit* poids = controle<QLineEdit>("Poids");
   poids->setFocus();
   QTest::keyClick(poids, Qt::Key_Return);
-  ATTENDRE_VRAI(soluces()->rowCount() > 0);
+  ATTENDRE_VRAI(soluces()->nombreLignes() > 0);
 }
 
 TEST_F(FenetreTest, EnteteCliqueDeuxFoisTrieMonteePuisDescente)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->rowCount(), 1);
+  ASSERT_GT(soluces()->nombreLignes(), 1);
   const auto valeurs = [this] {
     std::vector<double> v;
-    for (int l = 0; l < soluces()->rowCount(); ++l) {
-      v.push_back(ValeurNumerique(soluces()->item(l, 0)->text().toStdString()));
+    for (int l = 0; l < soluces()->nombreLignes(); ++l) {
+      v.push_back(ValeurNumerique(soluces()->texte(l, 0).toStdString()));
     }
     return v;
   };
   cliquerEntete(soluces(), 0);
-  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur>");
+  EXPECT_EQ(soluces()->entete(0), "Valeur>");
   auto v = valeurs();
   EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
 
   cliquerEntete(soluces(), 0);
-  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur<");
+  EXPECT_EQ(soluces()->entete(0), "Valeur<");
   v = valeurs();
   EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
 
   cliquerEntete(soluces(), 1);
-  EXPECT_EQ(soluces()->horizontalHeaderItem(0)->text(), "Valeur");
-  EXPECT_EQ(soluces()->horizontalHeaderItem(1)->text(), "Nombre>");
+  EXPECT_EQ(soluces()->entete(0), "Valeur");
+  EXPECT_EQ(soluces()->entete(1), "Nombre>");
 }
 
 TEST_F(FenetreTest, CliquerUneSolutionMontreSonDetail)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->rowCount(), 1);
-  const QRect rect = soluces()->visualItemRect(soluces()->item(1, 0));
-  QTest::mouseClick(soluces()->viewport(), Qt::LeftButton, {}, rect.center());
+  ASSERT_GT(soluces()->nombreLignes(), 1);
+  QTest::mouseClick(soluces(), Qt::LeftButton, {}, soluces()->rectCellule(1, 0).center());
   EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
-  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->item(1, 0)->text());
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->texte(1, 0));
 }
 
 TEST_F(FenetreTest, LInfoBulleDuDetailEstLaCelluleSousLePointeur)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(detail()->rowCount(), 0);
-  const QRect rect = detail()->visualItemRect(detail()->item(0, 2));
-  QTest::mouseMove(detail()->viewport(), rect.center());
-  ATTENDRE_EGAL(detail()->toolTip(), detail()->item(0, 2)->text());
-  QHeaderView* entete = detail()->horizontalHeader();
-  QTest::mouseMove(entete->viewport(), QPoint(entete->sectionViewportPosition(3) + 5, 5));
-  ATTENDRE_EGAL(detail()->toolTip(), QStringLiteral("V.P."));
+  ASSERT_GT(detail()->nombreLignes(), 0);
+  const QPoint cellule = detail()->rectCellule(0, 2).center();
+  QHelpEvent aide(QEvent::ToolTip, cellule, detail()->mapToGlobal(cellule));
+  QApplication::sendEvent(detail(), &aide);
+  EXPECT_EQ(QToolTip::text(), detail()->texte(0, 2));
+  EXPECT_EQ(detail()->bulle(detail()->rectEntete(3).topLeft() + QPoint(5, 5)),
+            QStringLiteral("V.P."));
+  QToolTip::hideText();
 }
 
 TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(detail()->rowCount(), 0);
+  ASSERT_GT(detail()->nombreLignes(), 0);
   const StockTimbres avant = fenetre->stock();
 
   BoiteMessage::definirProchaineReponse(QMessageBox::No);
@@ -474,9 +472,9 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   cliquer("CommandeRésultat");
   double retire = 0;
-  for (int d = 0; d < detail()->rowCount(); ++d) {
-    const double euros = ValeurNumerique(detail()->item(d, 0)->text().toStdString());
-    const int nombre = detail()->item(d, 2)->text().toInt();
+  for (int d = 0; d < detail()->nombreLignes(); ++d) {
+    const double euros = ValeurNumerique(detail()->texte(d, 0).toStdString());
+    const int nombre = detail()->texte(d, 2).toInt();
     retire += euros * nombre;
     for (int l = 1; l <= 3; ++l) {
       if (ValeurNumerique(avant.cellule(l, 0)) == euros) {
@@ -530,7 +528,7 @@ TEST_F(FenetreTest, LancementAutoEnregistreCacheLancerEtListeAuDemarrage)
   demarrer();
   EXPECT_FALSE(controle<QPushButton>("Lancer")->isVisible());
   EXPECT_TRUE(controle<QCheckBox>("CheckLancement")->isChecked());
-  EXPECT_GT(soluces()->rowCount(), 0);
+  EXPECT_GT(soluces()->nombreLignes(), 0);
   EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "1");
 
   fenetre->onglets()->setCurrentIndex(3);
@@ -549,7 +547,7 @@ TEST_F(FenetreTest, OptionRechercheExhaustiveEnregistreeEtTrouveLeTimbreSeul)
   EXPECT_FALSE(controle<QCheckBox>("CheckExhaustive")->isChecked());
   EXPECT_FALSE(controle<QSpinBox>("MaxTimbres")->isEnabled());
   cliquer("Lancer");
-  EXPECT_EQ(soluces()->rowCount(), 0);
+  EXPECT_EQ(soluces()->nombreLignes(), 0);
 
   fenetre->onglets()->setCurrentIndex(3);
   QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
@@ -561,9 +559,9 @@ TEST_F(FenetreTest, OptionRechercheExhaustiveEnregistreeEtTrouveLeTimbreSeul)
 
   fenetre->onglets()->setCurrentIndex(0);
   cliquer("Lancer");
-  ASSERT_EQ(soluces()->rowCount(), 1);
-  EXPECT_EQ(soluces()->item(0, 0)->text(), QStringLiteral("5,00"));
-  EXPECT_EQ(soluces()->item(0, 1)->text(), QStringLiteral("1"));
+  ASSERT_EQ(soluces()->nombreLignes(), 1);
+  EXPECT_EQ(soluces()->texte(0, 0), QStringLiteral("5,00"));
+  EXPECT_EQ(soluces()->texte(0, 1), QStringLiteral("1"));
 
   fenetre->onglets()->setCurrentIndex(3);
   QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
