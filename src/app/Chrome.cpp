@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <dlfcn.h>
 #include <xcb/xcb.h>
 
 namespace oblitrix {
@@ -136,22 +137,38 @@ bool Chrome::compositeurPresent()
   if (x11 == nullptr || x11->connection() == nullptr) {
     return false;
   }
-  xcb_connection_t* connexion = x11->connection();
-  const QByteArray nom = QByteArrayLiteral("_NET_WM_CM_S0");
-  auto demande = xcb_intern_atom(connexion, 0, static_cast<uint16_t>(nom.size()), nom.constData());
-  xcb_intern_atom_reply_t* atome = xcb_intern_atom_reply(connexion, demande, nullptr);
-  if (atome == nullptr) {
+  // The X11 library comes with Qt's X11 platform, which has loaded it by now; the program does
+  // not link it, so that it loads nothing of X11 on any other desktop.
+  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (xcb == nullptr) {
     return false;
   }
-  auto demandeProprietaire = xcb_get_selection_owner(connexion, atome->atom);
-  free(atome);
-  xcb_get_selection_owner_reply_t* proprietaire =
-      xcb_get_selection_owner_reply(connexion, demandeProprietaire, nullptr);
-  if (proprietaire == nullptr) {
-    return false;
+  const auto fonction = [xcb]<typename F>(F*, const char* nom) {
+    return reinterpret_cast<F*>(dlsym(xcb, nom));
+  };
+  auto* internerAtome = fonction(&xcb_intern_atom, "xcb_intern_atom");
+  auto* reponseAtome = fonction(&xcb_intern_atom_reply, "xcb_intern_atom_reply");
+  auto* demanderProprietaire = fonction(&xcb_get_selection_owner, "xcb_get_selection_owner");
+  auto* reponseProprietaire =
+      fonction(&xcb_get_selection_owner_reply, "xcb_get_selection_owner_reply");
+  bool present = false;
+  if (internerAtome != nullptr && reponseAtome != nullptr && demanderProprietaire != nullptr &&
+      reponseProprietaire != nullptr) {
+    xcb_connection_t* connexion = x11->connection();
+    const QByteArray nom = QByteArrayLiteral("_NET_WM_CM_S0");
+    const auto demande =
+        internerAtome(connexion, 0, static_cast<uint16_t>(nom.size()), nom.constData());
+    if (xcb_intern_atom_reply_t* atome = reponseAtome(connexion, demande, nullptr)) {
+      const auto demandeProprietaire = demanderProprietaire(connexion, atome->atom);
+      free(atome);
+      if (xcb_get_selection_owner_reply_t* proprietaire =
+              reponseProprietaire(connexion, demandeProprietaire, nullptr)) {
+        present = proprietaire->owner != XCB_NONE;
+        free(proprietaire);
+      }
+    }
   }
-  const bool present = proprietaire->owner != XCB_NONE;
-  free(proprietaire);
+  dlclose(xcb);
   return present;
 }
 
