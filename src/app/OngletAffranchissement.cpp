@@ -507,14 +507,19 @@ void OngletAffranchissement::remplirListes()
 {
   const QSignalBlocker b1(comboDomTom_);
   const QSignalBlocker b2(comboInternational_);
+  // Each list in one insertion, which its model makes in one go.
+  const auto noms = [](const auto& destinations) {
+    QStringList liste;
+    liste.reserve(static_cast<qsizetype>(destinations.size()));
+    for (const auto& d : destinations) {
+      liste.append(texte(d.Nom));
+    }
+    return liste;
+  };
   comboDomTom_->clear();
-  for (const auto& d : destinations_.ComboDomTom) {
-    comboDomTom_->addItem(texte(d.Nom));
-  }
+  comboDomTom_->addItems(noms(destinations_.ComboDomTom));
   comboInternational_->clear();
-  for (const auto& d : destinations_.ComboInternational) {
-    comboInternational_->addItem(texte(d.Nom));
-  }
+  comboInternational_->addItems(noms(destinations_.ComboInternational));
 }
 
 void OngletAffranchissement::rafraichir()
