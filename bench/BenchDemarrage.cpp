@@ -133,6 +133,9 @@ void BM_DemarrageCompare(benchmark::State& etat)
                                           (dossiers().racine / "donnees").string(),
                                           "--quitter-apres-affichage"};
   Serie serieVide, serieTexte, serieOblitrix;
+  // Each round's own ratio as well: the two runs it compares follow each other, so a change of
+  // the machine's load between rounds does not reach it.
+  std::vector<double> rapportsParTour;
   for (auto _ : etat) {
     const Execution v = executer(vide);
     const Execution t = executer(texte);
@@ -144,11 +147,13 @@ void BM_DemarrageCompare(benchmark::State& etat)
     serieVide.ajouter(v);
     serieTexte.ajouter(t);
     serieOblitrix.ajouter(o);
+    rapportsParTour.push_back(o.secondes / v.secondes);
   }
   etat.counters["vide_ms"] = serieVide.temps() * 1000.0;
   etat.counters["texte_ms"] = serieTexte.temps() * 1000.0;
   etat.counters["oblitrix_ms"] = serieOblitrix.temps() * 1000.0;
   etat.counters["rapport_temps"] = serieOblitrix.temps() / serieVide.temps();
+  etat.counters["rapport_temps_par_tour"] = mediane(rapportsParTour);
   etat.counters["rapport_processeur"] =
       serieOblitrix.tempsProcesseur() / serieVide.tempsProcesseur();
   etat.counters["rapport_texte_vide"] = serieTexte.temps() / serieVide.temps();
