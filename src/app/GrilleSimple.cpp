@@ -83,7 +83,8 @@ void GrilleSimple::definirLignes(std::vector<Ligne> lignes)
   ajusterDefilement();
   update();
   if (QAccessible::isActive()) {
-    QAccessibleEvent changement(this, QAccessible::NameChanged);
+    // The rows, which are the children, are new.
+    QAccessibleEvent changement(this, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&changement);
   }
 }
@@ -192,14 +193,24 @@ int GrilleSimple::ligneA(int y) const
   return ligne < nombreLignes() ? ligne : -1;
 }
 
+int GrilleSimple::colonneSous(const QPoint& position) const
+{
+  return position.x() > zoneLignes().right() ? -1 : colonneA(position.x());
+}
+
+bool GrilleSimple::dansEntete(const QPoint& position) const
+{
+  const QRect cadre = contentsRect();
+  return position.y() >= cadre.top() && position.y() < cadre.top() + HauteurEntete;
+}
+
 QString GrilleSimple::bulle(const QPoint& position) const
 {
-  const int colonne = colonneA(position.x());
-  if (colonne < 0 || position.x() > zoneLignes().right()) {
+  const int colonne = colonneSous(position);
+  if (colonne < 0) {
     return {};
   }
-  const QRect cadre = contentsRect();
-  if (position.y() >= cadre.top() && position.y() < cadre.top() + HauteurEntete) {
+  if (dansEntete(position)) {
     return bullesEntete_ ? entete(colonne) : QString();
   }
   const int ligne = ligneA(position.y());
@@ -406,11 +417,11 @@ void GrilleSimple::mousePressEvent(QMouseEvent* evenement)
     return;
   }
   const QPoint position = evenement->position().toPoint();
-  const int colonne = colonneA(position.x());
-  if (colonne < 0 || position.x() > zoneLignes().right()) {
+  const int colonne = colonneSous(position);
+  if (colonne < 0) {
     return;
   }
-  if (position.y() < contentsRect().top() + HauteurEntete) {
+  if (dansEntete(position)) {
     if (entetesCliquables_) {
       entetePressee_ = colonne;
       update(rectEntete(colonne));
@@ -438,11 +449,11 @@ void GrilleSimple::mouseReleaseEvent(QMouseEvent* evenement)
     return;
   }
   const QPoint position = evenement->position().toPoint();
-  const int colonne = colonneA(position.x());
+  const int colonne = colonneSous(position);
   if (entetePressee_ >= 0) {
     const int pressee = std::exchange(entetePressee_, -1);
     update(rectEntete(pressee));
-    if (pressee == colonne && position.y() < contentsRect().top() + HauteurEntete) {
+    if (pressee == colonne && dansEntete(position)) {
       emit enteteClique(colonne);
     }
     return;

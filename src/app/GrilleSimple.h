@@ -92,6 +92,9 @@ private:
   int decalage() const;
   int lignesEntieres() const;
   int colonneA(int x) const;
+  // The column under a point, none over the scroll bar.
+  int colonneSous(const QPoint& position) const;
+  bool dansEntete(const QPoint& position) const;
   int ligneA(int y) const;
   int gaucheColonne(int colonne) const;
   void peindreEntete(class QPainter& peintre) const;
