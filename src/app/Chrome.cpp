@@ -24,6 +24,13 @@ namespace oblitrix {
 
 namespace {
 
+// A function of a library already loaded, typed by its header's declaration, which is only
+// named here, never called nor linked.
+template <typename Fonction> Fonction* symbole(void* bibliotheque, const char* nom)
+{
+  return reinterpret_cast<Fonction*>(dlsym(bibliotheque, nom));
+}
+
 constexpr double TwipsParUniteVerticale = 15.08999;
 constexpr int HauteurBandeUnites = 19;
 
@@ -143,14 +150,12 @@ bool Chrome::compositeurPresent()
   if (xcb == nullptr) {
     return false;
   }
-  const auto fonction = [xcb]<typename F>(F*, const char* nom) {
-    return reinterpret_cast<F*>(dlsym(xcb, nom));
-  };
-  auto* internerAtome = fonction(&xcb_intern_atom, "xcb_intern_atom");
-  auto* reponseAtome = fonction(&xcb_intern_atom_reply, "xcb_intern_atom_reply");
-  auto* demanderProprietaire = fonction(&xcb_get_selection_owner, "xcb_get_selection_owner");
+  auto* internerAtome = symbole<decltype(xcb_intern_atom)>(xcb, "xcb_intern_atom");
+  auto* reponseAtome = symbole<decltype(xcb_intern_atom_reply)>(xcb, "xcb_intern_atom_reply");
+  auto* demanderProprietaire =
+      symbole<decltype(xcb_get_selection_owner)>(xcb, "xcb_get_selection_owner");
   auto* reponseProprietaire =
-      fonction(&xcb_get_selection_owner_reply, "xcb_get_selection_owner_reply");
+      symbole<decltype(xcb_get_selection_owner_reply)>(xcb, "xcb_get_selection_owner_reply");
   bool present = false;
   if (internerAtome != nullptr && reponseAtome != nullptr && demanderProprietaire != nullptr &&
       reponseProprietaire != nullptr) {
