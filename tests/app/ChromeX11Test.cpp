@@ -27,17 +27,25 @@ public:
         connexion_, xcb_intern_atom(connexion_, 0, sizeof nom - 1, nom), nullptr);
     xcb_set_selection_owner(connexion_, fenetre_, atome->atom, XCB_CURRENT_TIME);
     free(atome);
-    free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+    synchroniser();
   }
   ~Compositeur()
   {
     xcb_destroy_window(connexion_, fenetre_);
+    synchroniser();
     xcb_disconnect(connexion_);
   }
   Compositeur(const Compositeur&) = delete;
   Compositeur& operator=(const Compositeur&) = delete;
 
 private:
+  // A round trip: the server has carried out every request sent before it, so that another
+  // client, the window's, sees their effect.
+  void synchroniser()
+  {
+    free(xcb_get_input_focus_reply(connexion_, xcb_get_input_focus(connexion_), nullptr));
+  }
+
   xcb_connection_t* connexion_;
   xcb_window_t fenetre_ = 0;
 };
