@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+class QPainter;
 class QScrollBar;
 
 namespace oblitrix {
@@ -97,8 +98,8 @@ private:
   bool dansEntete(const QPoint& position) const;
   int ligneA(int y) const;
   int gaucheColonne(int colonne) const;
-  void peindreEntete(class QPainter& peintre) const;
-  void peindreLignes(class QPainter& peintre) const;
+  void peindreEntete(QPainter& peintre) const;
+  void peindreLignes(QPainter& peintre) const;
   void allerA(int ligne);
   void faireDefiler(int premiere);
   void ajusterDefilement();

@@ -38,11 +38,7 @@ QStringList EmplacementsDuModule()
   if (!emplacementsDemandes.isEmpty()) {
     return emplacementsDemandes;
   }
-#ifdef OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION
   return EmplacementsModule(NomModule, QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
-#else
-  return EmplacementsModule(NomModule);
-#endif
 }
 
 // The printing, loaded once; without it, echec tells the user why.

@@ -13,7 +13,7 @@ namespace oblitrix {
 
 // Where the module named nom is looked for, in order; enConstruction, when not empty, is its
 // place in the build tree, for the test programs that live in other folders.
-QStringList EmplacementsModule(const QString& nom, const QString& enConstruction = {});
+QStringList EmplacementsModule(const QString& nom, const QString& enConstruction);
 
 // The factory exported under symbole by the first of these places that holds a library
 // exporting it, loaded for the program's life (the code the factory makes lives in it); null

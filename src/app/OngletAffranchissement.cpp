@@ -58,9 +58,10 @@ void appliquerBordureMince(QFrame* cadre)
   cadre->setLineWidth(1);
 }
 
-GrilleSimple* grille(QWidget* parent, const QString& nom, const QString& nomAccessible)
+GrilleSimple* grille(QWidget* parent, int colonnes, const QString& nom,
+                     const QString& nomAccessible)
 {
-  auto* g = new GrilleSimple(4, parent);
+  auto* g = new GrilleSimple(colonnes, parent);
   g->setObjectName(nom);
   g->setAccessibleName(nomAccessible);
   return g;
@@ -346,8 +347,8 @@ void OngletAffranchissement::construireSolutions()
   labelSoluces_->setObjectName(QStringLiteral("LabelSoluces"));
   placement_->placer(labelSoluces_, 120, 4320, 3195, 240);
 
-  grilleSoluces_ =
-      grille(this, QStringLiteral("GrilleSoluces"), QStringLiteral("Solutions d'affranchissement"));
+  grilleSoluces_ = grille(this, ListeSoluces::NombreColonnes, QStringLiteral("GrilleSoluces"),
+                          QStringLiteral("Solutions d'affranchissement"));
   placement_->placer(grilleSoluces_, 120, 4560, 3195, 2295);
   grilleSoluces_->definirLargeur(0, 62);
   grilleSoluces_->definirLargeur(1, 58);
@@ -394,11 +395,11 @@ void OngletAffranchissement::construireSolutions()
   label23_->setObjectName(QStringLiteral("Label23"));
   placement_->placer(label23_, 3420, 4320, 3195, 240);
 
-  grilleResultat_ =
-      grille(this, QStringLiteral("GrilleRésultat"), QStringLiteral("Détail de la solution"));
+  grilleResultat_ = grille(this, DetailSoluce::NombreColonnes, QStringLiteral("GrilleRésultat"),
+                           QStringLiteral("Détail de la solution"));
   placement_->placer(grilleResultat_, 3420, 4560, 3195, 1680);
-  const std::array<int, 4> largeurs{700, 700, 700, 800};
-  for (int c = 0; c < 4; ++c) {
+  const std::array<int, DetailSoluce::NombreColonnes> largeurs{700, 700, 700, 800};
+  for (int c = 0; c < DetailSoluce::NombreColonnes; ++c) {
     grilleResultat_->definirLargeur(c, PlacementTwips::pixels(largeurs[c]));
   }
   // The detail's cells are narrow: their captions show whole under the pointer.

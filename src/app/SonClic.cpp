@@ -19,12 +19,8 @@ void SonClic::chargerLecteur()
     return;
   }
   moduleCherche_ = true;
-#ifdef OBLITRIX_MODULE_SON_CONSTRUCTION
   const QStringList emplacements = EmplacementsModule(
       QStringLiteral(OBLITRIX_MODULE_SON), QStringLiteral(OBLITRIX_MODULE_SON_CONSTRUCTION));
-#else
-  const QStringList emplacements = EmplacementsModule(QStringLiteral(OBLITRIX_MODULE_SON));
-#endif
   // Without the module the window stays silent: nothing to tell the user.
   QString raison;
   if (auto fabrique = reinterpret_cast<FabriqueLecteurSon>(
