@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "base/Nombres.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/FichierTexte.h"
+#include "base/Nombres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
 

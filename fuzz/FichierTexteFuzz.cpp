@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tariffs/FichierTexte.h"
+#include "base/FichierTexte.h"
 
 // Every byte sequence decodes, and encodes back to the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)

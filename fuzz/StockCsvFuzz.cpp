@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TarifsLivres.h"
+#include "base/Nombres.h"
 #include "stock/PlanImport.h"
 #include "stock/StockCsv.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 #include <cmath>

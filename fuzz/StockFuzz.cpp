@@ -8,9 +8,9 @@
 
 #include "DossierFuzz.h"
 #include "TarifsLivres.h"
+#include "base/FichierTexte.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/FichierTexte.h"
 #include "tariffs/Tarifs.h"
 
 using namespace oblitrix;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 // Any text reads as a finite number, and the writers accept whatever the reader gives.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)

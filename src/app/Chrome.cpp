@@ -4,7 +4,7 @@
 #include "app/BoutonImage.h"
 #include "app/Images.h"
 #include "app/PlacementTwips.h"
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/DialogueImport.h"
+#include "base/FichierTexte.h"
 #include "stock/DossierOuvert.h"
 #include "stock/StockCsv.h"
-#include "tariffs/FichierTexte.h"
 
 #include <QDir>
 #include <QStandardPaths>

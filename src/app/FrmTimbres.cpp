@@ -19,6 +19,7 @@
 #include "app/PlateformeQt.h"
 #include "app/SiteFabricant.h"
 #include "app/SonClic.h"
+#include "base/Nombres.h"
 #include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
@@ -29,7 +30,6 @@
 #include "tariffs/Affranchissement.h"
 #include "tariffs/AncienneteTarifs.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 #include "tariffs/TarifsAVenir.h"
 

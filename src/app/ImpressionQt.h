@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Resultat.h"
 #include "printing/MiseEnPage.h"
 #include "printing/TableauImprimable.h"
-#include "tariffs/Resultat.h"
 
 #include <QString>
 #include <QStringList>

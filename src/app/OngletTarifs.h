@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tariffs/Resultat.h"
+#include "base/Resultat.h"
 
 #include <QString>
 #include <QWidget>
 #include <functional>
 
-#include "tariffs/DateCivile.h"
-#include "tariffs/Resultat.h"
+#include "base/DateCivile.h"
+#include "base/Resultat.h"
 #include "tariffs/TarifsAVenir.h"
 
 class QTableView;

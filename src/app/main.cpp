@@ -6,7 +6,7 @@
 #include "app/Instance.h"
 #include "app/LigneDeCommande.h"
 #include "app/SignalArret.h"
-#include "tariffs/DossierDonnees.h"
+#include "base/DossierDonnees.h"
 #include "update/plateforme/RelanceQt.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Commande.h"
 
+#include "base/DossierDonnees.h"
+#include "base/VerrouDossier.h"
 #include "tariffs/AncienneteTarifs.h"
-#include "tariffs/DossierDonnees.h"
 #include "tariffs/TarifsAVenir.h"
-#include "tariffs/VerrouDossier.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>

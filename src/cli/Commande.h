@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/DateCivile.h"
 #include "cli/StatutsSortie.h"
 #include "stock/DossierOuvert.h"
 #include "stock/JournalStock.h"
-#include "tariffs/DateCivile.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/DateCivile.h"
+#include "base/DossierDonnees.h"
+#include "base/Nombres.h"
 #include "cli/Commande.h"
 #include "cli/SortieTarif.h"
 #include "stock/AnnulationDiminution.h"
 #include "stock/JournalStock.h"
-#include "tariffs/DateCivile.h"
-#include "tariffs/DossierDonnees.h"
-#include "tariffs/Nombres.h"
 
 #include <CLI/CLI.hpp>
 #include <filesystem>

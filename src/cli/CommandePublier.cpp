@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/DossierDonnees.h"
+#include "base/FichierTexte.h"
 #include "cli/Commande.h"
-#include "tariffs/DossierDonnees.h"
-#include "tariffs/FichierTexte.h"
 #include "update/ControleDonnees.h"
 #include "update/DescriptionMaj.h"
 #include "update/Empreinte.h"

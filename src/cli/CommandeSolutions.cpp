@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Nombres.h"
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
 #include "cli/RefusArguments.h"
@@ -9,7 +10,6 @@
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
-#include "tariffs/Nombres.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdint>

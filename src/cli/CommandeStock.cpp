@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
+#include "base/Nombres.h"
 #include "cli/Commande.h"
 #include "cli/SortieTarif.h"
 #include "stock/FichierStock.h"
 #include "stock/StockCsv.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix::cli {
 

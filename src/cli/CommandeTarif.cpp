@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Nombres.h"
 #include "cli/Commande.h"
 #include "cli/OptionsEnvoi.h"
 #include "cli/SortieTarif.h"
 #include "tariffs/Affranchissement.h"
-#include "tariffs/Nombres.h"
 
 #include <CLI/CLI.hpp>
 #include <memory>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/OptionsEnvoi.h"
 
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

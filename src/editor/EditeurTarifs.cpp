@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditeurTarifs.h"
 
+#include "base/Nombres.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 #include <algorithm>

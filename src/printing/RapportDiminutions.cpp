@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/RapportDiminutions.h"
 
+#include "base/Nombres.h"
 #include "stock/AnnulationDiminution.h"
-#include "tariffs/Nombres.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/DescriptionEnvoi.h"
 
+#include "base/Nombres.h"
 #include "tariffs/Affranchissement.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 namespace oblitrix {
 

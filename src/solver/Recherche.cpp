@@ -6,8 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

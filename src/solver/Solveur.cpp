@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Plateforme.h"
 
 namespace oblitrix {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/AnnulationDiminution.h"
 
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

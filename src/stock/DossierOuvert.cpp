@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/DossierOuvert.h"
 
+#include "base/DossierDonnees.h"
+#include "base/JeuDeFichiers.h"
 #include "stock/FichierStock.h"
 #include "stock/PlanImport.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/DossierDonnees.h"
-#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Tarifs.h"
 
 #include <cerrno>

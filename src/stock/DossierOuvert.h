@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/EmpreinteFichier.h"
+#include "base/Resultat.h"
+#include "base/VerrouDossier.h"
 #include "stock/JournalStock.h"
-#include "tariffs/EmpreinteFichier.h"
-#include "tariffs/Resultat.h"
-#include "tariffs/VerrouDossier.h"
 
 #include <array>
 #include <chrono>

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tariffs/Resultat.h"
+#include "base/Resultat.h"
 
 // The in-place editor of the stock grid: a text field or, in the label column, a choice list
 // opened over the current cell, and the rules that clean a committed text.

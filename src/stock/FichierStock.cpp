@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/FichierTexte.h"
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 

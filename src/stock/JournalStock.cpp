@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/JournalStock.h"
 
+#include "base/AppelsSysteme.h"
+#include "base/FichierTexte.h"
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/AppelsSysteme.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Nombres.h"
 
 #include <algorithm>
 #include <cerrno>

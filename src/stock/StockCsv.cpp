@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/StockCsv.h"
 
+#include "base/FichierTexte.h"
+#include "base/Nombres.h"
 #include "stock/LecteurCsv.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Nombres.h"
 
 #include <array>
 #include <cmath>

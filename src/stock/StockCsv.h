@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Resultat.h"
 #include "stock/PlanImport.h"
-#include "tariffs/Resultat.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tariffs/DateCivile.h"
+#include "base/DateCivile.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/CodesPermanents.h"
 
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tariffs/JeuDeFichiers.h"
-#include "tariffs/Resultat.h"
+#include "base/JeuDeFichiers.h"
+#include "base/Resultat.h"
 #include "tariffs/TableauTarifs.h"
 
 #include <array>

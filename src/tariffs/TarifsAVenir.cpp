@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/TarifsAVenir.h"
 
+#include "base/FichierTexte.h"
+#include "base/JeuDeFichiers.h"
+#include "base/Nombres.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/JeuDeFichiers.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/ControleDonnees.h"
 
-#include "tariffs/FichierTexte.h"
-#include "tariffs/Nombres.h"
+#include "base/FichierTexte.h"
+#include "base/Nombres.h"
 
 #include <algorithm>
 #include <array>

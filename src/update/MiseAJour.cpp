@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/MiseAJour.h"
 
+#include "base/FichierTexte.h"
+#include "base/JeuDeFichiers.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/FichierTexte.h"
-#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
 #include "update/Empreinte.h"

@@ -8,12 +8,12 @@
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
 #include "app/TexteDuPdf.h"
+#include "base/Nombres.h"
 #include "stock/AnnulationDiminution.h"
 #include "stock/JournalStock.h"
 #include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
-#include "tariffs/Nombres.h"
 
 #include <QAbstractButton>
 #include <QDate>

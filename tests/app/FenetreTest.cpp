@@ -11,13 +11,13 @@
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
+#include "base/Nombres.h"
 #include "solver/Solveur.h"
 #include "stock/DossierOuvert.h"
 #include "stock/StockTimbres.h"
 #include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 #include <QCheckBox>

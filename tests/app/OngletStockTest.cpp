@@ -9,11 +9,11 @@
 
 #include "EnvironnementOnglets.h"
 #include "app/OngletStock.h"
+#include "base/Nombres.h"
 #include "stock/StockTimbres.h"
 #include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/CodesPermanents.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 namespace oblitrix {

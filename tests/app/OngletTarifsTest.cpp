@@ -11,9 +11,9 @@
 #include "EnvironnementOnglets.h"
 #include "app/BoiteMessage.h"
 #include "app/OngletTarifs.h"
+#include "base/DossierDonnees.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/DossierDonnees.h"
 #include "tariffs/Tarifs.h"
 
 namespace oblitrix {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/JeuDeFichiers.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Tarifs.h"
 
 #include <algorithm>

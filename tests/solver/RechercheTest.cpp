@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Nombres.h"
 #include "solver/ListeSoluces.h"
 #include "solver/Recherche.h"
 #include "stock/StockTimbres.h"
-#include "tariffs/Nombres.h"
 
 namespace oblitrix {
 namespace {

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "base/Nombres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "support/PlateformeEnregistreuse.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 namespace oblitrix {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Affranchissement.h"
 
+#include "base/Nombres.h"
 #include "support/PlateformeEnregistreuse.h"
-#include "tariffs/Nombres.h"
 
 #include <gtest/gtest.h>
 #include <string>

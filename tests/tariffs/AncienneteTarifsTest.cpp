@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/AncienneteTarifs.h"
 
-#include "tariffs/DateCivile.h"
+#include "base/DateCivile.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Destinations.h"
 
+#include "base/FichierTexte.h"
 #include "support/DossierTemporaire.h"
-#include "tariffs/FichierTexte.h"
 #include "tariffs/Tarifs.h"
 
 #include <gtest/gtest.h>

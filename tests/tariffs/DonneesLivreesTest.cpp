@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/DossierDonnees.h"
+#include "base/Nombres.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/DossierDonnees.h"
-#include "tariffs/Nombres.h"
 #include "tariffs/Tarifs.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/TarifsAVenir.h"
 
+#include "base/JeuDeFichiers.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/JeuDeFichiers.h"
 #include "tariffs/Tarifs.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tariffs/Tarifs.h"
 
+#include "base/FichierTexte.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/FichierTexte.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

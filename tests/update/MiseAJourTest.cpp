@@ -2,10 +2,10 @@
 #include "update/MiseAJour.h"
 
 #include "ServeurMaj.h"
+#include "base/FichierTexte.h"
 #include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
-#include "tariffs/FichierTexte.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
 #include "update/plateforme/SignatureSodium.h"

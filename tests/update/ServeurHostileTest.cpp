@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/FichierTexte.h"
 #include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
-#include "tariffs/FichierTexte.h"
 #include "update/ControleDonnees.h"
 #include "update/DescriptionMaj.h"
 #include "update/Empreinte.h"

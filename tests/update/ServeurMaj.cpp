@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServeurMaj.h"
 
+#include "base/FichierTexte.h"
 #include "support/DossierTemporaire.h"
-#include "tariffs/FichierTexte.h"
 #include "update/DescriptionMaj.h"
 #include "update/Empreinte.h"
 #include "update/plateforme/SignatureSodium.h"

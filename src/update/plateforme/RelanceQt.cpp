@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/plateforme/RelanceQt.h"
 
-#include "tariffs/DossierDonnees.h"
+#include "base/DossierDonnees.h"
 
 #include <QCoreApplication>
 #include <QDir>

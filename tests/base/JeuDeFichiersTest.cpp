@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/JeuDeFichiers.h"
+#include "base/JeuDeFichiers.h"
 
 #include "support/DossierTemporaire.h"
 

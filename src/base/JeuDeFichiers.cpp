@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/JeuDeFichiers.h"
+#include "base/JeuDeFichiers.h"
 
-#include "tariffs/AppelsSysteme.h"
-#include "tariffs/DossierDonnees.h"
-#include "tariffs/FichierTexte.h"
+#include "base/AppelsSysteme.h"
+#include "base/DossierDonnees.h"
+#include "base/FichierTexte.h"
 
 #include <algorithm>
 #include <cerrno>

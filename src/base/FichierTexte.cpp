@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/FichierTexte.h"
+#include "base/FichierTexte.h"
 
-#include "tariffs/AppelsSysteme.h"
+#include "base/AppelsSysteme.h"
 
 #include <algorithm>
 #include <array>

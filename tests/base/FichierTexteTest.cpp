@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/FichierTexte.h"
+#include "base/FichierTexte.h"
 
 #include <csignal>
 #include <gtest/gtest.h>

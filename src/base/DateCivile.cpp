@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/DateCivile.h"
+#include "base/DateCivile.h"
 
 #include <array>
 #include <charconv>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/EmpreinteFichier.h"
+#include "base/EmpreinteFichier.h"
 
-#include "tariffs/FichierTexte.h"
+#include "base/FichierTexte.h"
 
 #include <sys/stat.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/DossierDonnees.h"
+#include "base/DossierDonnees.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/VerrouDossier.h"
+#include "base/VerrouDossier.h"
 
 #include <cerrno>
 #include <csignal>

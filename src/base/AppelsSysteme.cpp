@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/AppelsSysteme.h"
+#include "base/AppelsSysteme.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tariffs/Nombres.h"
+#include "base/Nombres.h"
 
 #include <cmath>
 #include <cstdint>

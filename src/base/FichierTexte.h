@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tariffs/Resultat.h"
+#include "base/Resultat.h"
 
 // The program's text files: Windows-1252 on disk, UTF-8 in memory, lines ended by CR LF.
 // Readers accept CR LF, a lone LF and a last line without line end; every writer replaces its

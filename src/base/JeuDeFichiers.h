@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "tariffs/Resultat.h"
+#include "base/Resultat.h"
 
 #include <filesystem>
 #include <string>
