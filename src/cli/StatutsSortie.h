@@ -7,7 +7,7 @@
 namespace oblitrix::cli {
 
 // Every exit status of oblitrix-cli, in one place: scripts depend on them, and the manual pages
-// and README.md list the same ones.
+// and docs/manuel.md list the same ones.
 inline constexpr int SortieSucces = 0;
 inline constexpr int SortieDonnees = 1;     // a data file is missing or the data folder unusable
 inline constexpr int SortieRefus = 2;       // a choice the program does not offer, a bad option

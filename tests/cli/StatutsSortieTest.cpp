@@ -51,15 +51,15 @@ TEST(StatutsDeSortie, LesManuelsDonnentLaListeDuProgramme)
   EXPECT_EQ(statutsDuManuel(manuels + "en/oblitrix-cli.1", "EXIT STATUS"), statutsDuProgramme());
 }
 
-// README.md gives each status with the program's own words.
-TEST(StatutsDeSortie, LeLisezMoiDonneChaqueStatutEtSonSens)
+// The user manual gives each status with the program's own words.
+TEST(StatutsDeSortie, LeManuelDonneChaqueStatutEtSonSens)
 {
-  const std::string lisezMoi = test::lireFichier(std::string(OBLITRIX_SOURCE) + "/README.md");
+  const std::string manuel = test::lireFichier(std::string(OBLITRIX_SOURCE) + "/docs/manuel.md");
   std::size_t lignes = 0;
-  for (std::size_t debut = lisezMoi.find("\n| "); debut != std::string::npos;
-       debut = lisezMoi.find("\n| ", debut + 1)) {
+  for (std::size_t debut = manuel.find("\n| "); debut != std::string::npos;
+       debut = manuel.find("\n| ", debut + 1)) {
     const std::string ligne =
-        lisezMoi.substr(debut + 1, lisezMoi.find('\n', debut + 1) - debut - 1);
+        manuel.substr(debut + 1, manuel.find('\n', debut + 1) - debut - 1);
     if (ligne.size() > 4 && ligne[2] >= '0' && ligne[2] <= '9' && ligne[3] == ' ') {
       ++lignes;
     }
@@ -68,7 +68,7 @@ TEST(StatutsDeSortie, LeLisezMoiDonneChaqueStatutEtSonSens)
   for (const cli::StatutDocumente& s : cli::StatutsDocumentes) {
     const std::string ligne =
         "\n| " + std::to_string(s.statut) + " | " + std::string(s.sens) + " |\n";
-    EXPECT_NE(lisezMoi.find(ligne), std::string::npos) << ligne;
+    EXPECT_NE(manuel.find(ligne), std::string::npos) << ligne;
   }
 }
 
