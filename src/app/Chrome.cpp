@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Chrome.h"
 
-#include "app/BoutonImage.h"
 #include "app/Images.h"
-#include "app/PlacementTwips.h"
 #include "base/Nombres.h"
 
 #include <QDesktopServices>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -32,6 +32,8 @@ template <typename Fonction> Fonction* symbole(void* bibliotheque, const char* n
 }
 
 constexpr double TwipsParUniteVerticale = 15.08999;
+// The caption's shadow lies this many pixels right of and below it.
+constexpr int DecalageOmbre = 2;
 constexpr int HauteurBandeUnites = 19;
 
 int entierPair(double valeur)
@@ -61,35 +63,32 @@ void Chrome::remplacerOuvreur(std::function<void(const QUrl&)> fonction)
 
 Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
 {
-  QFont gras = fenetre->font();
+  // The caption in bold at the desktop's size.
+  QFont gras;
   gras.setBold(true);
-  gras.setPointSizeF(8.25);
 
-  // The shadow first, so that the caption itself lies above it.
+  // The shadow first, so that the caption itself lies above it; the two share one place, the
+  // shadow's text two pixels right of and below the caption's.
   titre2_ = new QLabel(QStringLiteral("Oblitrix"), fenetre);
   titre2_->setObjectName(QStringLiteral("Labeltitre2"));
-  titre2_->setGeometry(PlacementTwips::rectangle(270, 105, 2655, 195));
   titre2_->setFont(gras);
-  QPalette ombre = titre2_->palette();
-  ombre.setColor(QPalette::WindowText, Qt::black);
-  titre2_->setPalette(ombre);
+  titre2_->setContentsMargins(DecalageOmbre, DecalageOmbre, 0, 0);
 
   titre1_ = new QLabel(QStringLiteral("Oblitrix"), fenetre);
   titre1_->setObjectName(QStringLiteral("Labeltitre1"));
-  titre1_->setGeometry(PlacementTwips::rectangle(240, 75, 2415, 195));
   titre1_->setFont(gras);
-  QPalette clair = titre1_->palette();
-  clair.setColor(QPalette::WindowText, clair.color(QPalette::HighlightedText));
-  titre1_->setPalette(clair);
+  titre1_->setContentsMargins(0, 0, DecalageOmbre, DecalageOmbre);
+  colorerTitre();
   titre1_->setAccessibleName(QStringLiteral("Titre de la fenêtre"));
 
-  reduire_ = new BoutonImage(fenetre);
+  const QSize taillePicto(16, 14);
+  reduire_ = new QToolButton(fenetre);
   reduire_->setObjectName(QStringLiteral("BoutonReduire"));
-  reduire_->setGeometry(PlacementTwips::rectangle(8820, 75, 240, 210));
+  reduire_->setAutoRaise(true);
+  reduire_->setFocusPolicy(Qt::NoFocus);
+  reduire_->setFixedSize(taillePicto);
+  reduire_->setIconSize(taillePicto);
   reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire.png")));
-  reduire_->setIconSize(reduire_->size());
-  // The pressed look in code: a picture named in a style sheet is read by guessing its format,
-  // which loads every image plugin of the system while the window starts.
   connect(reduire_, &QToolButton::pressed, reduire_, [this] {
     reduire_->setIcon(Images::icone(QStringLiteral(":/images/reduire-enfonce.png")));
   });
@@ -102,15 +101,39 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
 
   fermer_ = new QLabel(fenetre);
   fermer_->setObjectName(QStringLiteral("CloseB"));
-  fermer_->setGeometry(PlacementTwips::rectangle(9060, 75, 240, 210));
-  fermer_->setPixmap(Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(fermer_->size()));
+  fermer_->setFixedSize(taillePicto);
+  fermer_->setPixmap(Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(taillePicto));
   fermer_->setToolTip(QStringLiteral("Fermer"));
   fermer_->setAccessibleName(QStringLiteral("Fermer"));
   fermer_->installEventFilter(this);
 
+  auto* titres = new QGridLayout;
+  titres->setContentsMargins(0, 0, 0, 0);
+  titres->addWidget(titre2_, 0, 0);
+  titres->addWidget(titre1_, 0, 0);
+  bandeau_ = new QHBoxLayout;
+  // Within the window's own margins: the caption 16 pixels from its left edge, the close
+  // picture 15 from its right one.
+  bandeau_->setContentsMargins(13, 5, 10, 3);
+  bandeau_->setSpacing(0);
+  bandeau_->addLayout(titres);
+  bandeau_->addStretch();
+  bandeau_->addWidget(reduire_, 0, Qt::AlignTop);
+  bandeau_->addWidget(fermer_, 0, Qt::AlignTop);
+
   titre1_->installEventFilter(this);
   titre2_->installEventFilter(this);
   fenetre->installEventFilter(this);
+}
+
+void Chrome::colorerTitre()
+{
+  QPalette ombre;
+  ombre.setColor(QPalette::WindowText, Qt::black);
+  titre2_->setPalette(ombre);
+  QPalette clair;
+  clair.setColor(QPalette::WindowText, fenetre_->palette().color(QPalette::HighlightedText));
+  titre1_->setPalette(clair);
 }
 
 RegionFenetre Chrome::CreerRegionFenetre(double echelleX, double echelleY, int gauche, int haut,
@@ -183,15 +206,24 @@ int Chrome::VersionWindows()
   return version;
 }
 
+RegionFenetre Chrome::regionPour(const QSize& taille)
+{
+  // The usual window measures 634 x 497 pixels and its outline 636 x 500.
+  RegionFenetre r = CreerRegionFenetre(1, 1, 0, 0);
+  r.droite = taille.width() + 2;
+  r.bas = taille.height() + 3;
+  return r;
+}
+
 void Chrome::appliquerContour()
 {
-  const RegionFenetre region = CreerRegionFenetre(1, 1, 0, 0);
+  contour_ = true;
   translucide_ = compositeurPresent();
   if (translucide_) {
     // Smooth corners: the window paints its rounded shape itself over a clear background.
     fenetre_->setAttribute(Qt::WA_TranslucentBackground);
   } else {
-    fenetre_->setMask(regionArrondie(region));
+    fenetre_->setMask(regionArrondie(regionPour(fenetre_->size())));
   }
   fenetre_->update();
 }
@@ -228,9 +260,10 @@ void Chrome::fonduFin()
   }
 }
 
-bool Chrome::dansBandeDeplacement(const QPoint& position)
+bool Chrome::dansBandeDeplacement(const QPoint& position, int hauteurBandeau)
 {
-  return position.y() * 15.0 / TwipsParUniteVerticale < HauteurBandeUnites;
+  return position.y() * 15.0 / TwipsParUniteVerticale < HauteurBandeUnites ||
+         position.y() < hauteurBandeau;
 }
 
 void Chrome::commencerDeplacement(const QPoint& positionGlobale)
@@ -247,6 +280,13 @@ void Chrome::commencerDeplacement(const QPoint& positionGlobale)
 bool Chrome::eventFilter(QObject* objet, QEvent* evenement)
 {
   const auto type = evenement->type();
+  if (type == QEvent::PaletteChange && objet == fenetre_) {
+    colorerTitre();
+  }
+  if (type == QEvent::Resize && objet == fenetre_ && contour_ && !translucide_) {
+    // The window grew with its font: the outline follows.
+    fenetre_->setMask(regionArrondie(regionPour(fenetre_->size())));
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
       type != QEvent::MouseMove) {
     return QObject::eventFilter(objet, evenement);
@@ -273,7 +313,8 @@ bool Chrome::eventFilter(QObject* objet, QEvent* evenement)
 
   const bool surTitre = objet == titre1_ || objet == titre2_;
   if (type == QEvent::MouseButtonPress &&
-      (surTitre || (objet == fenetre_ && dansBandeDeplacement(souris->position().toPoint())))) {
+      (surTitre || (objet == fenetre_ && dansBandeDeplacement(souris->position().toPoint(),
+                                                              bandeau_->geometry().bottom())))) {
     commencerDeplacement(souris->globalPosition().toPoint());
     return true;
   }

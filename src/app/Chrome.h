@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QPoint>
 #include <QRegion>
+#include <QSize>
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QWidget;
 class QToolButton;
@@ -34,16 +36,25 @@ class Chrome : public QObject
   Q_OBJECT
 
 public:
-  // Lays the title controls on the window and watches its presses.
+  // Makes the title controls of the window and watches its presses; the window puts the strip
+  // (bandeau) at the top of its layout.
   explicit Chrome(QWidget* fenetre);
+
+  // The title strip: the shadowed caption on the left, the minimise and close pictures on the
+  // right, as high as the caption's font needs.
+  QHBoxLayout* bandeau() const { return bandeau_; }
 
   // The outline at the given scales and origin, for a screen of so many twips per pixel.
   static RegionFenetre CreerRegionFenetre(double echelleX, double echelleY, int gauche, int haut,
                                           double twipsParPixelX = 15.0,
                                           double twipsParPixelY = 15.0);
   static QRegion regionArrondie(const RegionFenetre& region);
+  // The outline of a window of this size: its corners rounded as at the usual size, its right
+  // and bottom sides a little beyond its edges.
+  static RegionFenetre regionPour(const QSize& taille);
 
-  // Cuts the window to the outline: a mask without a compositor, translucency with one.
+  // Cuts the window to the outline, now and whenever its size changes: a mask without a
+  // compositor, translucency with one.
   void appliquerContour();
   bool translucide() const { return translucide_; }
 
@@ -65,8 +76,9 @@ public:
   void fonduFin();
 
   // A press at this point of the window's background starts a move when it lies in the
-  // drag band (below 19 units of 15.08999 twips from the top edge).
-  static bool dansBandeDeplacement(const QPoint& position);
+  // drag band (below 19 units of 15.08999 twips from the top edge), or in a title strip grown
+  // taller with the font (hauteurBandeau pixels).
+  static bool dansBandeDeplacement(const QPoint& position, int hauteurBandeau = 0);
 
   QLabel* labelTitre1() const { return titre1_; }
   QLabel* labelTitre2() const { return titre2_; }
@@ -78,14 +90,18 @@ protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+  // The caption in the scheme's colour of highlighted text, its shadow in black.
+  void colorerTitre();
   void commencerDeplacement(const QPoint& positionGlobale);
 
   QWidget* fenetre_;
+  QHBoxLayout* bandeau_ = nullptr;
   QLabel* titre1_ = nullptr;
   QLabel* titre2_ = nullptr;
   QLabel* fermer_ = nullptr;
   QToolButton* reduire_ = nullptr;
   bool translucide_ = false;
+  bool contour_ = false;
   bool fermerEnfonce_ = false;
   bool deplacementManuel_ = false;
   QPoint ecartDeplacement_;

@@ -2,7 +2,6 @@
 #include "app/Demarrage.h"
 
 #include "Version.h"
-#include "app/Apparence.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Images.h"
@@ -49,9 +48,9 @@ void InstallerTraductionQt()
 void PreparerApplication()
 {
   chargerRessourcesOblitrix();
+  // The desktop's font and colour scheme are the window's: only the style is the program's own,
+  // the same on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
-  // The layout is in twips, drawn for a small 8-point face and light colours.
-  Apparence::appliquerALApplication();
   InstallerTraductionQt();
   QApplication::setWindowIcon(Images::icone(QStringLiteral(":/images/oblitrix.png")));
 }

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogueHistorique.h"
 
+#include "app/ModeleGrille.h"
+#include "app/Polices.h"
 #include "base/Nombres.h"
 #include "stock/AnnulationDiminution.h"
+#include "ui_DialogueHistorique.h"
 
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace oblitrix {
 
@@ -20,45 +19,48 @@ QString texte(const std::string& s)
   return QString::fromStdString(s);
 }
 
+// The dialog opens this many characters wide and lines high.
+constexpr int LargeurCaracteres = 110;
+constexpr int HauteurLignes = 20;
+
+QStringList entetes()
+{
+  return {QStringLiteral("Date"), QStringLiteral("Envoi"), QStringLiteral("Prix"),
+          QStringLiteral("Timbres"), QStringLiteral("État")};
+}
+
 } // namespace
 
-DialogueHistorique::DialogueHistorique(QWidget* parent) : QDialog(parent)
+// The decrements as the list shows them, each cell's whole text as its tool tip.
+class DialogueHistorique::Modele : public ModeleGrille
 {
-  setObjectName(QStringLiteral("DialogueHistorique"));
-  setWindowTitle(QStringLiteral("Dernières diminutions du stock"));
-  auto* disposition = new QVBoxLayout(this);
-  auto* legende = new QLabel(
-      QStringLiteral("Dernières diminutions du stock (la plus récente en haut) :"), this);
-  disposition->addWidget(legende);
+public:
+  explicit Modele(QObject* parent) : ModeleGrille(parent) { definirBulles(true); }
+  using ModeleGrille::remplacer;
 
-  liste_ = new QTableWidget(0, 5, this);
-  liste_->setObjectName(QStringLiteral("ListeDiminutions"));
-  liste_->setAccessibleName(QStringLiteral("Dernières diminutions du stock"));
-  liste_->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Envoi"),
-                                     QStringLiteral("Prix"), QStringLiteral("Timbres"),
-                                     QStringLiteral("État")});
-  liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  liste_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  liste_->verticalHeader()->setVisible(false);
-  liste_->horizontalHeader()->setStretchLastSection(true);
-  liste_->setWordWrap(false);
-  legende->setBuddy(liste_);
-  disposition->addWidget(liste_);
+protected:
+  Qt::Alignment alignement(int ligne, int colonne) const override
+  {
+    return colonne == 2 ? Qt::AlignRight | Qt::AlignVCenter
+                        : ModeleGrille::alignement(ligne, colonne);
+  }
+};
 
-  auto* boutons = new QHBoxLayout;
-  imprimer_ = new QPushButton(QStringLiteral("&Imprimer les diminutions du mois"), this);
-  imprimer_->setObjectName(QStringLiteral("ImprimerDiminutions"));
-  imprimer_->setIcon(QIcon(QStringLiteral(":/images/imprimer.svg")));
-  connect(imprimer_, &QPushButton::clicked, this, &DialogueHistorique::imprimerDemande);
-  auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
-  fermer->setObjectName(QStringLiteral("FermerHistorique"));
-  connect(fermer, &QPushButton::clicked, this, &QDialog::close);
-  boutons->addWidget(imprimer_);
-  boutons->addStretch();
-  boutons->addWidget(fermer);
-  disposition->addLayout(boutons);
-  resize(760, 320);
+DialogueHistorique::DialogueHistorique(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::DialogueHistorique>())
+{
+  ui_->setupUi(this);
+  modele_ = new Modele(this);
+  modele_->remplacer(entetes(), {});
+  ui_->ListeDiminutions->setModel(modele_);
+  Polices::ajusterLignes(ui_->ListeDiminutions);
+  connect(ui_->ImprimerDiminutions, &QPushButton::clicked, this,
+          &DialogueHistorique::imprimerDemande);
+  const QFontMetrics mesure(font());
+  resize(mesure.averageCharWidth() * LargeurCaracteres, mesure.height() * HauteurLignes);
 }
+
+DialogueHistorique::~DialogueHistorique() = default;
 
 void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enregistrements)
 {
@@ -69,30 +71,22 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
       diminutions.push_back(&*it);
     }
   }
-  liste_->setRowCount(static_cast<int>(diminutions.size()));
-  for (int r = 0; r < liste_->rowCount(); ++r) {
-    const EnregistrementJournal& e = *diminutions[static_cast<std::size_t>(r)];
+  std::vector<QStringList> lignes;
+  for (const EnregistrementJournal* e : diminutions) {
     QString envoi;
     QString prix;
-    if (e.envoi) {
-      envoi = texte(e.envoi->format + ' ' + e.envoi->destination + ' ' + e.envoi->service + ' ' +
-                    TexteDecimal(e.envoi->poids) + " g");
-      prix = texte(FormatDeuxDecimales(e.envoi->prix) + " €");
+    if (e->envoi) {
+      envoi = texte(e->envoi->format + ' ' + e->envoi->destination + ' ' + e->envoi->service + ' ' +
+                    TexteDecimal(e->envoi->poids) + " g");
+      prix = texte(FormatDeuxDecimales(e->envoi->prix) + " €");
     }
-    const QString cellules[] = {
-        texte(DateLisible(e.date)), envoi, prix, texte(TexteTimbres(e)),
-        DiminutionAnnulee(enregistrements, e.numero) ? QStringLiteral("annulée") : QString()};
-    for (int c = 0; c < 5; ++c) {
-      auto* cellule = new QTableWidgetItem(cellules[c]);
-      cellule->setToolTip(cellules[c]);
-      if (c == 2) {
-        cellule->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      }
-      liste_->setItem(r, c, cellule);
-    }
+    lignes.push_back(
+        {texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
+         DiminutionAnnulee(enregistrements, e->numero) ? QStringLiteral("annulée") : QString()});
   }
-  liste_->resizeColumnsToContents();
-  imprimer_->setEnabled(true);
+  modele_->remplacer(entetes(), std::move(lignes));
+  ui_->ListeDiminutions->resizeColumnsToContents();
+  ui_->ImprimerDiminutions->setEnabled(true);
 }
 
 } // namespace oblitrix

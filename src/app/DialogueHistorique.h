@@ -4,10 +4,12 @@
 #include "stock/JournalStock.h"
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
-class QPushButton;
-class QTableWidget;
+namespace Ui {
+class DialogueHistorique;
+}
 
 namespace oblitrix {
 
@@ -22,6 +24,7 @@ public:
   static constexpr int NombreMaximum = 50;
 
   explicit DialogueHistorique(QWidget* parent = nullptr);
+  ~DialogueHistorique() override;
 
   // Shows the decrements of these journal records.
   void afficher(const std::vector<EnregistrementJournal>& enregistrements);
@@ -31,8 +34,9 @@ signals:
   void imprimerDemande();
 
 private:
-  QTableWidget* liste_ = nullptr;
-  QPushButton* imprimer_ = nullptr;
+  class Modele;
+  std::unique_ptr<Ui::DialogueHistorique> ui_;
+  Modele* modele_ = nullptr;
 };
 
 } // namespace oblitrix

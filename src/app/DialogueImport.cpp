@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogueImport.h"
 
+#include "app/ModeleGrille.h"
+#include "app/Polices.h"
+#include "app/Teintes.h"
 #include "stock/PlanImport.h"
+#include "ui_DialogueImport.h"
 
-#include <QDialogButtonBox>
-#include <QHeaderView>
-#include <QLabel>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QQueue>
-#include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -80,14 +80,47 @@ std::vector<Rangee> rangees(const PlanImport& plan)
   return liste;
 }
 
+// The dialog opens this many characters wide and lines high.
+constexpr int LargeurCaracteres = 80;
+constexpr int HauteurLignes = 24;
+const QColor RougeRefus(200, 0, 0);
+
+// The preview's rows: the line numbers to the right, the refused rows in red.
+class ModeleApercu : public ModeleGrille
+{
+public:
+  ModeleApercu(std::vector<bool> refus, QColor rouge, QObject* parent)
+      : ModeleGrille(parent), refus_(std::move(refus)), rouge_(rouge)
+  {
+  }
+  using ModeleGrille::remplacer;
+
+protected:
+  Qt::Alignment alignement(int ligne, int colonne) const override
+  {
+    return colonne == 0 ? Qt::AlignRight | Qt::AlignVCenter
+                        : ModeleGrille::alignement(ligne, colonne);
+  }
+  QVariant autreDonnee(int ligne, int, int role) const override
+  {
+    if (role == Qt::ForegroundRole && refus_.at(static_cast<std::size_t>(ligne))) {
+      return rouge_;
+    }
+    return {};
+  }
+
+private:
+  std::vector<bool> refus_;
+  QColor rouge_;
+};
+
 } // namespace
 
 DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QWidget* parent)
     : QDialog(parent)
 {
-  setObjectName(QStringLiteral("DialogueImport"));
-  setWindowTitle(QStringLiteral("Importation du stock"));
-  auto* disposition = new QVBoxLayout(this);
+  Ui::DialogueImport ui;
+  ui.setupUi(this);
 
   const QString bilan = texteQt(plan.Bilan());
   QString texte;
@@ -104,58 +137,39 @@ DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QW
     }
   }
   resume() = texte + QLatin1Char(' ') + bilan;
-  auto* entete = new QLabel(texte + QStringLiteral("\n") + bilan, this);
-  entete->setObjectName(QStringLiteral("ResumeImport"));
-  entete->setWordWrap(true);
-  disposition->addWidget(entete);
+  ui.ResumeImport->setText(texte + QStringLiteral("\n") + bilan);
 
   const std::vector<Rangee> liste = rangees(plan);
-  auto* grille = new QTableWidget(static_cast<int>(liste.size()), 3, this);
-  grille->setObjectName(QStringLiteral("ApercuImport"));
-  grille->setAccessibleName(QStringLiteral("Lignes du fichier importé"));
-  grille->setHorizontalHeaderLabels(
-      {QStringLiteral("Ligne"), QStringLiteral("Effet"), QStringLiteral("Détail")});
-  grille->verticalHeader()->hide();
-  grille->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grille->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grille->horizontalHeader()->setStretchLastSection(true);
-  grille->verticalHeader()->setDefaultSectionSize(grille->fontMetrics().height() + 8);
+  std::vector<bool> refus;
+  std::vector<QStringList> lignes;
   apercu().clear();
-  for (int r = 0; r < static_cast<int>(liste.size()); ++r) {
-    const Rangee& rangee = liste[static_cast<std::size_t>(r)];
+  for (const Rangee& rangee : liste) {
     const QString numero = rangee.numero > 0 ? QString::number(rangee.numero) : QString();
     const QStringList cellules{numero, rangee.effet, rangee.detail};
-    for (int c = 0; c < cellules.size(); ++c) {
-      auto* item = new QTableWidgetItem(cellules[c]);
-      if (c == 0) {
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      }
-      if (rangee.refus) {
-        item->setForeground(QColor(200, 0, 0));
-      }
-      grille->setItem(r, c, item);
-    }
+    refus.push_back(rangee.refus);
+    lignes.push_back(cellules);
     apercu().append(cellules.join(QLatin1Char('\t')));
   }
-  grille->resizeColumnsToContents();
-  disposition->addWidget(grille);
+  auto* modele = new ModeleApercu(std::move(refus), Teintes::texte(palette(), RougeRefus), this);
+  modele->remplacer({QStringLiteral("Ligne"), QStringLiteral("Effet"), QStringLiteral("Détail")},
+                    std::move(lignes));
+  ui.ApercuImport->setModel(modele);
+  Polices::ajusterLignes(ui.ApercuImport);
+  ui.ApercuImport->resizeColumnsToContents();
 
-  auto* boutons = new QDialogButtonBox(this);
   if (plan.applicable()) {
     QPushButton* remplacer =
-        boutons->addButton(QStringLiteral("Remplacer le stock"), QDialogButtonBox::AcceptRole);
+        ui.Boutons->addButton(QStringLiteral("Remplacer le stock"), QDialogButtonBox::AcceptRole);
     remplacer->setObjectName(QStringLiteral("RemplacerStock"));
-    QPushButton* annuler = boutons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* annuler = ui.Boutons->addButton(QDialogButtonBox::Cancel);
     annuler->setText(QStringLiteral("Annuler"));
     // Enter alone never replaces the stock.
     annuler->setDefault(true);
   } else {
-    boutons->addButton(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+    ui.Boutons->addButton(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
   }
-  connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  disposition->addWidget(boutons);
-  resize(560, 420);
+  const QFontMetrics mesure(font());
+  resize(mesure.averageCharWidth() * LargeurCaracteres, mesure.height() * HauteurLignes);
 }
 
 bool DialogueImport::demander(QWidget* parent, const PlanImport& plan, const QString& chemin)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FrmTimbres.h"
 
-#include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
 #include "app/DialogueHistorique.h"
@@ -15,10 +14,10 @@
 #include "app/OngletStock.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
-#include "app/PlacementTwips.h"
 #include "app/PlateformeQt.h"
 #include "app/SiteFabricant.h"
 #include "app/SonClic.h"
+#include "app/Teintes.h"
 #include "base/Nombres.h"
 #include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
@@ -49,6 +48,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -62,6 +62,10 @@ constexpr int IndexOngletTarifs = 2;
 constexpr int IndexOngletAPropos = 3;
 constexpr int PositionPlancher = -5000;
 constexpr double TwipsParPixel = 15.0;
+// The skin is drawn for a window of 634 x 497 pixels whose title band is 25 pixels high.
+constexpr int LargeurHabillage = 634;
+constexpr int HauteurHabillage = 497;
+constexpr int HauteurBandeHabillage = 25;
 // A command of the command line holds the folder for a moment only; the window waits for it.
 constexpr std::chrono::milliseconds AttenteVerrouFenetre{5000};
 // Long enough for the window's first paint to be on screen, short beside a user's first click.
@@ -103,9 +107,7 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
 {
   setObjectName(QStringLiteral("FrmTimbres"));
   setWindowTitle(QStringLiteral("Oblitrix"));
-  setFixedSize(PlacementTwips::pixels(LargeurTwips), PlacementTwips::pixels(HauteurTwips));
   setAutoFillBackground(false);
-  Apparence::appliquerALaFenetre(*this, QColor(192, 192, 192));
 
   son_ = new SonClic(this);
   son_->setActif(etat_.BoolBoutonsSonores);
@@ -115,6 +117,14 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
 
   chrome_ = new Chrome(this);
   construireOnglets();
+  // The title strip over the tab set; the window is as large as they need at the desktop's
+  // font, and grows with it.
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setObjectName(QStringLiteral("DispositionFenetre"));
+  disposition->setContentsMargins(3, 0, 4, 6);
+  disposition->setSpacing(0);
+  disposition->addLayout(chrome_->bandeau());
+  disposition->addWidget(onglets_);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -140,9 +150,10 @@ void FrmTimbres::construireOnglets()
 {
   onglets_ = new QTabWidget(this);
   onglets_->setObjectName(QStringLiteral("Onglets"));
-  onglets_->setGeometry(PlacementTwips::rectangle(45, 375, 9405, 6990));
   onglets_->setIconSize(QSize(22, 15));
   onglets_->tabBar()->setExpanding(false);
+  // The four captions side by side, never behind scroll arrows.
+  onglets_->tabBar()->setUsesScrollButtons(false);
 
   ongletAffranchissement_ =
       new OngletAffranchissement(*affranchissement_, *solveur_, destinations());
@@ -158,7 +169,7 @@ void FrmTimbres::construireOnglets()
                    QStringLiteral("  Stock de Timbres"));
   onglets_->addTab(pageTarifs_, Images::icone(QStringLiteral(":/images/onglet-tarifs.png")),
                    QStringLiteral("  Tarifs"));
-  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/A propos de..."));
+  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/À propos de..."));
   onglets_->setCurrentIndex(0);
 
   connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);
@@ -590,8 +601,11 @@ void FrmTimbres::placerALaPositionEnregistree()
 {
   const QScreen* ecran = QGuiApplication::primaryScreen();
   const QRect surface = ecran != nullptr ? ecran->geometry() : QRect(0, 0, 1024, 768);
-  const double hautCentre = (surface.height() * TwipsParPixel - HauteurTwips) * 0.5;
-  const double gaucheCentre = (surface.width() * TwipsParPixel - LargeurTwips) * 0.5;
+  // The window's size as its layout gives it at the desktop's font and style.
+  ensurePolished();
+  ajusterTaille();
+  const double hautCentre = (surface.height() - height()) * TwipsParPixel * 0.5;
+  const double gaucheCentre = (surface.width() - width()) * TwipsParPixel * 0.5;
   const double haut = lirePosition(Reglage::PositionHaut, hautCentre);
   const double gauche = lirePosition(Reglage::PositionGauche, gaucheCentre);
   move(static_cast<int>(std::lround(gauche / TwipsParPixel)),
@@ -812,6 +826,29 @@ void FrmTimbres::closeEvent(QCloseEvent* evenement)
   evenement->accept();
 }
 
+void FrmTimbres::ajusterTaille()
+{
+  // The grids take no room of their own making (a table view asks for 256 x 192 pixels): what
+  // they must show is their minimum, which the size hints do not count.
+  QLayout* disposition = layout();
+  disposition->activate();
+  const QSize taille = disposition->totalSizeHint().expandedTo(disposition->totalMinimumSize());
+  if (taille != minimumSize() || taille != maximumSize()) {
+    setFixedSize(taille);
+  }
+}
+
+bool FrmTimbres::event(QEvent* evenement)
+{
+  const bool traite = QWidget::event(evenement);
+  // A control that changed its needs (a font, a tab made, a text shown) has the layout asked
+  // again: the window takes the size it comes to.
+  if (evenement->type() == QEvent::LayoutRequest) {
+    ajusterTaille();
+  }
+  return traite;
+}
+
 bool FrmTimbres::eventFilter(QObject* objet, QEvent* evenement)
 {
   if (evenement->type() == QEvent::KeyPress &&
@@ -831,7 +868,7 @@ void FrmTimbres::paintEvent(QPaintEvent*)
   QPainter peintre(this);
   peintre.setRenderHint(QPainter::Antialiasing);
   if (chrome_->translucide()) {
-    const RegionFenetre r = Chrome::CreerRegionFenetre(1, 1, 0, 0);
+    const RegionFenetre r = Chrome::regionPour(size());
     QPainterPath contour;
     contour.addRoundedRect(QRectF(rect()), r.ellipseLargeur / 2.0, r.ellipseHauteur / 2.0);
     peintre.setClipPath(contour);
@@ -839,15 +876,29 @@ void FrmTimbres::paintEvent(QPaintEvent*)
   peintre.fillRect(rect(), QColor(192, 192, 192));
   const qreal rapport = devicePixelRatioF();
   if (habillage_.isNull() || habillage_.devicePixelRatio() != rapport) {
-    habillage_ = Images::icone(QStringLiteral(":/images/fond.png")).pixmap(size(), rapport);
+    habillage_ = Images::icone(QStringLiteral(":/images/fond.png"))
+                     .pixmap(QSize(LargeurHabillage, HauteurHabillage), rapport);
   }
-  peintre.drawPixmap(rect(), habillage_);
+  // The skin's blue band behind the title strip, however high the font makes it; below it, the
+  // skin's light ground, or the scheme's own on a dark desktop.
+  const int bandeau = onglets_->geometry().top();
+  // Source rectangles in the picture's own pixels.
+  const double bande =
+      static_cast<double>(habillage_.height()) * HauteurBandeHabillage / HauteurHabillage;
+  peintre.drawPixmap(QRectF(0, 0, width(), bandeau), habillage_,
+                     QRectF(0, 0, habillage_.width(), bande));
+  const QRectF corps(0, bandeau, width(), height() - bandeau);
+  if (Teintes::sombre(palette())) {
+    peintre.fillRect(corps, palette().color(QPalette::Window));
+  } else {
+    peintre.drawPixmap(corps, habillage_,
+                       QRectF(0, bande, habillage_.width(), habillage_.height() - bande));
+  }
 }
 
 void FrmTimbres::showEvent(QShowEvent* evenement)
 {
   QWidget::showEvent(evenement);
-  ongletAffranchissement_->replacer();
   // The sound system takes a while to start: once the window is up, before the user can click.
   if (!son_->prepare()) {
     QTimer::singleShot(DelaiPreparationSon, son_, &SonClic::preparer);

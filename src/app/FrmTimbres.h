@@ -36,16 +36,13 @@ struct EtatApplication;
 struct OperationStock;
 
 // The main window: the chrome, the four tabs, the initialisation that reads every data file,
-// and the closing sequence that saves the stock and the window's position.
+// and the closing sequence that saves the stock and the window's position. It is as large as
+// its tabs need at the desktop's font, and grows with that font.
 class FrmTimbres : public QWidget
 {
   Q_OBJECT
 
 public:
-  // The window's size in twips; 15 twips make a pixel.
-  static constexpr int LargeurTwips = 9510;
-  static constexpr int HauteurTwips = 7455;
-
   FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonnees,
              QWidget* parent = nullptr);
   ~FrmTimbres() override;
@@ -119,11 +116,15 @@ signals:
 
 protected:
   void closeEvent(QCloseEvent* evenement) override;
+  bool event(QEvent* evenement) override;
   bool eventFilter(QObject* objet, QEvent* evenement) override;
   void paintEvent(QPaintEvent* evenement) override;
   void showEvent(QShowEvent* evenement) override;
 
 private:
+  // The window as large as its layout needs: every control at its size hint, and the grids at
+  // the rows they show at least. It grows with the desktop's font; the user cannot resize it.
+  void ajusterTaille();
   void construireOnglets();
   QWidget* construireOngletStock(QWidget* page);
   QWidget* construireOngletTarifs(QWidget* page);

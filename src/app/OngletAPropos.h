@@ -7,7 +7,7 @@
 namespace oblitrix {
 
 // Update-and-about tab: the about texts, the two options, the product-page link and
-// the update frame with its credentials.
+// the update frame with its credentials; a view of its form (OngletAPropos.ui).
 class OngletAPropos : public QWidget
 {
   Q_OBJECT
@@ -49,9 +49,14 @@ signals:
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
-  void showEvent(QShowEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
 
 private:
+  // The title half as large again as the texts, the update command as wide as its captions.
+  void appliquerPolice();
+  // The blue texts in the desktop's scheme.
+  void appliquerCouleurs();
+
   struct Widgets;
   Widgets* w_ = nullptr;
 };

@@ -26,7 +26,6 @@ public:
 
 protected:
   void showEvent(QShowEvent* evenement) override;
-  void resizeEvent(QResizeEvent* evenement) override;
 
 private:
   Fabrique fabrique_;

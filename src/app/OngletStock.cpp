@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/OngletStock.h"
-#include "app/Images.h"
 
 #include <algorithm>
 #include <optional>
@@ -9,27 +8,33 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTableWidget>
 
 #include "app/BoiteMessage.h"
+#include "app/ColonnesProportionnelles.h"
 #include "app/CurseurPresser.h"
-#include "app/PlacementTwips.h"
+#include "app/ModeleStock.h"
+#include "app/Polices.h"
+#include "app/Teintes.h"
 #include "stock/EditeurStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
+#include "ui_OngletStock.h"
 
 namespace oblitrix {
 
 namespace {
 
 const QColor JauneClair(255, 255, 192);
+// The texts on the left wrap at about this many characters; the grid is this wide at least and
+// shows this many rows at least.
+constexpr int LargeurTextesCaracteres = 29;
+constexpr int LargeurGrilleCaracteres = 42;
+constexpr int LignesGrilleMinimum = 10;
 
 QString texteQt(const std::string& texte)
 {
@@ -58,86 +63,28 @@ bool toucheCaractere(const QKeyEvent* e)
 
 struct OngletStock::Widgets
 {
-  explicit Widgets(QWidget* page) : placement(page) {}
-
-  PlacementTwips placement;
-  QTableWidget* grille = nullptr;
+  Ui::OngletStock ui;
+  ModeleStock* modele = nullptr;
   QLineEdit* txtDataEntry = nullptr;
   QComboBox* comboDataEntry = nullptr;
-  QLabel* totalEuros = nullptr;
-  QLabel* totalFrancs = nullptr;
-  QPushButton* imprimer = nullptr;
   bool enMiseAJour = false;
 };
 
 OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent)
     : QWidget(parent), stock_(stock), tarifs_(tarifs), editeur_(new EditeurStock(stock, tarifs)),
-      w_(new Widgets(this))
+      w_(new Widgets)
 {
-  setObjectName(QStringLiteral("OngletStock"));
-  setFont(PlacementTwips::policeOnglet(font()));
-  auto& place = w_->placement;
-  QFont gras = font();
-  gras.setBold(true);
-
-  auto* titre = new QLabel(
-      QStringLiteral("Liste des timbres disponibles, avec valeurs et quantités :"), this);
-  titre->setObjectName(QStringLiteral("LabelTitreStock"));
-  titre->setFont(gras);
-  titre->setWordWrap(true);
-  titre->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  place.placer(titre, 120, 480, 2655, 915);
-
-  auto* aide = new QLabel(
-      QStringLiteral(
-          "Pour les timbres à validité permanante, n'utilisez pas la colonne des valeurs "
-          "mais la liste déroulante de la quatrième colonne. La valeur sera "
-          "automatiqument renseignée, et évoluera en cas de modifications des tarifs."),
-      this);
-  aide->setObjectName(QStringLiteral("Label25"));
-  aide->setWordWrap(true);
-  aide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  place.placer(aide, 120, 1500, 2595, 2475);
+  w_->ui.setupUi(this);
+  Ui::OngletStock& ui = w_->ui;
 
   // The stock grid: its heading row is the header, stamp row r is the grid's row r - 1.
-  auto* g = new QTableWidget(StockTimbres::NombreLignes, StockTimbres::NombreColonnes, this);
-  w_->grille = g;
-  g->setObjectName(QStringLiteral("GrilleTimbres"));
-  g->setAccessibleName(QStringLiteral("Liste des timbres disponibles"));
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setTabKeyNavigation(false);
-  g->verticalHeader()->hide();
-  g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  g->verticalHeader()->setDefaultSectionSize(PlacementTwips::pixels(255));
-  g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  QTableView* g = ui.GrilleTimbres;
+  w_->modele = new ModeleStock(stock_, this);
+  g->setModel(w_->modele);
   g->horizontalHeader()->setSectionsClickable(false);
-  g->horizontalHeader()->setHighlightSections(false);
-  g->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   g->horizontalHeader()->setToolTip(QStringLiteral("Double-cliquer sur un titre pour trier"));
-  QStringList entetes;
-  for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-    entetes << texteQt(stock_.cellule(0, c));
-    g->setColumnWidth(c, PlacementTwips::pixels(c == StockTimbres::ColonnePermanente ? 1800 : 990));
-  }
-  g->setHorizontalHeaderLabels(entetes);
-  QPalette fond = g->palette();
-  fond.setColor(QPalette::Base, JauneClair);
-  g->setPalette(fond);
-  for (int r = 0; r < StockTimbres::NombreLignes; ++r) {
-    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      auto* item = new QTableWidgetItem;
-      item->setTextAlignment(c == StockTimbres::ColonnePermanente
-                                 ? Qt::AlignLeft | Qt::AlignVCenter
-                                 : Qt::AlignRight | Qt::AlignVCenter);
-      if (c == StockTimbres::ColonneQuantite) {
-        item->setBackground(Qt::white);
-      }
-      g->setItem(r, c, item);
-    }
-  }
-  g->setCurrentCell(0, 0);
-  place.placer(g, 2820, 420, 5055, 6435);
+  new ColonnesProportionnelles(g, {990, 990, 990, 1800});
+  g->setCurrentIndex(w_->modele->index(0, 0));
 
   // The two editors lie over the current cell, inside the grid.
   w_->txtDataEntry = new QLineEdit(g->viewport());
@@ -160,17 +107,6 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   }
   // What the user types is what the cell takes: no label completed behind their back.
   w_->comboDataEntry->setCompleter(nullptr);
-  // The list drops down wider than the cell, so that every label shows whole.
-  {
-    QAbstractItemView* vue = w_->comboDataEntry->view();
-    const QFontMetrics mesure(vue->font());
-    int largeur = 0;
-    for (int i = 0; i < w_->comboDataEntry->count(); ++i) {
-      largeur = std::max(largeur, mesure.horizontalAdvance(w_->comboDataEntry->itemText(i)));
-    }
-    vue->setMinimumWidth(largeur + vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                         4 * vue->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
-  }
   w_->comboDataEntry->hide();
   connect(w_->comboDataEntry, &QComboBox::editTextChanged, this, [this](const QString& texte) {
     if (!w_->enMiseAJour) {
@@ -180,84 +116,82 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   // Enter takes the text of the list, as a click elsewhere in the grid would.
   w_->comboDataEntry->installEventFilter(this);
 
-  connect(g, &QTableWidget::currentCellChanged, this, [this](int ligne, int colonne) {
-    if (!w_->enMiseAJour && ligne >= 0 && colonne >= 0) {
-      const bool commis = editeur_->edition() != EditionStock::Fermee;
-      editeur_->ChangerCellule(ligne + 1, colonne);
-      apresCommit(commis, false);
-    }
-  });
-  connect(g, &QTableWidget::cellClicked, this, [this](int ligne, int colonne) {
+  connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& courant) {
+            if (!w_->enMiseAJour && courant.isValid()) {
+              const bool commis = editeur_->edition() != EditionStock::Fermee;
+              editeur_->ChangerCellule(courant.row() + 1, courant.column());
+              apresCommit(commis, false);
+            }
+          });
+  connect(g, &QTableView::clicked, this, [this](const QModelIndex& index) {
     const bool commis = editeur_->edition() != EditionStock::Fermee;
-    editeur_->Cliquer(ligne + 1, colonne);
+    editeur_->Cliquer(index.row() + 1, index.column());
     apresCommit(commis, true);
   });
-  connect(g, &QTableWidget::cellDoubleClicked, this, [this](int, int colonne) { trier(colonne); });
+  connect(g, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& index) { trier(index.column()); });
   connect(g->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &OngletStock::trier);
   connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placerEditeurs(); });
   connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placerEditeurs(); });
   g->installEventFilter(this);
 
-  auto* labelValeur = new QLabel(QStringLiteral("Valeur du stock :"), this);
-  labelValeur->setObjectName(QStringLiteral("LabelValeurStock"));
-  labelValeur->setWordWrap(true);
-  labelValeur->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  place.placer(labelValeur, 180, 6240, 945, 555);
-
-  auto total = [&](const QString& nom, const QString& accessible, int y, const QString& unite) {
-    auto* label = new QLabel(this);
-    label->setObjectName(nom);
-    label->setAccessibleName(accessible);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    place.placer(label, 1140, y, 1275, 255);
-    auto* labelUnite = new QLabel(unite, this);
-    labelUnite->setObjectName(nom + QStringLiteral("Unite"));
-    place.placer(labelUnite, 2460, y, 240, 255);
-    return label;
-  };
-  w_->totalEuros = total(QStringLiteral("TotalEuros"), QStringLiteral("Valeur du stock en euros"),
-                         6180, QStringLiteral("€"));
-  w_->totalFrancs = total(QStringLiteral("TotalFrancs"),
-                          QStringLiteral("Valeur du stock en francs"), 6540, QStringLiteral("F"));
-
-  w_->imprimer = new QPushButton(this);
-  w_->imprimer->setObjectName(QStringLiteral("ImprimerStock"));
-  w_->imprimer->setIcon(Images::icone(QStringLiteral(":/images/imprimer-grand.png")));
-  w_->imprimer->setIconSize(QSize(64, 64));
-  w_->imprimer->setToolTip(QStringLiteral("Imprimer la liste des timbres en stock"));
-  w_->imprimer->setAccessibleName(w_->imprimer->toolTip());
-  w_->imprimer->setCursor(CurseurPresser());
-  place.placer(w_->imprimer, 7980, 5760, 1275, 1095);
-  connect(w_->imprimer, &QPushButton::clicked, this, &OngletStock::imprimerStockDemande);
-
-  auto* historique = new QPushButton(QStringLiteral("Dernières\ndiminutions"), this);
-  historique->setObjectName(QStringLiteral("HistoriqueDiminutions"));
-  historique->setToolTip(QStringLiteral("Afficher les dernières diminutions du stock"));
-  historique->setAccessibleName(historique->toolTip());
-  historique->setCursor(CurseurPresser());
-  place.placer(historique, 7980, 5040, 1275, 600);
-  connect(historique, &QPushButton::clicked, this, &OngletStock::historiqueDemande);
-  // The stock to and from a spreadsheet, beside the grid above the print button.
-  auto echange = [&](const QString& nom, const QString& texte, const QString& aide, int y) {
-    auto* bouton = new QPushButton(texte, this);
-    bouton->setObjectName(nom);
-    bouton->setToolTip(aide);
+  for (QPushButton* bouton :
+       {ui.ImprimerStock, ui.HistoriqueDiminutions, ui.ExporterStock, ui.ImporterStock}) {
     bouton->setCursor(CurseurPresser());
-    place.placer(bouton, 7980, y, 1275, 420);
-    return bouton;
-  };
-  connect(echange(QStringLiteral("ExporterStock"), QStringLiteral("Exporter…"),
-                  QStringLiteral("Enregistrer le stock dans un fichier CSV pour un tableur"), 420),
-          &QPushButton::clicked, this, &OngletStock::exporterStockDemande);
-  connect(echange(QStringLiteral("ImporterStock"), QStringLiteral("Importer…"),
-                  QStringLiteral("Remplacer le stock par celui d'un fichier CSV, après un aperçu"),
-                  900),
-          &QPushButton::clicked, this, &OngletStock::importerStockDemande);
+  }
+  connect(ui.ImprimerStock, &QPushButton::clicked, this, &OngletStock::imprimerStockDemande);
+  connect(ui.HistoriqueDiminutions, &QPushButton::clicked, this, &OngletStock::historiqueDemande);
+  connect(ui.ExporterStock, &QPushButton::clicked, this, &OngletStock::exporterStockDemande);
+  connect(ui.ImporterStock, &QPushButton::clicked, this, &OngletStock::importerStockDemande);
 
+  appliquerPolice();
+  appliquerCouleurs();
   rafraichir();
+}
+
+void OngletStock::appliquerPolice()
+{
+  Ui::OngletStock& ui = w_->ui;
+  const QFontMetrics mesure(font());
+  // The texts on the left wrap in a column of about thirty characters.
+  const int colonne = mesure.averageCharWidth() * LargeurTextesCaracteres;
+  ui.LabelTitreStock->setFixedWidth(colonne);
+  ui.Label25->setFixedWidth(colonne);
+  Polices::ajusterLignes(ui.GrilleTimbres);
+  ui.GrilleTimbres->setMinimumSize(mesure.averageCharWidth() * LargeurGrilleCaracteres,
+                                   ui.GrilleTimbres->horizontalHeader()->sizeHint().height() +
+                                       LignesGrilleMinimum * (mesure.height() + 4));
+  // The list drops down wider than the cell, so that every label shows whole.
+  QAbstractItemView* vue = w_->comboDataEntry->view();
+  const QFontMetrics mesureListe(vue->font());
+  int largeur = 0;
+  for (int i = 0; i < w_->comboDataEntry->count(); ++i) {
+    largeur = std::max(largeur, mesureListe.horizontalAdvance(w_->comboDataEntry->itemText(i)));
+  }
+  vue->setMinimumWidth(largeur + vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       4 * vue->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
+  placerEditeurs();
+}
+
+void OngletStock::appliquerCouleurs()
+{
+  // Pale yellow cells, the quantities on white; on a dark desktop, their dark equivalents.
+  QTableView* g = w_->ui.GrilleTimbres;
+  QPalette fond = g->palette();
+  fond.setColor(QPalette::Base, Teintes::fond(palette(), JauneClair));
+  g->setPalette(fond);
+  w_->modele->definirFondQuantites(Teintes::fond(palette(), Qt::white));
+}
+
+void OngletStock::changeEvent(QEvent* evenement)
+{
+  QWidget::changeEvent(evenement);
+  if (evenement->type() == QEvent::FontChange) {
+    appliquerPolice();
+  } else if (evenement->type() == QEvent::PaletteChange) {
+    appliquerCouleurs();
+  }
 }
 
 OngletStock::~OngletStock()
@@ -313,24 +247,18 @@ void OngletStock::afficher(bool donnerFocus)
     return;
   }
   w_->enMiseAJour = true;
-  QTableWidget* g = w_->grille;
-  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      const QString texte = texteQt(stock_.cellule(r, c));
-      QTableWidgetItem* item = g->item(r - 1, c);
-      if (item->text() != texte) {
-        item->setText(texte);
-      }
-    }
-  }
-  w_->totalEuros->setText(texteQt(stock_.TotalEuros()));
-  w_->totalFrancs->setText(texteQt(stock_.TotalFrancs()));
+  Ui::OngletStock& ui = w_->ui;
+  QTableView* g = ui.GrilleTimbres;
+  w_->modele->actualiser();
+  ui.TotalEuros->setText(texteQt(stock_.TotalEuros()));
+  ui.TotalFrancs->setText(texteQt(stock_.TotalFrancs()));
   // A label named for screen readers no longer gives its text: the amount goes in the
   // description.
-  w_->totalEuros->setAccessibleDescription(w_->totalEuros->text() + QStringLiteral(" €"));
-  w_->totalFrancs->setAccessibleDescription(w_->totalFrancs->text() + QStringLiteral(" F"));
+  ui.TotalEuros->setAccessibleDescription(ui.TotalEuros->text() + QStringLiteral(" €"));
+  ui.TotalFrancs->setAccessibleDescription(ui.TotalFrancs->text() + QStringLiteral(" F"));
   if (editeur_->ligneCourante() >= 1) {
-    g->setCurrentCell(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
+    g->setCurrentIndex(
+        w_->modele->index(editeur_->ligneCourante() - 1, editeur_->colonneCourante()));
   }
 
   QLineEdit* texte = w_->txtDataEntry;
@@ -378,11 +306,11 @@ void OngletStock::afficher(bool donnerFocus)
 void OngletStock::placerEditeurs()
 {
   const QModelIndex index =
-      w_->grille->model()->index(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
+      w_->modele->index(editeur_->ligneCourante() - 1, editeur_->colonneCourante());
   if (!index.isValid()) {
     return;
   }
-  const QRect cellule = w_->grille->visualRect(index);
+  const QRect cellule = w_->ui.GrilleTimbres->visualRect(index);
   if (w_->txtDataEntry->isVisible()) {
     w_->txtDataEntry->setGeometry(cellule);
   }
@@ -392,18 +320,12 @@ void OngletStock::placerEditeurs()
   }
 }
 
-void OngletStock::showEvent(QShowEvent* evenement)
-{
-  w_->placement.suivreOnglets();
-  QWidget::showEvent(evenement);
-}
-
 bool OngletStock::eventFilter(QObject* objet, QEvent* evenement)
 {
   if (w_->enMiseAJour) {
     return QWidget::eventFilter(objet, evenement);
   }
-  if (objet == w_->grille) {
+  if (objet == w_->ui.GrilleTimbres) {
     if (evenement->type() == QEvent::FocusIn) {
       GrilleTimbresSaveEdits();
     } else if (evenement->type() == QEvent::KeyPress) {

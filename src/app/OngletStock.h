@@ -3,19 +3,14 @@
 
 #include <QWidget>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-
 namespace oblitrix {
 
 class StockTimbres;
 class Tarifs;
 class EditeurStock;
 
-// Stock tab: the stamps held, edited in place, and the value of the stock.
+// Stock tab: the stamps held, edited in place, and the value of the stock; a view of its form
+// (OngletStock.ui) over the stock and its editor.
 class OngletStock : public QWidget
 {
   Q_OBJECT
@@ -45,9 +40,13 @@ signals:
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
-  void showEvent(QShowEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
 
 private:
+  // Sizes that follow the font: the texts' column, the grid's rows, the list of labels.
+  void appliquerPolice();
+  // The grid's pale yellow and white in the desktop's scheme.
+  void appliquerCouleurs();
   void afficher(bool donnerFocus);
   void apresCommit(bool commis, bool donnerFocus);
   void placerEditeurs();

@@ -8,44 +8,42 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
-#include <QTabWidget>
-#include <QTableWidget>
 
 #include "app/BoiteMessage.h"
 #include "app/CurseurPresser.h"
-#include "app/PlacementTwips.h"
+#include "app/ModeleTarifs.h"
+#include "app/Polices.h"
+#include "app/Teintes.h"
 #include "editor/EditeurTarifs.h"
 #include "tariffs/AncienneteTarifs.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
+#include "ui_OngletTarifs.h"
 
 namespace oblitrix {
 
 namespace {
 
 const QColor JauneClair(255, 255, 192);
-constexpr std::array<const char*, NombreGrillesTarifs> Legendes = {"Lettre rapide et suivie",
-                                                                   "Lettre économique et livre",
-                                                                   "Lettre verte",
-                                                                   "Colis rapide",
-                                                                   "Colis économique",
-                                                                   "Zone"};
+const QColor RougeAvertissement(176, 0, 0);
+const QColor VertSauvegarde(192, 255, 192);
+// A price column is as wide as ten digits at least, the destination names as twenty-two
+// characters; the date line shows this many characters before it scrolls.
+const QString LargeurPrix = QStringLiteral("0000000000");
+constexpr int LargeurNomsCaracteres = 22;
+constexpr int LargeurDateMaximumCaracteres = 48;
+constexpr int LignesGrilleMinimum = 8;
 
 // logo 0 to 6: letter, parcel, rapide, économique, verte, books, tracked.
 constexpr std::array<const char*, NombreLogos> ImagesLogos = {
     ":/images/logo-lettre.png",     ":/images/logo-colis.png", ":/images/logo-rapide.png",
     ":/images/logo-economique.png", ":/images/logo-verte.png", ":/images/logo-livre.png",
     ":/images/logo-suivie.png"};
-// The format pictures share the first place, the services the second, the rest the third.
-constexpr std::array<int, NombreLogos> PlaceLogos = {0, 0, 1, 1, 1, 2, 2};
 
 QString texteQt(const std::string& texte)
 {
@@ -85,22 +83,14 @@ private:
 
 struct OngletTarifs::Widgets
 {
-  explicit Widgets(QWidget* page) : placement(page) {}
-
-  PlacementTwips placement;
+  Ui::OngletTarifs ui;
   std::array<QLabel*, NombreLogos> logos{};
-  QPushButton* sauve = nullptr;
-  QLineEdit* datetarif = nullptr;
-  QPushButton* imprimer = nullptr;
-  QTabWidget* onglets = nullptr;
-  std::array<QTableWidget*, NombreGrillesTarifs> grilles{};
+  std::array<QTableView*, NombreGrillesTarifs> grilles{};
+  std::array<ModeleTarifs*, NombreGrillesTarifs> modeles{};
   QLineEdit* txtDataEntry2 = nullptr;
   bool enMiseAJour = false;
 
   // Below the date: tariffs out of date with the update command, a prepared set that waits.
-  QLabel* avertissement = nullptr;
-  QPushButton* mettreAJour = nullptr;
-  QLabel* aVenir = nullptr;
   std::optional<DateCivile> aujourdhui;
   EtatTarifsAVenir etatAVenir;
 
@@ -113,39 +103,35 @@ struct OngletTarifs::Widgets
     }
     return -1;
   }
-  QTableWidget* grille(GrilleTarifs g) const { return grilles[static_cast<std::size_t>(g)]; }
+  QTableView* grille(GrilleTarifs g) const { return grilles[static_cast<std::size_t>(g)]; }
 };
 
 OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
                            const QString& dossierDonnees, QWidget* parent)
     : QWidget(parent), tarifs_(tarifs), destinations_(destinations), son_(new Son(this)),
       editeur_(new EditeurTarifs(tarifs, destinations, dossierDonnees.toStdString(), *son_)),
-      w_(new Widgets(this))
+      w_(new Widgets)
 {
-  setObjectName(QStringLiteral("OngletTarifs"));
-  setFont(PlacementTwips::policeOnglet(font()));
-  auto& place = w_->placement;
+  w_->ui.setupUi(this);
+  Ui::OngletTarifs& ui = w_->ui;
 
+  w_->logos = {ui.logo0, ui.logo1, ui.logo2, ui.logo3, ui.logo4, ui.logo5, ui.logo6};
   for (int i = 0; i < NombreLogos; ++i) {
-    auto* logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("logo%1").arg(i));
+    QLabel* logo = w_->logos[static_cast<std::size_t>(i)];
     logo->setPixmap(Images::icone(QString::fromLatin1(ImagesLogos[static_cast<std::size_t>(i)]))
                         .pixmap(QSize(27, 27)));
-    logo->setAlignment(Qt::AlignCenter);
-    place.placer(logo, 120 + 525 * PlaceLogos[static_cast<std::size_t>(i)], 330, 405, 405);
-    w_->logos[static_cast<std::size_t>(i)] = logo;
+    // The logos of one place take turns there: a place keeps its room when all of them hide.
+    QSizePolicy politique = logo->sizePolicy();
+    politique.setRetainSizeWhenHidden(true);
+    logo->setSizePolicy(politique);
   }
 
-  w_->sauve = new QPushButton(QStringLiteral("Sauvegarder les tarifs"), this);
-  w_->sauve->setObjectName(QStringLiteral("BoutonSauveTarifs"));
-  w_->sauve->setAccessibleName(w_->sauve->text());
-  w_->sauve->setStyleSheet(
-      QStringLiteral("QPushButton { background-color: rgb(192, 255, 192); "
-                     "border: 1px solid gray; }"
-                     "QPushButton:pressed { background-color: rgb(160, 224, 160); }"));
-  place.placer(w_->sauve, 3000, 360, 2835, 315);
-  w_->sauve->hide();
-  connect(w_->sauve, &QPushButton::clicked, this, [this] {
+  // The save command comes and goes beside the date without moving it.
+  QSizePolicy politique = ui.BoutonSauveTarifs->sizePolicy();
+  politique.setRetainSizeWhenHidden(true);
+  ui.BoutonSauveTarifs->setSizePolicy(politique);
+  ui.BoutonSauveTarifs->hide();
+  connect(ui.BoutonSauveTarifs, &QPushButton::clicked, this, [this] {
     const Statut statut = editeur_->BoutonSauveTarifs([this](const QuestionOuiNon& question) {
       return BoiteMessage::afficher(this, QMessageBox::Question, texteQt(question.titre),
                                     texteQt(question.texte), QMessageBox::Yes | QMessageBox::No,
@@ -155,93 +141,55 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
     montrerEchec(statut);
   });
 
-  // The date is read from the files and written back with them; it is not edited here.
-  w_->datetarif = new QLineEdit(this);
-  w_->datetarif->setObjectName(QStringLiteral("Datetarif"));
-  w_->datetarif->setAccessibleName(QStringLiteral("Date des tarifs"));
-  w_->datetarif->setReadOnly(true);
-  w_->datetarif->setAlignment(Qt::AlignCenter);
-  // The date line of the shipped files is a sentence: the field reaches left to the save
-  // command's end so that it shows whole.
-  QFont etroiteDate = w_->datetarif->font();
-  etroiteDate.setStretch(QFont::SemiCondensed);
-  w_->datetarif->setFont(etroiteDate);
-  place.placer(w_->datetarif, 5880, 360, 8475 - 5880, 285);
+  ui.AvertissementTarifs->hide();
+  ui.MettreAJourTarifs->setCursor(CurseurPresser());
+  ui.MettreAJourTarifs->hide();
+  connect(ui.MettreAJourTarifs, &QPushButton::clicked, this, &OngletTarifs::miseAJourDemandee);
+  ui.TarifsAVenir->hide();
 
-  QPalette rouge = palette();
-  rouge.setColor(QPalette::WindowText, QColor(176, 0, 0));
-  w_->avertissement = new QLabel(this);
-  w_->avertissement->setObjectName(QStringLiteral("AvertissementTarifs"));
-  w_->avertissement->setPalette(rouge);
-  QFont gras = w_->avertissement->font();
-  gras.setBold(true);
-  w_->avertissement->setFont(gras);
-  w_->avertissement->hide();
-  w_->mettreAJour = new QPushButton(QStringLiteral("Mettre à jour les tarifs"), this);
-  w_->mettreAJour->setObjectName(QStringLiteral("MettreAJourTarifs"));
-  w_->mettreAJour->setCursor(CurseurPresser());
-  w_->mettreAJour->hide();
-  connect(w_->mettreAJour, &QPushButton::clicked, this, &OngletTarifs::miseAJourDemandee);
-  w_->aVenir = new QLabel(this);
-  w_->aVenir->setObjectName(QStringLiteral("TarifsAVenir"));
-  w_->aVenir->hide();
+  ui.ImprimerTarif->setCursor(CurseurPresser());
+  connect(ui.ImprimerTarif, &QPushButton::clicked, this, &OngletTarifs::imprimerTarifDemande);
 
-  w_->imprimer = new QPushButton(this);
-  w_->imprimer->setObjectName(QStringLiteral("ImprimerTarif"));
-  w_->imprimer->setIcon(Images::icone(QStringLiteral(":/images/imprimer.png")));
-  w_->imprimer->setIconSize(QSize(28, 28));
-  w_->imprimer->setCursor(CurseurPresser());
-  place.placer(w_->imprimer, 8580, 390, 735, 555);
-  connect(w_->imprimer, &QPushButton::clicked, this, &OngletTarifs::imprimerTarifDemande);
-
-  w_->onglets = new QTabWidget(this);
-  w_->onglets->setObjectName(QStringLiteral("OngletsTarifs"));
-  w_->onglets->setAccessibleName(QStringLiteral("Tables des tarifs"));
-  w_->onglets->setDocumentMode(false);
-  // Six captions in the width of the tab: a narrower face keeps them on one row.
-  QFont etroite = w_->onglets->tabBar()->font();
+  // Six captions side by side, never behind scroll arrows: a narrower face of the desktop's
+  // size keeps them within the window's width.
+  QFont etroite;
   etroite.setStretch(QFont::Condensed);
-  w_->onglets->tabBar()->setFont(etroite);
-  w_->onglets->tabBar()->setExpanding(false);
-  place.placer(w_->onglets, 60, 720, 9255, 6255);
+  ui.OngletsTarifs->tabBar()->setFont(etroite);
+  ui.OngletsTarifs->tabBar()->setUsesScrollButtons(false);
+  ui.OngletsTarifs->tabBar()->setExpanding(false);
+  w_->grilles = {ui.GrilleLettreR, ui.GrilleLettreE, ui.GrilleLettreV,
+                 ui.GrilleColisR,  ui.GrilleColisE,  ui.GrilleDestinations};
   for (int i = 0; i < NombreGrillesTarifs; ++i) {
-    auto* g = new QTableWidget;
-    g->setObjectName(texteQt(std::string(NomGrille(grilleDe(i)))));
-    g->setAccessibleName(QString::fromUtf8(Legendes[static_cast<std::size_t>(i)]));
+    QTableView* g = w_->grilles[static_cast<std::size_t>(i)];
+    auto* modele = new ModeleTarifs(grilleDe(i) == GrilleTarifs::GrilleDestinations, this);
+    w_->modeles[static_cast<std::size_t>(i)] = modele;
+    g->setModel(modele);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setTabKeyNavigation(false);
     g->verticalHeader()->hide();
-    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setDefaultSectionSize(PlacementTwips::pixels(255));
     QHeaderView* entete = g->horizontalHeader();
     entete->setSectionResizeMode(QHeaderView::Fixed);
     entete->setSectionsClickable(false);
     entete->setHighlightSections(false);
     entete->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    QPalette fond = g->palette();
-    fond.setColor(QPalette::Base, JauneClair);
-    g->setPalette(fond);
     g->installEventFilter(this);
-    w_->grilles[static_cast<std::size_t>(i)] = g;
-    w_->onglets->addTab(g, QString::fromUtf8(Legendes[static_cast<std::size_t>(i)]));
 
-    connect(g, &QTableWidget::currentCellChanged, this, [this, i](int ligne, int colonne) {
-      if (!w_->enMiseAJour && ligne >= 0 && colonne >= 0) {
-        editeur_->ChoisirCellule(grilleDe(i), ligne + 1, colonne);
-        afficher(false);
-      }
-    });
-    connect(g, &QTableWidget::cellClicked, this, [this, i](int ligne, int colonne) {
-      editeur_->CliquerCellule(grilleDe(i), ligne + 1, colonne);
+    connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, i](const QModelIndex& courant) {
+              if (!w_->enMiseAJour && courant.isValid()) {
+                editeur_->ChoisirCellule(grilleDe(i), courant.row() + 1, courant.column());
+                afficher(false);
+              }
+            });
+    connect(g, &QTableView::clicked, this, [this, i](const QModelIndex& index) {
+      editeur_->CliquerCellule(grilleDe(i), index.row() + 1, index.column());
       afficher(true);
     });
     connect(g->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placerEditeur(); });
     connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placerEditeur(); });
   }
-  // The print command lies over the right end of the inner tab strip.
-  w_->imprimer->raise();
-  connect(w_->onglets, &QTabWidget::currentChanged, this, [this](int index) {
+  connect(ui.OngletsTarifs, &QTabWidget::currentChanged, this, [this](int index) {
     if (!w_->enMiseAJour) {
       editeur_->ChangerOngletTarifs(index);
       afficher(false);
@@ -262,7 +210,57 @@ OngletTarifs::OngletTarifs(Tarifs& tarifs, Destinations& destinations,
     }
   });
 
+  appliquerCouleurs();
   rafraichir();
+  appliquerPolice();
+}
+
+void OngletTarifs::appliquerPolice()
+{
+  const QFontMetrics mesure(font());
+  for (int i = 0; i < NombreGrillesTarifs; ++i) {
+    QTableView* g = w_->grilles[static_cast<std::size_t>(i)];
+    Polices::ajusterLignes(g);
+    mettreAuxLargeurs(i);
+  }
+  w_->ui.OngletsTarifs->setMinimumHeight(w_->ui.OngletsTarifs->tabBar()->sizeHint().height() +
+                                         w_->grilles[0]->horizontalHeader()->height() +
+                                         LignesGrilleMinimum * (mesure.height() + 4));
+  // The date line whole, up to a length beyond which it scrolls (its tool tip gives it all).
+  const QLineEdit* date = w_->ui.Datetarif;
+  const int marge = 2 * (date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4);
+  w_->ui.Datetarif->setMinimumWidth(
+      std::min(mesure.horizontalAdvance(date->text()),
+               mesure.averageCharWidth() * LargeurDateMaximumCaracteres) +
+      marge);
+  placerEditeur();
+}
+
+void OngletTarifs::appliquerCouleurs()
+{
+  const QColor fond = Teintes::fond(palette(), JauneClair);
+  for (QTableView* g : w_->grilles) {
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, fond);
+    g->setPalette(p);
+  }
+  QPalette rouge = w_->ui.AvertissementTarifs->palette();
+  rouge.setColor(QPalette::WindowText, Teintes::texte(palette(), RougeAvertissement));
+  w_->ui.AvertissementTarifs->setPalette(rouge);
+  // The save command in pale green, as it always stood out.
+  QPalette vert = w_->ui.BoutonSauveTarifs->palette();
+  vert.setColor(QPalette::Button, Teintes::fond(palette(), VertSauvegarde));
+  w_->ui.BoutonSauveTarifs->setPalette(vert);
+}
+
+void OngletTarifs::changeEvent(QEvent* evenement)
+{
+  QWidget::changeEvent(evenement);
+  if (evenement->type() == QEvent::FontChange) {
+    appliquerPolice();
+  } else if (evenement->type() == QEvent::PaletteChange) {
+    appliquerCouleurs();
+  }
 }
 
 OngletTarifs::~OngletTarifs()
@@ -334,7 +332,7 @@ const QTableView* OngletTarifs::grilleCourante() const
 
 QString OngletTarifs::dateAffichee() const
 {
-  return w_->datetarif->text();
+  return w_->ui.Datetarif->text();
 }
 
 void OngletTarifs::rafraichir()
@@ -342,20 +340,12 @@ void OngletTarifs::rafraichir()
   for (int i = 0; i < NombreGrillesTarifs; ++i) {
     afficherGrille(i);
   }
-  w_->datetarif->setText(texteQt(tarifs_.Datetarif));
-  w_->datetarif->setToolTip(w_->datetarif->text());
-  // A date line longer than the field takes a smaller size rather than losing its year.
-  QFont police = w_->datetarif->font();
-  police.setPointSizeF(font().pointSizeF());
-  const int largeur = w_->datetarif->width() - 12;
-  while (police.pointSizeF() > 6 &&
-         QFontMetrics(police).horizontalAdvance(w_->datetarif->text()) > largeur) {
-    police.setPointSizeF(police.pointSizeF() - 0.5);
-  }
-  w_->datetarif->setFont(police);
-  w_->datetarif->setCursorPosition(0);
+  w_->ui.Datetarif->setText(texteQt(tarifs_.Datetarif));
+  w_->ui.Datetarif->setToolTip(w_->ui.Datetarif->text());
+  w_->ui.Datetarif->setCursorPosition(0);
   afficherChangementDAnnee();
   afficher(false);
+  appliquerPolice();
 }
 
 void OngletTarifs::setChangementDAnnee(DateCivile aujourdhui, EtatTarifsAVenir aVenir)
@@ -370,11 +360,11 @@ void OngletTarifs::afficherChangementDAnnee()
   const std::optional<int> annee =
       w_->aujourdhui ? AnneeDesTarifsAnciens(tarifs_.Datetarif, *w_->aujourdhui) : std::nullopt;
   if (annee) {
-    w_->avertissement->setText(texteQt(MessageTarifsAnciens(*annee)));
-    w_->avertissement->setAccessibleName(w_->avertissement->text());
+    w_->ui.AvertissementTarifs->setText(texteQt(MessageTarifsAnciens(*annee)));
+    w_->ui.AvertissementTarifs->setAccessibleName(w_->ui.AvertissementTarifs->text());
   }
-  w_->avertissement->setVisible(annee.has_value());
-  w_->mettreAJour->setVisible(annee.has_value());
+  w_->ui.AvertissementTarifs->setVisible(annee.has_value());
+  w_->ui.MettreAJourTarifs->setVisible(annee.has_value());
 
   const EtatTarifsAVenir& aVenir = w_->etatAVenir;
   QString attente;
@@ -386,33 +376,16 @@ void OngletTarifs::afficherChangementDAnnee()
               QString::fromLatin1(DossierTarifsAVenir) +
               QStringLiteral(" » ne sont pas pris (voir la bulle d'aide).");
   }
-  w_->aVenir->setText(attente);
+  w_->ui.TarifsAVenir->setText(attente);
   // The tooltip names the prepared set, or says why it is not taken.
-  w_->aVenir->setToolTip(
+  w_->ui.TarifsAVenir->setToolTip(
       aVenir.issue == EtatTarifsAVenir::Issue::EnAttente
           ? QStringLiteral("« ") + texteQt(aVenir.ligneDate) +
                 QStringLiteral(" », dans le dossier « ") +
                 QString::fromLatin1(DossierTarifsAVenir) + QStringLiteral(" »")
           : texteQt(aVenir.message).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  w_->aVenir->setAccessibleName(attente);
-  w_->aVenir->setVisible(!attente.isEmpty());
-
-  // Each line shown pushes the inner tab set down by its height.
-  constexpr int HautLignes = 705;
-  constexpr int HauteurLigne = 270;
-  int y = HautLignes;
-  auto& place = w_->placement;
-  if (annee) {
-    place.placer(w_->avertissement, 120, y, 5340, HauteurLigne);
-    place.placer(w_->mettreAJour, 5520, y, 2940, HauteurLigne - 15);
-    y += HauteurLigne;
-  }
-  if (!attente.isEmpty()) {
-    place.placer(w_->aVenir, 120, y, 8340, HauteurLigne);
-    y += HauteurLigne;
-  }
-  const int decalage = y - HautLignes;
-  place.placer(w_->onglets, 60, 720 + decalage, 9255, 6255 - decalage);
+  w_->ui.TarifsAVenir->setAccessibleName(attente);
+  w_->ui.TarifsAVenir->setVisible(!attente.isEmpty());
 }
 
 void OngletTarifs::montrerEchec(const Statut& statut)
@@ -433,59 +406,40 @@ void OngletTarifs::afficherGrille(int index)
 {
   const bool enMiseAJour = w_->enMiseAJour;
   w_->enMiseAJour = true;
-  const TableauTarifs& t = editeur_->tableau(grilleDe(index));
-  QTableWidget* g = w_->grilles[static_cast<std::size_t>(index)];
-  const int lignes = std::max(0, t.lignes() - 1);
-  const bool nouvelleTaille = g->rowCount() != lignes || g->columnCount() != t.colonnes();
-  g->setRowCount(lignes);
-  g->setColumnCount(t.colonnes());
-  const bool destinations = grilleDe(index) == GrilleTarifs::GrilleDestinations;
-  const Qt::Alignment alignement =
-      destinations ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter;
-  const QFontMetrics mesure(g->horizontalHeader()->font());
-  for (int c = 0; c < t.colonnes(); ++c) {
-    const QString entete = texteQt(t.cellule(0, c));
-    QTableWidgetItem* titre = g->horizontalHeaderItem(c);
-    if (titre == nullptr) {
-      titre = new QTableWidgetItem;
-      g->setHorizontalHeaderItem(c, titre);
-    }
-    if (titre->text() != entete) {
-      titre->setText(entete);
-    }
-    for (int r = 1; r < t.lignes(); ++r) {
-      QTableWidgetItem* item = g->item(r - 1, c);
-      if (item == nullptr) {
-        item = new QTableWidgetItem;
-        item->setTextAlignment(alignement);
-        g->setItem(r - 1, c, item);
-      }
-      const QString texte = texteQt(t.cellule(r, c));
-      if (item->text() != texte) {
-        item->setText(texte);
-      }
-    }
-  }
-  if (nouvelleTaille) {
-    // Headings wrap on two lines; a column is as wide as its longest word, 64 pixels at least.
-    int hauteurEntete = mesure.height() + 6;
-    for (int c = 0; c < t.colonnes(); ++c) {
-      int largeur = PlacementTwips::pixels(960);
-      const QString entete = texteQt(t.cellule(0, c));
-      for (const QString& mot : entete.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        largeur = std::max(largeur, mesure.horizontalAdvance(mot) + 10);
-      }
-      if (destinations && c == 0) {
-        largeur = PlacementTwips::pixels(2000);
-      }
-      g->setColumnWidth(c, largeur);
-      if (mesure.horizontalAdvance(entete) + 10 > largeur) {
-        hauteurEntete = 2 * mesure.height() + 6;
-      }
-    }
-    g->horizontalHeader()->setFixedHeight(hauteurEntete);
+  ModeleTarifs* modele = w_->modeles[static_cast<std::size_t>(index)];
+  const int lignes = modele->rowCount();
+  const int colonnes = modele->columnCount();
+  modele->actualiser(editeur_->tableau(grilleDe(index)));
+  if (modele->rowCount() != lignes || modele->columnCount() != colonnes) {
+    mettreAuxLargeurs(index);
   }
   w_->enMiseAJour = enMiseAJour;
+}
+
+void OngletTarifs::mettreAuxLargeurs(int index)
+{
+  QTableView* g = w_->grilles[static_cast<std::size_t>(index)];
+  const ModeleTarifs* modele = w_->modeles[static_cast<std::size_t>(index)];
+  const bool destinations = grilleDe(index) == GrilleTarifs::GrilleDestinations;
+  const QFontMetrics mesure(g->horizontalHeader()->font());
+  const int marge = 2 * mesure.averageCharWidth();
+  // Headings wrap on two lines; a column is as wide as its longest word, ten digits at least.
+  int hauteurEntete = mesure.height() + 6;
+  for (int c = 0; c < modele->columnCount(); ++c) {
+    int largeur = mesure.horizontalAdvance(LargeurPrix);
+    const QString entete = modele->entete(c);
+    for (const QString& mot : entete.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      largeur = std::max(largeur, mesure.horizontalAdvance(mot) + marge);
+    }
+    if (destinations && c == 0) {
+      largeur = mesure.averageCharWidth() * LargeurNomsCaracteres;
+    }
+    g->setColumnWidth(c, largeur);
+    if (mesure.horizontalAdvance(entete) + marge > largeur) {
+      hauteurEntete = 2 * mesure.height() + 6;
+    }
+  }
+  g->horizontalHeader()->setFixedHeight(hauteurEntete);
 }
 
 void OngletTarifs::afficher(bool donnerFocus)
@@ -498,24 +452,25 @@ void OngletTarifs::afficher(bool donnerFocus)
   if (editeur_->GrilleEnCours()) {
     afficherGrille(static_cast<int>(*editeur_->GrilleEnCours()));
   }
-  w_->sauve->setVisible(editeur_->boutonSauveVisible());
+  w_->ui.BoutonSauveTarifs->setVisible(editeur_->boutonSauveVisible());
   for (int i = 0; i < NombreLogos; ++i) {
     w_->logos[static_cast<std::size_t>(i)]->setVisible(
         editeur_->logosVisibles()[static_cast<std::size_t>(i)]);
   }
-  w_->imprimer->setToolTip(texteQt(editeur_->infobulleImprimerTarif()));
-  w_->imprimer->setAccessibleName(w_->imprimer->toolTip());
-  w_->onglets->setCurrentIndex(editeur_->ongletCourant());
+  w_->ui.ImprimerTarif->setToolTip(texteQt(editeur_->infobulleImprimerTarif()));
+  w_->ui.ImprimerTarif->setAccessibleName(w_->ui.ImprimerTarif->toolTip());
+  w_->ui.OngletsTarifs->setCurrentIndex(editeur_->ongletCourant());
   for (int i = 0; i < NombreGrillesTarifs; ++i) {
     const EditeurTarifs::Cellule cellule = editeur_->celluleCourante(grilleDe(i));
-    QTableWidget* g = w_->grilles[static_cast<std::size_t>(i)];
-    if (cellule.ligne - 1 < g->rowCount() && cellule.colonne < g->columnCount()) {
-      g->setCurrentCell(cellule.ligne - 1, cellule.colonne);
+    const QModelIndex index =
+        w_->modeles[static_cast<std::size_t>(i)]->index(cellule.ligne - 1, cellule.colonne);
+    if (index.isValid()) {
+      w_->grilles[static_cast<std::size_t>(i)]->setCurrentIndex(index);
     }
   }
 
   QLineEdit* champ = w_->txtDataEntry2;
-  QTableWidget* grille = w_->grille(etat.grille);
+  QTableView* grille = w_->grille(etat.grille);
   if (etat.visible) {
     if (champ->parentWidget() != grille->viewport()) {
       champ->setParent(grille->viewport());
@@ -555,7 +510,7 @@ void OngletTarifs::placerEditeur()
   if (!etat.visible) {
     return;
   }
-  QTableWidget* grille = w_->grille(etat.grille);
+  QTableView* grille = w_->grille(etat.grille);
   const QModelIndex index = grille->model()->index(etat.ligne - 1, etat.colonne);
   if (index.isValid()) {
     w_->txtDataEntry2->setGeometry(grille->visualRect(index));
@@ -571,12 +526,6 @@ void OngletTarifs::synchroniserChamp()
   } else {
     editeur_->ModifierTexteEditeur(champ->text().toStdString(), champ->cursorPosition(), 0);
   }
-}
-
-void OngletTarifs::showEvent(QShowEvent* evenement)
-{
-  w_->placement.suivreOnglets();
-  QWidget::showEvent(evenement);
 }
 
 bool OngletTarifs::eventFilter(QObject* objet, QEvent* evenement)

@@ -21,7 +21,7 @@ class Destinations;
 class EditeurTarifs;
 
 // Tariffs tab: the five tariff tables and the destination table, edited in place and
-// written back on a confirmed command.
+// written back on a confirmed command; a view of its form (OngletTarifs.ui).
 class OngletTarifs : public QWidget
 {
   Q_OBJECT
@@ -71,14 +71,21 @@ signals:
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;
-  void showEvent(QShowEvent* evenement) override;
+  void changeEvent(QEvent* evenement) override;
 
 private:
   class Son;
   struct Widgets;
 
+  // Sizes that follow the font: the rows and columns of the grids, the date line.
+  void appliquerPolice();
+  // The grids' pale yellow, the warning's red and the save command's green in the desktop's
+  // scheme.
+  void appliquerCouleurs();
   void afficher(bool donnerFocus);
   void afficherGrille(int grille);
+  // Each column as wide as its heading's longest word, ten digits at least.
+  void mettreAuxLargeurs(int grille);
   void placerEditeur();
   void synchroniserChamp();
   void montrerEchec(const Statut& statut);

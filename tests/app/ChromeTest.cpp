@@ -3,6 +3,7 @@
 
 #include "app/Chrome.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +47,14 @@ TEST(ChromeTest, LeContourNeCoupeQueLesCoins)
   EXPECT_TRUE(region.contains(QPoint(620, 480)));
 }
 
+// A window grown with its font keeps the corners of the usual one, its outline a little
+// beyond its right and bottom edges.
+TEST(ChromeTest, LeContourSuitLaTailleDeLaFenetre)
+{
+  EXPECT_EQ(Chrome::regionPour(QSize(634, 497)), Chrome::CreerRegionFenetre(1, 1, 0, 0));
+  EXPECT_EQ(Chrome::regionPour(QSize(820, 630)), (RegionFenetre{0, 0, 822, 633, 32, 32}));
+}
+
 TEST(ChromeTest, SeuleLaBandeDuHautDeplaceLaFenetre)
 {
   const std::pair<int, bool> cas[] = {{0, true}, {10, true}, {19, true}, {20, false}, {200, false}};
@@ -53,6 +62,9 @@ TEST(ChromeTest, SeuleLaBandeDuHautDeplaceLaFenetre)
     SCOPED_TRACE(y);
     EXPECT_EQ(Chrome::dansBandeDeplacement(QPoint(300, y)), attendu);
   }
+  // A title strip made taller by a large font moves the window over all its height.
+  EXPECT_TRUE(Chrome::dansBandeDeplacement(QPoint(300, 26), 30));
+  EXPECT_FALSE(Chrome::dansBandeDeplacement(QPoint(300, 31), 30));
 }
 
 class FenetreHabillee : public ::testing::Test
@@ -63,6 +75,11 @@ protected:
     fenetre.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     fenetre.setFixedSize(634, 497);
     chrome = new Chrome(&fenetre);
+    // Laid out as the main window lays it out.
+    auto* disposition = new QVBoxLayout(&fenetre);
+    disposition->setContentsMargins(3, 0, 4, 6);
+    disposition->addLayout(chrome->bandeau());
+    disposition->addStretch();
     chrome->setTitre(QStringLiteral("Calcul d'oblitrix"));
     fenetre.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
@@ -76,7 +93,14 @@ TEST_F(FenetreHabillee, LeTitreASonOmbre)
 {
   EXPECT_EQ(chrome->labelTitre1()->text(), "Calcul d'oblitrix");
   EXPECT_EQ(chrome->labelTitre2()->text(), "Calcul d'oblitrix");
-  EXPECT_EQ(chrome->labelTitre2()->pos() - chrome->labelTitre1()->pos(), QPoint(2, 2));
+  // The shadow's text two pixels right of and below the caption's.
+  const auto debutTexte = [this](QLabel* label) {
+    return label->mapTo(&fenetre, label->contentsRect().topLeft());
+  };
+  EXPECT_EQ(debutTexte(chrome->labelTitre2()) - debutTexte(chrome->labelTitre1()), QPoint(2, 2));
+  // The caption lies above its shadow.
+  EXPECT_GT(fenetre.children().indexOf(chrome->labelTitre1()),
+            fenetre.children().indexOf(chrome->labelTitre2()));
 }
 
 TEST_F(FenetreHabillee, RelacherLeBoutonFermerNImporteOuFermeApresLAspectNormal)
@@ -105,6 +129,19 @@ TEST_F(FenetreHabillee, GlisserLeTitreDeplaceLaFenetre)
   QApplication::sendEvent(chrome->labelTitre1(), &mouvement);
   QTest::mouseRelease(chrome->labelTitre1(), Qt::LeftButton, {}, QPoint(45, 35));
   EXPECT_EQ(fenetre.pos(), depart + QPoint(40, 30));
+}
+
+TEST_F(FenetreHabillee, LeTitreAGaucheLesBoutonsADroite)
+{
+  // Whatever the window's width, the close picture stays in its top right corner.
+  for (const int largeur : {634, 900}) {
+    SCOPED_TRACE(largeur);
+    fenetre.setFixedSize(largeur, 497);
+    fenetre.layout()->activate();
+    EXPECT_EQ(chrome->boutonFermer()->geometry().right(), largeur - 15);
+    EXPECT_LT(chrome->boutonReduire()->geometry().right(), chrome->boutonFermer()->x());
+    EXPECT_LT(chrome->labelTitre1()->x(), 20);
+  }
 }
 
 TEST_F(FenetreHabillee, BoutonReduire)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
+#include "app/DispositionEntiere.h"
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleVue.h"
 #include "app/ImpressionQt.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
@@ -32,9 +33,11 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -47,16 +50,64 @@ using test::TexteDuPdf;
 class FenetreCommandesTest : public test::FenetreDeTest
 {
 protected:
+  // Kinds of control a platform theme may give a font of their own.
+  static constexpr std::array<const char*, 6> Classes{"QTabBar", "QRadioButton", "QCheckBox",
+                                                      "QLabel",  "QPushButton",  "QHeaderView"};
+
+  void SetUp() override
+  {
+    FenetreDeTest::SetUp();
+    paletteBureau = QApplication::palette();
+    policeBureau = QApplication::font();
+  }
+
   void TearDown() override
   {
     fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
     EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
     FenetreDeTest::TearDown();
-    Apparence::appliquerALApplication();
+    QApplication::setPalette(paletteBureau);
+    QApplication::setFont(policeBureau);
+    for (const char* classe : Classes) {
+      QApplication::setFont(policeBureau, classe);
+    }
+  }
+
+  // The desktop's font at this size, for the whole desktop and for some kinds of control.
+  static void policeDuBureau(double points)
+  {
+    QFont police = QApplication::font();
+    police.setPointSizeF(points);
+    QApplication::setFont(police);
+    for (const char* classe : Classes) {
+      QApplication::setFont(police, classe);
+    }
+  }
+
+  // Shows each tab in turn, then the postage tab again after a search for a registered parcel:
+  // on each, nothing is cut nor lies over another control.
+  void verifierChaqueOnglet()
+  {
+    for (int onglet = 0; onglet < fenetre->onglets()->count(); ++onglet) {
+      SCOPED_TRACE(onglet);
+      fenetre->onglets()->setCurrentIndex(onglet);
+      test::verifierRienNEstCoupe(fenetre.get());
+      QTabBar* barre = fenetre->onglets()->tabBar();
+      EXPECT_LE(barre->tabRect(barre->count() - 1).right(), barre->width());
+    }
+    fenetre->onglets()->setCurrentIndex(0);
+    QTest::mouseClick(controle<QWidget>("OptionFormat1"), Qt::LeftButton);
+    QTest::mouseClick(controle<QWidget>("CheckRecommande"), Qt::LeftButton);
+    QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
+    ASSERT_TRUE(controle<QWidget>("FrameRecommande")->isVisible());
+    ASSERT_TRUE(controle<QWidget>("CommandeRésultat")->isVisible());
+    test::verifierRienNEstCoupe(fenetre.get());
   }
 
   test::DossierTemporaire sorties;
+  QPalette paletteBureau;
+  QFont policeBureau;
 };
 
 TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)
@@ -250,54 +301,100 @@ double contraste(const QColor& a, const QColor& b)
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TEST_F(FenetreCommandesTest, UnBureauSombreAuxGrandesPolicesNeChangeRienALaFenetre)
+TEST_F(FenetreCommandesTest, RienNEstCoupeNiSuperposeDansAucunOnglet)
 {
-  // A dark scheme and an 11-point face, for the whole desktop and for some kinds of control,
-  // as a platform theme gives them.
+  demarrer();
+  verifierChaqueOnglet();
+}
+
+// A dark scheme and a large face, as a platform theme gives them: the window takes both. Its
+// texts grow, the window with them, nothing is cut, and the grids and the pale yellow cells turn
+// dark under light texts.
+TEST_F(FenetreCommandesTest, LaFenetreSuitLeBureauSombreEtSesGrandesPolices)
+{
+  demarrer();
+  const QSize habituelle = fenetre->size();
+  fermer();
+
   QPalette sombre(QColor(35, 38, 41));
   sombre.setColor(QPalette::Base, QColor(27, 30, 32));
   sombre.setColor(QPalette::Text, QColor(239, 240, 241));
   sombre.setColor(QPalette::WindowText, QColor(239, 240, 241));
   sombre.setColor(QPalette::ButtonText, QColor(239, 240, 241));
   QApplication::setPalette(sombre);
-  const QFont grande(QStringLiteral("DejaVu Sans"), 11);
-  QApplication::setFont(grande);
-  for (const char* classe :
-       {"QTabBar", "QRadioButton", "QCheckBox", "QLabel", "QPushButton", "QHeaderView"}) {
-    QApplication::setFont(grande, classe);
-  }
-  demarrer();
+  for (const double points : {11.0, 14.0}) {
+    SCOPED_TRACE(points);
+    policeDuBureau(points);
+    demarrer();
+    EXPECT_GT(fenetre->width(), habituelle.width());
+    EXPECT_GT(fenetre->height(), habituelle.height());
+    EXPECT_DOUBLE_EQ(controle<QRadioButton>("OptionPays0")->font().pointSizeF(), points);
+    EXPECT_DOUBLE_EQ(fenetre->onglets()->tabBar()->font().pointSizeF(), points);
+    EXPECT_GT(controle<QLineEdit>("Poids")->font().pointSizeF(), points);
 
-  for (const char* nom : {"GrilleTimbres", "GrilleLettreR", "GrilleDestinations", "GrilleSoluces",
-                          "GrilleRésultat"}) {
-    SCOPED_TRACE(nom);
-    const QPalette p = controle<QWidget>(nom)->palette();
-    EXPECT_GE(contraste(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5)
-        << p.color(QPalette::Text).name().toStdString() << " sur "
-        << p.color(QPalette::Base).name().toStdString();
-  }
+    // Made when first opened, no tab makes the window grow under the pointer.
+    const QSize taille = fenetre->size();
+    verifierChaqueOnglet();
+    EXPECT_EQ(fenetre->size(), taille);
 
-  // Every caption of a button or a box is whole, on every tab.
-  for (int onglet = 0; onglet < fenetre->onglets()->count(); ++onglet) {
-    fenetre->onglets()->setCurrentIndex(onglet);
-    for (QAbstractButton* bouton : fenetre->findChildren<QAbstractButton*>()) {
-      if (!bouton->isVisible() || bouton->text().isEmpty() ||
-          (qobject_cast<QCheckBox*>(bouton) == nullptr &&
-           qobject_cast<QRadioButton*>(bouton) == nullptr)) {
-        continue;
-      }
-      SCOPED_TRACE(bouton->objectName().toStdString());
-      EXPECT_LE(bouton->font().pointSizeF(), 8.5);
-      EXPECT_LE(bouton->sizeHint().width(), bouton->width());
-      // Nor is it hidden behind another side of its frame.
-      const QWidget* parent = bouton->parentWidget();
-      EXPECT_LE(bouton->geometry().right(), parent->width()) << parent->objectName().toStdString();
+    for (const char* nom : {"GrilleTimbres", "GrilleLettreR", "GrilleDestinations", "GrilleSoluces",
+                            "GrilleRésultat"}) {
+      SCOPED_TRACE(nom);
+      const QPalette p = controle<QWidget>(nom)->palette();
+      EXPECT_LT(p.color(QPalette::Base).lightness(), 100);
+      EXPECT_GE(contraste(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5)
+          << p.color(QPalette::Text).name().toStdString() << " sur "
+          << p.color(QPalette::Base).name().toStdString();
     }
+    // The stock's quantities, on white on a light desktop, on the scheme's dark ground here.
+    const auto* stock = controle<QTableView>("GrilleTimbres");
+    const QColor quantites = stock->model()->index(0, 2).data(Qt::BackgroundRole).value<QColor>();
+    EXPECT_GE(contraste(stock->palette().color(QPalette::Text), quantites), 4.5);
+    // The weight's pale yellow: a dark yellow under the light text.
+    const QPalette poids = controle<QLineEdit>("Poids")->palette();
+    EXPECT_LT(poids.color(QPalette::Base).lightness(), 100);
+    EXPECT_GT(poids.color(QPalette::Base).red(), poids.color(QPalette::Base).blue());
+    EXPECT_GE(contraste(poids.color(QPalette::Text), poids.color(QPalette::Base)), 4.5);
+    fermer();
   }
-  // The four tabs show without scroll arrows.
-  QTabBar* barre = fenetre->onglets()->tabBar();
-  EXPECT_LE(barre->tabRect(barre->count() - 1).right(), barre->width());
-  EXPECT_LE(barre->font().pointSizeF(), 8.5);
+}
+
+// The printed solution takes its columns' proportions from the grid on the screen.
+TEST_F(FenetreCommandesTest, LaSolutionImprimeeAuxLargeursDeLaGrille)
+{
+  demarrer();
+  QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
+  auto* detail = controle<QTableView>("GrilleRésultat");
+  ASSERT_GT(test::lignes(detail), 0);
+  // A first column much wider than the others: the three other captions go to the right end.
+  detail->setColumnWidth(0, 300);
+  for (int c = 1; c < 4; ++c) {
+    detail->setColumnWidth(c, 20);
+  }
+  const QString pdf = QString::fromStdString((sorties / "solution.pdf").string());
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  DialogueFichier::definirProchaineReponse(pdf);
+  QTest::mouseClick(controle<QWidget>("Imprimersolution"), Qt::LeftButton);
+  ASSERT_TRUE(QFile::exists(pdf));
+
+  QProcess pdftotext;
+  pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  ASSERT_TRUE(pdftotext.waitForFinished(30000));
+  const QString boites = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const auto gauche = [&boites](const QString& mot) {
+    const QRegularExpression motif(QStringLiteral("xMin=\"([0-9.]+)\"[^>]*>") +
+                                   QRegularExpression::escape(mot) + QStringLiteral("</word>"));
+    const QRegularExpressionMatch trouve = motif.match(boites);
+    return trouve.hasMatch() ? trouve.captured(1).toDouble() : -1.0;
+  };
+  const QRegularExpressionMatch page =
+      QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(boites);
+  ASSERT_TRUE(page.hasMatch()) << boites.toStdString();
+  const double largeur = page.captured(1).toDouble();
+  // 300 of 360 pixels: the franc column starts beyond four fifths of the usable width.
+  EXPECT_GT(gauche(QStringLiteral("F")), 0.7 * largeur) << boites.toStdString();
+  EXPECT_GT(gauche(QStringLiteral("Qtté")), gauche(QStringLiteral("F")));
+  EXPECT_LT(gauche(QStringLiteral("€")), 0.2 * largeur);
 }
 
 TEST_F(FenetreCommandesTest, LesQuestionsSontEnFrancais)

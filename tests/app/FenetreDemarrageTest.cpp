@@ -4,7 +4,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
-#include "app/GrilleSimple.h"
+#include "app/GrilleVue.h"
 #include "app/OngletAPropos.h"
 #include "app/OngletStock.h"
 #include "app/OngletTarifs.h"
@@ -14,6 +14,7 @@
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -69,11 +70,11 @@ TEST_F(FenetreDemarrageTest, LesOngletsCachesSontFaitsALeurPremiereOuverture)
 
   ouvrirOnglet(1);
   ASSERT_NE(fenetre->findChild<OngletStock*>(), nullptr);
-  auto* grille = controle<QTableWidget>("GrilleTimbres");
+  auto* grille = controle<QTableView>("GrilleTimbres");
   ASSERT_NE(grille, nullptr);
   EXPECT_TRUE(grille->isVisible());
-  EXPECT_EQ(grille->item(0, 0)->text(), "1,00");
-  EXPECT_EQ(grille->item(2, 2)->text(), "4");
+  EXPECT_EQ(test::cellule(grille, 0, 0), "1,00");
+  EXPECT_EQ(test::cellule(grille, 2, 2), "4");
   EXPECT_EQ(fenetre->findChild<OngletTarifs*>(), nullptr);
 
   ouvrirOnglet(2);
@@ -99,7 +100,7 @@ TEST_F(FenetreDemarrageTest, LOngletAProposMontreLesReglagesLusAuDemarrage)
   EXPECT_EQ(controle<QSpinBox>("MaxTimbres")->value(), 9);
   EXPECT_EQ(fenetre->ongletAPropos()->nomUtilisateur(), "marie");
   EXPECT_EQ(fenetre->ongletAPropos()->motDePasse(), "secret");
-  EXPECT_TRUE(controle<QPushButton>("RechercherNouvelleVersion")->isEnabled());
+  EXPECT_TRUE(controle<QAbstractButton>("RechercherNouvelleVersion")->isEnabled());
   // The animation runs on the tab made late as on the one made at start.
   EXPECT_TRUE(fenetre->timer1()->isActive());
 }
@@ -108,7 +109,7 @@ TEST_F(FenetreDemarrageTest, LeStockDiminueSansOuvrirSonOngletEstEnregistreEtMon
 {
   demarrer();
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
-  ASSERT_GT(controle<GrilleSimple>("GrilleSoluces")->nombreLignes(), 0);
+  ASSERT_GT(test::lignes(controle<QTableView>("GrilleSoluces")), 0);
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
   const std::string quantite = fenetre->stock().cellule(1, 2);
@@ -116,7 +117,7 @@ TEST_F(FenetreDemarrageTest, LeStockDiminueSansOuvrirSonOngletEstEnregistreEtMon
   ASSERT_EQ(fenetre->findChild<OngletStock*>(), nullptr);
 
   ouvrirOnglet(1);
-  EXPECT_EQ(controle<QTableWidget>("GrilleTimbres")->item(0, 2)->text().toStdString(), quantite);
+  EXPECT_EQ(test::cellule(controle<QTableView>("GrilleTimbres"), 0, 2).toStdString(), quantite);
   fenetre->close();
   ASSERT_TRUE(fenetre->fermee());
   EXPECT_NE(test::lireFichier(donnees / "timbres.txt"), StockExemple);
@@ -165,13 +166,13 @@ TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
   Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("20"));
   demarrer();
   auto* repli = controle<QLabel>("LabelRepliGlouton");
-  auto* liste = controle<GrilleSimple>("GrilleSoluces");
+  auto* liste = controle<QTableView>("GrilleSoluces");
   const QRect placeDeLaListe = liste->geometry();
   EXPECT_FALSE(repli->isVisible());
 
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
-  ASSERT_GT(liste->nombreLignes(), 0);
-  EXPECT_EQ(liste->texte(0, 0), "9000,00");
+  ASSERT_GT(test::lignes(liste), 0);
+  EXPECT_EQ(test::cellule(liste, 0, 0), "9000,00");
   EXPECT_TRUE(repli->isVisible());
   EXPECT_TRUE(repli->text().contains(QStringLiteral("recherche rapide")))
       << repli->text().toStdString();

@@ -6,6 +6,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleVue.h"
 #include "app/Parametres.h"
 #include "app/TexteDuPdf.h"
 #include "base/Nombres.h"
@@ -22,7 +23,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
@@ -128,20 +129,20 @@ TEST_F(FenetreJournalTest, DiminutionAnnuleeParLeBoutonEtCtrlZPuisHistorique)
   DialogueHistorique* historique = fenetre->historique();
   ASSERT_NE(historique, nullptr);
   EXPECT_TRUE(historique->isVisible());
-  auto* liste = historique->findChild<QTableWidget*>(QStringLiteral("ListeDiminutions"));
+  auto* liste = historique->findChild<QTableView*>(QStringLiteral("ListeDiminutions"));
   ASSERT_NE(liste, nullptr);
-  ASSERT_EQ(liste->rowCount(), 3);
+  ASSERT_EQ(test::lignes(liste), 3);
   ASSERT_TRUE(lus[4].envoi);
   const QString prix = QString::fromStdString(FormatDeuxDecimales(lus[4].envoi->prix));
   const QString timbres = QString::fromStdString(TexteTimbres(lus[4]));
   EXPECT_FALSE(timbres.isEmpty());
-  EXPECT_EQ(liste->item(0, 0)->text(), QString::fromStdString(DateLisible(lus[4].date)));
-  EXPECT_EQ(liste->item(0, 1)->text(), QStringLiteral("Lettre France Rapide 20 g"));
-  EXPECT_EQ(liste->item(0, 2)->text(), prix + QStringLiteral(" €"));
-  EXPECT_EQ(liste->item(0, 3)->text(), timbres);
-  EXPECT_EQ(liste->item(0, 4)->text(), QString());
-  EXPECT_EQ(liste->item(1, 4)->text(), QStringLiteral("annulée"));
-  EXPECT_EQ(liste->item(2, 4)->text(), QStringLiteral("annulée"));
+  EXPECT_EQ(test::cellule(liste, 0, 0), QString::fromStdString(DateLisible(lus[4].date)));
+  EXPECT_EQ(test::cellule(liste, 0, 1), QStringLiteral("Lettre France Rapide 20 g"));
+  EXPECT_EQ(test::cellule(liste, 0, 2), prix + QStringLiteral(" €"));
+  EXPECT_EQ(test::cellule(liste, 0, 3), timbres);
+  EXPECT_EQ(test::cellule(liste, 0, 4), QString());
+  EXPECT_EQ(test::cellule(liste, 1, 4), QStringLiteral("annulée"));
+  EXPECT_EQ(test::cellule(liste, 2, 4), QStringLiteral("annulée"));
 
   // The month's decrements on paper (a PDF without a printer), those undone left out.
   const QString pdf = QString::fromStdString((sorties / "diminutions.pdf").string());

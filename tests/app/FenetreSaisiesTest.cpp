@@ -5,7 +5,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
-#include "app/GrilleSimple.h"
+#include "app/GrilleVue.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "solver/Solveur.h"
@@ -24,7 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <array>
 #include <filesystem>
@@ -57,26 +57,19 @@ protected:
     FenetreDeTest::demarrer();
   }
 
-  void cliquerCellule(QTableWidget* grille, int ligne, int colonne)
-  {
-    grille->scrollToItem(grille->item(ligne, colonne));
-    const QRect rect = grille->visualItemRect(grille->item(ligne, colonne));
-    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, rect.center());
-  }
-
   // The grid of a tariff table, its inner tab shown on the tariffs tab.
-  QTableWidget* grilleTarifs(const char* nom)
+  QTableView* grilleTarifs(const char* nom)
   {
     fenetre->onglets()->setCurrentIndex(2);
-    auto* grille = controle<QTableWidget>(nom);
+    auto* grille = controle<QTableView>(nom);
     controle<QTabWidget>("OngletsTarifs")->setCurrentWidget(grille);
     return grille;
   }
 
-  QTableWidget* grilleStock()
+  QTableView* grilleStock()
   {
     fenetre->onglets()->setCurrentIndex(1);
-    return controle<QTableWidget>("GrilleTimbres");
+    return controle<QTableView>("GrilleTimbres");
   }
 };
 
@@ -85,18 +78,16 @@ protected:
 TEST_F(FenetreSaisiesTest, UneZoneCliqueePuisQuitteeResteEntiere)
 {
   demarrer("");
-  QTableWidget* zones = grilleTarifs("GrilleDestinations");
-  const QList<QTableWidgetItem*> trouves =
-      zones->findItems(QStringLiteral("Nouvelle-Calédonie"), Qt::MatchExactly);
-  ASSERT_EQ(trouves.size(), 1);
-  const int ligne = trouves[0]->row();
+  QTableView* zones = grilleTarifs("GrilleDestinations");
+  const int ligne = test::ligneDe(zones, 0, QStringLiteral("Nouvelle-Calédonie"));
+  ASSERT_GE(ligne, 0);
   auto* champ = controle<QLineEdit>("TxtDataEntry2");
 
-  cliquerCellule(zones, ligne, 0);
+  test::cliquerCellule(zones, ligne, 0);
   ASSERT_TRUE(champ->isVisible());
   EXPECT_EQ(champ->text(), "Nouvelle-Calédonie");
-  cliquerCellule(zones, ligne + 1, 1);
-  EXPECT_EQ(zones->item(ligne, 0)->text(), "Nouvelle-Calédonie");
+  test::cliquerCellule(zones, ligne + 1, 1);
+  EXPECT_EQ(test::cellule(zones, ligne, 0), "Nouvelle-Calédonie");
   EXPECT_EQ(fenetre->destinations().GrilleDestinations.cellule(ligne + 1, 0), "Nouvelle-Calédonie");
   EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
   EXPECT_FALSE(controle<QPushButton>("BoutonSauveTarifs")->isVisible());
@@ -113,25 +104,25 @@ TEST_F(FenetreSaisiesTest, UneZoneCliqueePuisQuitteeResteEntiere)
 TEST_F(FenetreSaisiesTest, UneVirguleTapeeEstUnSeparateurDecimal)
 {
   demarrer("");
-  QTableWidget* stock = grilleStock();
+  QTableView* stock = grilleStock();
   auto* texte = controle<QLineEdit>("TxtDataEntry");
-  cliquerCellule(stock, 3, 0);
+  test::cliquerCellule(stock, 3, 0);
   ASSERT_TRUE(texte->isVisible());
   QTest::keyClicks(texte, QStringLiteral("1,5"));
   EXPECT_EQ(texte->text(), "1,5");
   QTest::keyClick(texte, Qt::Key_Return);
   ASSERT_TRUE(attendre([&] { return texte->isHidden(); }));
-  EXPECT_EQ(stock->item(3, 0)->text(), "1,50");
+  EXPECT_EQ(test::cellule(stock, 3, 0), "1,50");
   EXPECT_EQ(fenetre->stock().cellule(4, 0), "1,50");
 
-  QTableWidget* lettres = grilleTarifs("GrilleLettreR");
+  QTableView* lettres = grilleTarifs("GrilleLettreR");
   auto* champ = controle<QLineEdit>("TxtDataEntry2");
-  cliquerCellule(lettres, 0, 1);
+  test::cliquerCellule(lettres, 0, 1);
   ASSERT_TRUE(champ->isVisible());
   QTest::keyClicks(champ, QStringLiteral("3,50"));
   QTest::keyClick(champ, Qt::Key_Return);
   ASSERT_TRUE(attendre([&] { return champ->isHidden(); }));
-  EXPECT_EQ(lettres->item(0, 1)->text(), "3,50");
+  EXPECT_EQ(test::cellule(lettres, 0, 1), "3,50");
   EXPECT_TRUE(fenetre->ongletTarifs()->BoolSaveTarifs());
 
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
@@ -148,12 +139,12 @@ TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
   // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
   demarrer("0.50\r\n\r\n4\r\n\r\n0.50\r\n\r\n3\r\n\r\n");
   controle<QPushButton>("Lancer")->click();
-  auto* detail = controle<GrilleSimple>("GrilleRésultat");
-  ASSERT_EQ(detail->nombreLignes(), 2);
+  auto* detail = controle<QTableView>("GrilleRésultat");
+  ASSERT_EQ(test::lignes(detail), 2);
   int pris = 0;
   for (int d = 0; d < 2; ++d) {
-    EXPECT_EQ(detail->texte(d, 0), "0,50");
-    pris += detail->texte(d, 2).toInt();
+    EXPECT_EQ(test::cellule(detail, d, 0), "0,50");
+    pris += test::cellule(detail, d, 2).toInt();
   }
   EXPECT_EQ(pris, 7);
 
@@ -180,15 +171,15 @@ TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
   poids->selectAll();
   QTest::keyClicks(poids, QStringLiteral("50"));
   QTest::keyClick(poids, Qt::Key_Return);
-  auto* soluces = controle<GrilleSimple>("GrilleSoluces");
-  ASSERT_TRUE(attendre([&] { return soluces->nombreLignes() > 1; }));
+  auto* soluces = controle<QTableView>("GrilleSoluces");
+  ASSERT_TRUE(attendre([&] { return test::lignes(soluces) > 1; }));
   ASSERT_TRUE(poids->hasFocus());
-  const int lignes = soluces->nombreLignes();
-  const QString valeur = soluces->texte(1, 0);
+  const int lignes = test::lignes(soluces);
+  const QString valeur = test::cellule(soluces, 1, 0);
 
-  QTest::mouseClick(soluces, Qt::LeftButton, {}, soluces->rectCellule(1, 0).center());
+  test::cliquerCellule(soluces, 1, 0);
   EXPECT_FALSE(poids->hasFocus());
-  EXPECT_EQ(soluces->nombreLignes(), lignes);
+  EXPECT_EQ(test::lignes(soluces), lignes);
   EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
   EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), valeur);
 }
@@ -198,10 +189,10 @@ TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
 TEST_F(FenetreSaisiesTest, LaListeDesValeursPermanentes)
 {
   demarrer("0.53\r\n\r\n10\r\n20g vert\r\n");
-  QTableWidget* stock = grilleStock();
+  QTableView* stock = grilleStock();
   auto* liste = controle<QComboBox>("ComboDataEntry");
 
-  cliquerCellule(stock, 0, 3);
+  test::cliquerCellule(stock, 0, 3);
   ASSERT_TRUE(liste->isVisible());
   EXPECT_EQ(liste->currentText(), "20g vert");
   QTest::keyClicks(liste, QStringLiteral("50g"));
@@ -209,18 +200,18 @@ TEST_F(FenetreSaisiesTest, LaListeDesValeursPermanentes)
   EXPECT_FALSE(liste->isVisible());
   EXPECT_EQ(fenetre->stock().ligne(1), (StockTimbres::Ligne{"0,53", "", "10", "20g vert"}));
 
-  cliquerCellule(stock, 1, 3);
+  test::cliquerCellule(stock, 1, 3);
   ASSERT_TRUE(liste->isVisible());
   QTest::keyClick(liste, Qt::Key_Down);
   EXPECT_TRUE(liste->view()->isVisible());
   EXPECT_EQ(liste->currentText(), "");
   liste->hidePopup();
-  cliquerCellule(stock, 2, 0);
+  test::cliquerCellule(stock, 2, 0);
   EXPECT_EQ(fenetre->stock().cellule(2, 3), "");
   EXPECT_EQ(fenetre->stock().cellule(2, 0), "");
 
   // "20" would complete to a label of the list; the cell takes the two digits.
-  cliquerCellule(stock, 1, 3);
+  test::cliquerCellule(stock, 1, 3);
   ASSERT_TRUE(liste->isVisible());
   QTest::keyClicks(liste, QStringLiteral("20"));
   EXPECT_EQ(liste->currentText(), "20");
@@ -253,14 +244,14 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
 
   // What the window shows: the cents are there.
   EXPECT_EQ(controle<QLineEdit>("Prix")->text(), "3,47");
-  QTableWidget* grille = grilleStock();
-  EXPECT_EQ(grille->item(0, 0)->text(), "1,16");
-  EXPECT_EQ(grille->item(1, 1)->text(), "2,80");
-  EXPECT_EQ(grille->item(2, 0)->text(), "3,47");
+  QTableView* grille = grilleStock();
+  EXPECT_EQ(test::cellule(grille, 0, 0), "1,16");
+  EXPECT_EQ(test::cellule(grille, 1, 1), "2,80");
+  EXPECT_EQ(test::cellule(grille, 2, 0), "3,47");
   EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "27,84");
-  QTableWidget* lettres = grilleTarifs("GrilleLettreR");
-  EXPECT_EQ(lettres->item(0, 1)->text(), "3,47");
-  EXPECT_EQ(lettres->item(0, 2)->text(), "2,25");
+  QTableView* lettres = grilleTarifs("GrilleLettreR");
+  EXPECT_EQ(test::cellule(lettres, 0, 1), "3,47");
+  EXPECT_EQ(test::cellule(lettres, 0, 2), "2,25");
 
   ASSERT_TRUE(fenetre->ongletTarifs()->SauverLesTarifs().ok());
   fenetre->close();

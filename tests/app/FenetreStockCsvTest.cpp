@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Apparence.h"
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
@@ -7,6 +6,7 @@
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
+#include "app/GrilleVue.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
 #include "support/ApplicationTest.h"
@@ -15,7 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <filesystem>
 
@@ -43,7 +43,6 @@ protected:
     EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
     FenetreDeTest::TearDown();
     DialogueImport::oublier();
-    Apparence::appliquerALApplication();
   }
 
   void cliquer(const char* nom)
@@ -56,8 +55,8 @@ protected:
 
   QString cellule(int ligne, int colonne) const
   {
-    const auto* grille = fenetre->findChild<QTableWidget*>(QStringLiteral("GrilleTimbres"));
-    return grille->item(ligne - 1, colonne)->text();
+    const auto* grille = fenetre->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
+    return test::cellule(grille, ligne - 1, colonne);
   }
 
   QString totalEuros() const

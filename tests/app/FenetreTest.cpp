@@ -7,7 +7,7 @@
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
-#include "app/GrilleSimple.h"
+#include "app/GrilleVue.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
@@ -20,6 +20,8 @@
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Tarifs.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -33,7 +35,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -57,13 +59,8 @@ protected:
   void cliquer(const char* nom) { QTest::mouseClick(controle<QWidget>(nom), Qt::LeftButton); }
 
   QString prix() const { return controle<QLineEdit>("Prix")->text(); }
-  GrilleSimple* soluces() const { return controle<GrilleSimple>("GrilleSoluces"); }
-  GrilleSimple* detail() const { return controle<GrilleSimple>("GrilleRésultat"); }
-
-  static void cliquerEntete(GrilleSimple* grille, int colonne)
-  {
-    QTest::mouseClick(grille, Qt::LeftButton, {}, grille->rectEntete(colonne).center());
-  }
+  QTableView* soluces() const { return controle<QTableView>("GrilleSoluces"); }
+  QTableView* detail() const { return controle<QTableView>("GrilleRésultat"); }
 
   QList<QUrl> ouverts;
 };
@@ -72,9 +69,11 @@ TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarife
 {
   demarrer();
   const QRect ecran = QGuiApplication::primaryScreen()->geometry();
-  EXPECT_NEAR(fenetre->x(), (ecran.width() - 634) / 2, 1);
-  EXPECT_NEAR(fenetre->y(), (ecran.height() - 497) / 2, 1);
-  EXPECT_EQ(fenetre->size(), QSize(634, 497));
+  EXPECT_NEAR(fenetre->x(), (ecran.width() - fenetre->width()) / 2, 1);
+  EXPECT_NEAR(fenetre->y(), (ecran.height() - fenetre->height()) / 2, 1);
+  // As large as its tabs need, and no larger: the user cannot resize it.
+  EXPECT_EQ(fenetre->size(), fenetre->sizeHint());
+  EXPECT_EQ(fenetre->minimumSize(), fenetre->maximumSize());
   EXPECT_EQ(fenetre->onglets()->currentIndex(), 0);
   EXPECT_EQ(controle<QLabel>("Labeltitre1")->text(), "Calcul d'oblitrix");
 
@@ -89,20 +88,20 @@ TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarife
   EXPECT_TRUE(controle<QPushButton>("Lancer")->isVisible());
   EXPECT_FALSE(controle<QWidget>("FrameRecommande")->isVisible());
   EXPECT_EQ(controle<QRadioButton>("OptionEnvoi2")->text(), "Verte");
-  EXPECT_FALSE(controle<QPushButton>("RechercherNouvelleVersion")->isEnabled());
+  EXPECT_FALSE(controle<QAbstractButton>("RechercherNouvelleVersion")->isEnabled());
   EXPECT_TRUE(controle<QCheckBox>("CheckBoutonSonore")->isChecked());
   EXPECT_FALSE(controle<QCheckBox>("CheckLancement")->isChecked());
   EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "0");
   EXPECT_FALSE(fenetre->timer1()->isActive());
 
   const QStringList onglets{"  Affranchissement", "  Stock de Timbres", "  Tarifs",
-                            "Mise à jour/A propos de..."};
+                            "Mise à jour/À propos de..."};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(fenetre->onglets()->tabText(i), onglets[i]);
   }
   EXPECT_FALSE(fenetre->onglets()->tabIcon(0).isNull());
-  EXPECT_EQ(detail()->entete(3), "V.P.");
-  EXPECT_EQ(soluces()->entete(2), "Catégories");
+  EXPECT_EQ(test::entete(detail(), 3), "V.P.");
+  EXPECT_EQ(test::entete(soluces(), 2), "Catégories");
 }
 
 TEST_F(FenetreTest, PositionsEnregistreesRetrouveesEtLointainesRamenees)
@@ -114,20 +113,24 @@ TEST_F(FenetreTest, PositionsEnregistreesRetrouveesEtLointainesRamenees)
     QPoint attendu;
   };
   const QRect ecran = QGuiApplication::primaryScreen()->geometry();
-  const QPoint centre((ecran.width() - 634) / 2, (ecran.height() - 497) / 2);
+  // No position, or one that is no number: centred.
+  const QPoint auCentre(-1, -1);
   const Cas cas[] = {
       {"1500", "3000", {100, 200}},
       {"-5001", "-9000", {0, 0}},
       {"0", "-5000", {0, -333}},
-      {"quinze", "", {centre.x(), centre.y()}},
+      {"quinze", "", auCentre},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.gauche);
     Parametres::ecrire(Reglage::PositionGauche, QString::fromLatin1(c.gauche));
     Parametres::ecrire(Reglage::PositionHaut, QString::fromLatin1(c.haut));
     demarrer();
-    EXPECT_NEAR(fenetre->x(), c.attendu.x(), 1);
-    EXPECT_NEAR(fenetre->y(), c.attendu.y(), 1);
+    const QPoint attendu = c.attendu != auCentre ? c.attendu
+                                                 : QPoint((ecran.width() - fenetre->width()) / 2,
+                                                          (ecran.height() - fenetre->height()) / 2);
+    EXPECT_NEAR(fenetre->x(), attendu.x(), 1);
+    EXPECT_NEAR(fenetre->y(), attendu.y(), 1);
     fenetre->close();
     fenetre.reset();
   }
@@ -285,11 +288,11 @@ TEST_F(FenetreTest, LesCouleursDuPoidsDuPrixEtDuTitreSontPeintes)
     }
     return vues;
   };
+  // Inside the field's frame, beside its centred text.
   const QImage poids = controle<QLineEdit>("Poids")->grab().toImage();
-  EXPECT_EQ(poids.pixelColor(3, poids.height() / 2), QColor(0xff, 0xff, 0xe1));
-  EXPECT_EQ(poids.pixelColor(0, poids.height() / 2), QColor(0x80, 0x80, 0x80));
+  EXPECT_EQ(poids.pixelColor(5, poids.height() / 2), QColor(0xff, 0xff, 0xe1));
   const QImage prix = controle<QLineEdit>("Prix")->grab().toImage();
-  EXPECT_EQ(prix.pixelColor(3, prix.height() / 2), QColor(0xc0, 0x00, 0x00));
+  EXPECT_EQ(prix.pixelColor(5, prix.height() / 2), QColor(0xc0, 0x00, 0x00));
   EXPECT_TRUE(couleurs(controle<QLineEdit>("Prix")).contains(0xffff00)) << "le prix en jaune";
 
   auto* titre = controle<QLabel>("Labeltitre1");
@@ -298,14 +301,16 @@ TEST_F(FenetreTest, LesCouleursDuPoidsDuPrixEtDuTitreSontPeintes)
       << "le titre dans la couleur du texte en surbrillance";
   EXPECT_TRUE(couleurs(controle<QLabel>("Labeltitre2")).contains(0x000000)) << "son ombre noire";
 
-  // The picture fills its button: near its top edge the button shows the picture's own pixel.
+  // The picture at its full size in the middle of its button: near the picture's top edge the
+  // button shows the picture's own pixel.
   auto* rapide = controle<QToolButton>("Image8");
-  const QImage dessin = rapide->icon().pixmap(rapide->size()).toImage();
+  EXPECT_EQ(rapide->iconSize(), QSize(32, 32));
+  const QImage dessin = rapide->icon().pixmap(rapide->iconSize()).toImage();
   const QImage peint = rapide->grab().toImage();
-  ASSERT_EQ(peint.size(), dessin.size());
+  const QPoint coin((peint.width() - dessin.width()) / 2, (peint.height() - dessin.height()) / 2);
   const QPoint haut(dessin.width() / 2, 2);
   ASSERT_EQ(dessin.pixelColor(haut).alpha(), 255);
-  EXPECT_EQ(peint.pixelColor(haut), dessin.pixelColor(haut));
+  EXPECT_EQ(peint.pixelColor(coin + haut), dessin.pixelColor(haut));
 }
 
 TEST_F(FenetreTest, InternationalChangeVerteEnLivre)
@@ -347,7 +352,7 @@ TEST_F(FenetreTest, LancerSansPaysVaALaListeEtNeChercheRien)
   cliquer("OptionPays2");
   cliquer("Lancer");
   EXPECT_TRUE(controle<QComboBox>("ComboInternational")->hasFocus());
-  EXPECT_EQ(soluces()->nombreLignes(), 0);
+  EXPECT_EQ(test::lignes(soluces()), 0);
   for (const char* nom : {"Libelsoluce0", "Libelsoluce1", "Libelsoluce2", "Libelsoluce3"}) {
     EXPECT_FALSE(controle<QLabel>(nom)->isVisible()) << nom;
   }
@@ -370,25 +375,26 @@ TEST_F(FenetreTest, LancerListeLesSolutionsEtMontreLaPremiere)
   demarrer();
   const int clicsAvant = fenetre->sonClic().clicsJoues();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->nombreLignes(), 0);
+  ASSERT_GT(test::lignes(soluces()), 0);
   EXPECT_EQ(fenetre->sonClic().clicsJoues() - clicsAvant, 2);
-  EXPECT_EQ(soluces()->ligneCourante(), 0);
+  EXPECT_EQ(soluces()->currentIndex().row(), 0);
   EXPECT_TRUE(detail()->isVisible());
-  EXPECT_GT(detail()->nombreLignes(), 0);
+  EXPECT_GT(test::lignes(detail()), 0);
   EXPECT_TRUE(controle<QPushButton>("CommandeRésultat")->isVisible());
   EXPECT_TRUE(controle<QToolButton>("Imprimersolution")->isVisible());
   EXPECT_TRUE(controle<QLabel>("Libelsoluce0")->isVisible());
-  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->texte(0, 0));
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), test::cellule(soluces(), 0, 0));
 
   // The detail's cells and the list agree with the solver's tables.
   const Solveur& solveur = fenetre->solveur();
-  ASSERT_EQ(detail()->nombreLignes(), solveur.detail().nombreLignes() - 1);
-  for (int l = 0; l < detail()->nombreLignes(); ++l) {
+  ASSERT_EQ(test::lignes(detail()), solveur.detail().nombreLignes() - 1);
+  for (int l = 0; l < test::lignes(detail()); ++l) {
     for (int c = 0; c < 4; ++c) {
-      EXPECT_EQ(detail()->texte(l, c).toStdString(), solveur.detail().cellule(l + 1, c));
+      EXPECT_EQ(test::cellule(detail(), l, c).toStdString(), solveur.detail().cellule(l + 1, c));
     }
   }
-  EXPECT_TRUE(soluces()->colonneCachee(3));
+  // The composition the search keeps with each solution is the solver's, not shown.
+  EXPECT_EQ(soluces()->model()->columnCount(), 3);
 }
 
 TEST_F(FenetreTest, EntreeDansLePoidsLance)
@@ -397,65 +403,153 @@ TEST_F(FenetreTest, EntreeDansLePoidsLance)
   QLineEdit* poids = controle<QLineEdit>("Poids");
   poids->setFocus();
   QTest::keyClick(poids, Qt::Key_Return);
-  ATTENDRE_VRAI(soluces()->nombreLignes() > 0);
+  ATTENDRE_VRAI(test::lignes(soluces()) > 0);
 }
 
 TEST_F(FenetreTest, EnteteCliqueDeuxFoisTrieMonteePuisDescente)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->nombreLignes(), 1);
+  ASSERT_GT(test::lignes(soluces()), 1);
   const auto valeurs = [this] {
     std::vector<double> v;
-    for (int l = 0; l < soluces()->nombreLignes(); ++l) {
-      v.push_back(ValeurNumerique(soluces()->texte(l, 0).toStdString()));
+    for (int l = 0; l < test::lignes(soluces()); ++l) {
+      v.push_back(ValeurNumerique(test::cellule(soluces(), l, 0).toStdString()));
     }
     return v;
   };
-  cliquerEntete(soluces(), 0);
-  EXPECT_EQ(soluces()->entete(0), "Valeur>");
+  test::cliquerEntete(soluces(), 0);
+  EXPECT_EQ(test::entete(soluces(), 0), "Valeur>");
   auto v = valeurs();
   EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
 
-  cliquerEntete(soluces(), 0);
-  EXPECT_EQ(soluces()->entete(0), "Valeur<");
+  test::cliquerEntete(soluces(), 0);
+  EXPECT_EQ(test::entete(soluces(), 0), "Valeur<");
   v = valeurs();
   EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
 
-  cliquerEntete(soluces(), 1);
-  EXPECT_EQ(soluces()->entete(0), "Valeur");
-  EXPECT_EQ(soluces()->entete(1), "Nombre>");
+  test::cliquerEntete(soluces(), 1);
+  EXPECT_EQ(test::entete(soluces(), 0), "Valeur");
+  EXPECT_EQ(test::entete(soluces(), 1), "Nombre>");
 }
 
 TEST_F(FenetreTest, CliquerUneSolutionMontreSonDetail)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(soluces()->nombreLignes(), 1);
-  QTest::mouseClick(soluces(), Qt::LeftButton, {}, soluces()->rectCellule(1, 0).center());
+  ASSERT_GT(test::lignes(soluces()), 1);
+  test::cliquerCellule(soluces(), 1, 0);
   EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
-  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), soluces()->texte(1, 0));
+  EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), test::cellule(soluces(), 1, 0));
+}
+
+// Every key of a table: the arrows and Page Down move through the solutions and show each one
+// in detail, Home and End move along a row, Ctrl with them to the first and last solutions; a
+// whole row is chosen; Tab leaves the list.
+TEST_F(FenetreTest, LeClavierParcourtLesSolutions)
+{
+  // Five solutions for the 3,47 of a 20 g letter.
+  donnees.ecrire("timbres.txt", "1.00\r\n\r\n5\r\n\r\n0.20\r\n\r\n10\r\n\r\n0.50\r\n\r\n4\r\n\r\n"
+                                "2.56\r\n\r\n3\r\n\r\n\r\n3.00\r\n6\r\n\r\n");
+  demarrer();
+  cliquer("Lancer");
+  QTableView* liste = soluces();
+  const int nombre = test::lignes(liste);
+  ASSERT_GT(nombre, 2);
+  liste->setFocus();
+  const auto montree = [this] {
+    return std::pair(fenetre->solveur().ligneSelectionnee() - 1,
+                     controle<QLabel>("Libelsoluce1")->text());
+  };
+  struct Cas
+  {
+    Qt::Key touche;
+    Qt::KeyboardModifiers modificateurs;
+    int ligne;
+    int colonne;
+  };
+  const Cas cas[] = {
+      {Qt::Key_Down, {}, 1, 0},
+      {Qt::Key_Right, {}, 1, 1},
+      {Qt::Key_End, {}, 1, 2},
+      {Qt::Key_Home, {}, 1, 0},
+      {Qt::Key_End, Qt::ControlModifier, nombre - 1, 2},
+      {Qt::Key_Up, {}, nombre - 2, 2},
+      {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+      {Qt::Key_PageDown, {}, nombre - 1, 0},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(QKeySequence(c.touche | c.modificateurs).toString().toStdString());
+    QTest::keyClick(liste, c.touche, c.modificateurs);
+    EXPECT_EQ(liste->currentIndex().row(), c.ligne);
+    EXPECT_EQ(liste->currentIndex().column(), c.colonne);
+    EXPECT_EQ(montree(), std::pair(c.ligne, test::cellule(liste, c.ligne, 0)));
+    EXPECT_TRUE(liste->selectionModel()->isRowSelected(c.ligne, {}));
+  }
+  QTest::keyClick(liste, Qt::Key_Tab);
+  EXPECT_FALSE(liste->hasFocus());
+}
+
+// What a screen reader is given: a table with its captions, whose cells read as the grid shows
+// them.
+TEST_F(FenetreTest, LesSolutionsSontUneTablePourUnLecteurDEcran)
+{
+  demarrer();
+  cliquer("Lancer");
+  ASSERT_GT(test::lignes(soluces()), 1);
+  for (QTableView* grille : {soluces(), detail()}) {
+    SCOPED_TRACE(grille->objectName().toStdString());
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grille);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    EXPECT_EQ(table->text(QAccessible::Name), grille->accessibleName());
+    QAccessibleTableInterface* cases = table->tableInterface();
+    ASSERT_NE(cases, nullptr);
+    ASSERT_EQ(cases->columnCount(), grille->model()->columnCount());
+    EXPECT_EQ(cases->rowCount(), test::lignes(grille));
+    for (int c = 0; c < cases->columnCount(); ++c) {
+      EXPECT_EQ(cases->columnDescription(c), test::entete(grille, c));
+      QAccessibleInterface* cellule = cases->cellAt(0, c);
+      ASSERT_NE(cellule, nullptr);
+      EXPECT_EQ(cellule->text(QAccessible::Name), test::cellule(grille, 0, c));
+      const QList<QAccessibleInterface*> entetes =
+          cellule->tableCellInterface()->columnHeaderCells();
+      ASSERT_EQ(entetes.size(), 1);
+      EXPECT_EQ(entetes[0]->text(QAccessible::Name), test::entete(grille, c));
+    }
+  }
+  QAccessibleTableInterface* liste =
+      QAccessible::queryAccessibleInterface(soluces())->tableInterface();
+  EXPECT_EQ(liste->columnDescription(0), "Valeur");
+  EXPECT_EQ(liste->columnDescription(1), "Nombre");
+  EXPECT_EQ(liste->columnDescription(2), "Catégories");
 }
 
 TEST_F(FenetreTest, LInfoBulleDuDetailEstLaCelluleSousLePointeur)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(detail()->nombreLignes(), 0);
-  const QPoint cellule = detail()->rectCellule(0, 2).center();
-  QHelpEvent aide(QEvent::ToolTip, cellule, detail()->mapToGlobal(cellule));
-  QApplication::sendEvent(detail(), &aide);
-  EXPECT_EQ(QToolTip::text(), detail()->texte(0, 2));
-  EXPECT_EQ(detail()->bulle(detail()->rectEntete(3).topLeft() + QPoint(5, 5)),
+  ASSERT_GT(test::lignes(detail()), 0);
+  const auto bulle = [](QWidget* zone, QPoint point) {
+    QHelpEvent aide(QEvent::ToolTip, point, zone->mapToGlobal(point));
+    QApplication::sendEvent(zone, &aide);
+    const QString texte = QToolTip::text();
+    QToolTip::hideText();
+    return texte;
+  };
+  EXPECT_EQ(bulle(detail()->viewport(), test::placeCellule(detail(), 0, 2).center()),
+            test::cellule(detail(), 0, 2));
+  EXPECT_EQ(bulle(detail()->viewport(), test::placeCellule(detail(), 0, 0).center()),
+            test::cellule(detail(), 0, 0));
+  EXPECT_EQ(bulle(detail()->horizontalHeader()->viewport(), test::placeEntete(detail(), 3)),
             QStringLiteral("V.P."));
-  QToolTip::hideText();
 }
 
 TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
 {
   demarrer();
   cliquer("Lancer");
-  ASSERT_GT(detail()->nombreLignes(), 0);
+  ASSERT_GT(test::lignes(detail()), 0);
   const StockTimbres avant = fenetre->stock();
 
   BoiteMessage::definirProchaineReponse(QMessageBox::No);
@@ -472,9 +566,9 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   cliquer("CommandeRésultat");
   double retire = 0;
-  for (int d = 0; d < detail()->nombreLignes(); ++d) {
-    const double euros = ValeurNumerique(detail()->texte(d, 0).toStdString());
-    const int nombre = detail()->texte(d, 2).toInt();
+  for (int d = 0; d < test::lignes(detail()); ++d) {
+    const double euros = ValeurNumerique(test::cellule(detail(), d, 0).toStdString());
+    const int nombre = test::cellule(detail(), d, 2).toInt();
     retire += euros * nombre;
     for (int l = 1; l <= 3; ++l) {
       if (ValeurNumerique(avant.cellule(l, 0)) == euros) {
@@ -528,7 +622,7 @@ TEST_F(FenetreTest, LancementAutoEnregistreCacheLancerEtListeAuDemarrage)
   demarrer();
   EXPECT_FALSE(controle<QPushButton>("Lancer")->isVisible());
   EXPECT_TRUE(controle<QCheckBox>("CheckLancement")->isChecked());
-  EXPECT_GT(soluces()->nombreLignes(), 0);
+  EXPECT_GT(test::lignes(soluces()), 0);
   EXPECT_EQ(Parametres::lire(Reglage::LancementAuto), "1");
 
   fenetre->onglets()->setCurrentIndex(3);
@@ -547,7 +641,7 @@ TEST_F(FenetreTest, OptionRechercheExhaustiveEnregistreeEtTrouveLeTimbreSeul)
   EXPECT_FALSE(controle<QCheckBox>("CheckExhaustive")->isChecked());
   EXPECT_FALSE(controle<QSpinBox>("MaxTimbres")->isEnabled());
   cliquer("Lancer");
-  EXPECT_EQ(soluces()->nombreLignes(), 0);
+  EXPECT_EQ(test::lignes(soluces()), 0);
 
   fenetre->onglets()->setCurrentIndex(3);
   QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
@@ -559,9 +653,9 @@ TEST_F(FenetreTest, OptionRechercheExhaustiveEnregistreeEtTrouveLeTimbreSeul)
 
   fenetre->onglets()->setCurrentIndex(0);
   cliquer("Lancer");
-  ASSERT_EQ(soluces()->nombreLignes(), 1);
-  EXPECT_EQ(soluces()->texte(0, 0), QStringLiteral("5,00"));
-  EXPECT_EQ(soluces()->texte(0, 1), QStringLiteral("1"));
+  ASSERT_EQ(test::lignes(soluces()), 1);
+  EXPECT_EQ(test::cellule(soluces(), 0, 0), QStringLiteral("5,00"));
+  EXPECT_EQ(test::cellule(soluces(), 0, 1), QStringLiteral("1"));
 
   fenetre->onglets()->setCurrentIndex(3);
   QTest::mouseClick(controle<QCheckBox>("CheckExhaustive"), Qt::LeftButton);
@@ -625,12 +719,11 @@ TEST_F(FenetreTest, LaCalculatriceEstLaPremiereTrouveeDansLeChemin)
 void modifierUnTarif(FrmTimbres& fenetre, const char* texte, bool valider)
 {
   fenetre.onglets()->setCurrentIndex(2);
-  auto* grille = fenetre.findChild<QTableWidget*>(QStringLiteral("GrilleLettreR"));
+  auto* grille = fenetre.findChild<QTableView*>(QStringLiteral("GrilleLettreR"));
   auto* champ = fenetre.findChild<QLineEdit*>(QStringLiteral("TxtDataEntry2"));
   ASSERT_TRUE(grille && champ);
   fenetre.findChild<QTabWidget*>(QStringLiteral("OngletsTarifs"))->setCurrentWidget(grille);
-  const QRect rect = grille->visualItemRect(grille->item(0, 1));
-  QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, rect.center());
+  test::cliquerCellule(grille, 0, 1);
   ASSERT_TRUE(champ->isVisible());
   champ->selectAll();
   QTest::keyClicks(champ, QString::fromLatin1(texte));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabWidget>
 
 #include "EnvironnementOnglets.h"
 #include "app/OngletAPropos.h"
@@ -22,14 +22,14 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(&onglet));
     nom = onglet.findChild<QLineEdit*>("txtMaj1");
     motDePasse = onglet.findChild<QLineEdit*>("txtMaj2");
-    commande = onglet.findChild<QPushButton*>("RechercherNouvelleVersion");
+    commande = onglet.findChild<QAbstractButton*>("RechercherNouvelleVersion");
     ASSERT_TRUE(nom && motDePasse && commande);
   }
 
   OngletAPropos onglet{QStringLiteral("1.1.4"), QStringLiteral("http://exemple.fr/timbres.htm")};
   QLineEdit* nom = nullptr;
   QLineEdit* motDePasse = nullptr;
-  QPushButton* commande = nullptr;
+  QAbstractButton* commande = nullptr;
 };
 
 TEST_F(OngletAProposTest, LaMiseAJourAttendLesDeuxIdentifiants)
@@ -67,7 +67,23 @@ TEST_F(OngletAProposTest, IdentifiantsDeDeuxCentsCaracteresEtMotDePasseMasque)
   EXPECT_EQ(nom->accessibleName(), "Nom utilisateur");
   EXPECT_EQ(motDePasse->accessibleName(), "Mot de passe");
   EXPECT_EQ(commande->text(), "Lancer la mise à jour");
+  EXPECT_EQ(commande->accessibleName(), "Lancer la mise à jour");
   EXPECT_EQ(commande->toolTip(), "Télécharger les nouveaux tarifs par internet");
+}
+
+// The update's captions change as it goes on: a long one goes on two lines, the command keeps
+// its size, and a screen reader reads the caption as the update gives it.
+TEST_F(OngletAProposTest, UneLongueLegendeSeCoupeSansChangerLaCommande)
+{
+  const int largeur = commande->minimumWidth();
+  const QString longue = QStringLiteral("Rechercher une nouvelle version");
+  onglet.setLegendeMiseAJour(longue);
+  EXPECT_EQ(commande->accessibleName(), longue);
+  EXPECT_EQ(QString(commande->text()).replace(QLatin1Char('\n'), QLatin1Char(' ')), longue);
+  for (const QString& ligne : commande->text().split(QLatin1Char('\n'))) {
+    EXPECT_LT(commande->fontMetrics().horizontalAdvance(ligne), largeur) << ligne.toStdString();
+  }
+  EXPECT_EQ(commande->minimumWidth(), largeur);
 }
 
 TEST_F(OngletAProposTest, QuitterUnChampTransmetSonTexte)
@@ -118,41 +134,6 @@ TEST_F(OngletAProposTest, OptionsLienEtAnimation)
   EXPECT_TRUE(image10->isVisible());
   onglet.basculerAnimation();
   EXPECT_TRUE(image10->isHidden());
-}
-
-TEST(PlacementOnglet, LesControlesSontOuLaMiseEnPageLesPlaceQuelQueSoitLOnglet)
-{
-  // Places count from the corner of the tab set, not from the page under its strip.
-  QTabWidget onglets;
-  onglets.resize(627, 466);
-  onglets.addTab(new QWidget, QStringLiteral("  Affranchissement"));
-  auto* page = new OngletAPropos(QStringLiteral("1.1.4"), QStringLiteral("http://exemple.fr"));
-  onglets.addTab(page, QStringLiteral("Mise à jour/A propos de..."));
-  onglets.setCurrentWidget(page);
-  onglets.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&onglets));
-  struct Cas
-  {
-    const char* nom;
-    QRect twips;
-  };
-  const Cas cas[] = {
-      {"lblTitle", {180, 480, 9045, 480}},
-      {"Frame1", {300, 2400, 3795, 3315}},
-      {"CheckLancement", {4680, 2400, 4515, 315}},
-      {"nomdusite", {180, 6480, 4095, 255}},
-  };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    auto* controle = page->findChild<QWidget*>(c.nom);
-    ASSERT_NE(controle, nullptr);
-    const QRect place(controle->mapTo(&onglets, QPoint(0, 0)), controle->size());
-    EXPECT_EQ(place, QRect(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
-                           c.twips.height() / 15));
-  }
-  // Inside the frame, places count from the frame's corner.
-  auto* nom = page->findChild<QWidget*>("txtMaj1");
-  EXPECT_EQ(nom->geometry(), QRect(1320 / 15, 1020 / 15, 2355 / 15, 285 / 15));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "EnvironnementOnglets.h"
 #include "app/OngletStock.h"
@@ -35,7 +35,7 @@ protected:
     onglet->show();
     onglet->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(onglet.get()));
-    grille = onglet->findChild<QTableWidget*>("GrilleTimbres");
+    grille = onglet->findChild<QTableView*>("GrilleTimbres");
     texte = onglet->findChild<QLineEdit*>("TxtDataEntry");
     liste = onglet->findChild<QComboBox*>("ComboDataEntry");
     ASSERT_TRUE(grille && texte && liste);
@@ -43,23 +43,23 @@ protected:
 
   QString cellule(int ligneStock, int colonne) const
   {
-    return grille->item(ligneStock - 1, colonne)->text();
+    return test::cellule(grille, ligneStock - 1, colonne);
   }
   QString total(const char* nom) const { return onglet->findChild<QLabel*>(nom)->text(); }
 
   Tarifs tarifs;
   StockTimbres stock;
   std::unique_ptr<OngletStock> onglet;
-  QTableWidget* grille = nullptr;
+  QTableView* grille = nullptr;
   QLineEdit* texte = nullptr;
   QComboBox* liste = nullptr;
 };
 
 TEST_F(OngletStockTest, AfficheLeStockEtSaValeur)
 {
-  EXPECT_EQ(grille->horizontalHeaderItem(0)->text(), "€");
-  EXPECT_EQ(grille->horizontalHeaderItem(3)->text(), "Valeur permanente");
-  EXPECT_EQ(grille->rowCount(), 99);
+  EXPECT_EQ(test::entete(grille, 0), "€");
+  EXPECT_EQ(test::entete(grille, 3), "Valeur permanente");
+  EXPECT_EQ(test::lignes(grille), 99);
   EXPECT_EQ(cellule(1, 1), "2,80");
   EXPECT_EQ(cellule(2, 0), "0,53");
   // 10 × 2.80 / 6.55957 + 4 × 0.53
@@ -75,7 +75,7 @@ TEST_F(OngletStockTest, ValeurEnEurosTapeeVideLesFrancsEtMetAJourLesTotaux)
   cliquerCellule(grille, 0, 0);
   ASSERT_TRUE(texte->isVisible());
   EXPECT_TRUE(texte->hasFocus());
-  EXPECT_EQ(texte->geometry(), grille->visualItemRect(grille->item(0, 0)));
+  EXPECT_EQ(texte->geometry(), grille->visualRect(grille->model()->index(0, 0)));
   taper(texte, "0.5");
   QTest::keyClick(texte, Qt::Key_Return);
   ATTENDRE_VRAI(texte->isHidden());
@@ -85,8 +85,8 @@ TEST_F(OngletStockTest, ValeurEnEurosTapeeVideLesFrancsEtMetAJourLesTotaux)
   EXPECT_EQ(total("TotalEuros"), "7,12");
   EXPECT_EQ(total("TotalFrancs"), "46,70");
   EXPECT_EQ(onglet->findChild<QLabel*>("TotalEuros")->accessibleDescription(), "7,12 €");
-  EXPECT_EQ(grille->currentRow(), 0);
-  EXPECT_EQ(grille->currentColumn(), 0);
+  EXPECT_EQ(grille->currentIndex().row(), 0);
+  EXPECT_EQ(grille->currentIndex().column(), 0);
   EXPECT_GE(modifie.count(), 1);
 }
 
@@ -128,7 +128,7 @@ TEST_F(OngletStockTest, TaperSurLaGrilleOuvreLeChampAvecCeCaractere)
   QTest::keyClick(texte, Qt::Key_Return);
   ATTENDRE_VRAI(grille->hasFocus());
   // A digit typed even in the label column opens the text field there, not the list.
-  grille->setCurrentCell(4, 3);
+  grille->setCurrentIndex(grille->model()->index(4, 3));
   QTest::keyClicks(grille, "7");
   ASSERT_TRUE(texte->isVisible());
   EXPECT_TRUE(liste->isHidden());
@@ -213,8 +213,8 @@ TEST_F(OngletStockTest, LesFlechesDeplacentLEditeurDansLeTableau)
       QTest::keyClick(texte, Qt::Key_End);
     }
     QTest::keyClick(texte, c.touche);
-    EXPECT_EQ(grille->currentRow(), c.ligneAttendue);
-    EXPECT_EQ(grille->currentColumn(), c.colonneAttendue);
+    EXPECT_EQ(grille->currentIndex().row(), c.ligneAttendue);
+    EXPECT_EQ(grille->currentIndex().column(), c.colonneAttendue);
     EXPECT_EQ(liste->isVisible(), c.liste);
     EXPECT_EQ(texte->isVisible(), !c.liste);
     onglet->GrilleTimbresSaveEdits();
@@ -228,13 +228,13 @@ TEST_F(OngletStockTest, GaucheDansLeTexteNeDeplaceQueLeCurseur)
   cliquerCellule(grille, 5, 1);
   QTest::keyClick(texte, Qt::Key_End);
   QTest::keyClick(texte, Qt::Key_Left);
-  EXPECT_EQ(grille->currentColumn(), 1);
+  EXPECT_EQ(grille->currentIndex().column(), 1);
   EXPECT_TRUE(texte->isVisible());
   EXPECT_EQ(texte->cursorPosition(), 4);
   // Right before the end stays in the field too.
   QTest::keyClick(texte, Qt::Key_Home);
   QTest::keyClick(texte, Qt::Key_Right);
-  EXPECT_EQ(grille->currentColumn(), 1);
+  EXPECT_EQ(grille->currentIndex().column(), 1);
   EXPECT_EQ(texte->cursorPosition(), 1);
 }
 

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <filesystem>
 
 #include "EnvironnementOnglets.h"
@@ -48,10 +48,10 @@ protected:
   }
   void SetUpOnglet() { ouvrir(dossier.chemin()); }
 
-  QTableWidget* grille(const char* nom) const { return onglet->findChild<QTableWidget*>(nom); }
+  QTableView* grille(const char* nom) const { return onglet->findChild<QTableView*>(nom); }
   QString cellule(const char* nom, int ligne, int colonne) const
   {
-    return grille(nom)->item(ligne - 1, colonne)->text();
+    return test::cellule(grille(nom), ligne - 1, colonne);
   }
   void cliquer(const char* nom, int ligne, int colonne)
   {
@@ -142,10 +142,11 @@ TEST_F(OngletTarifsTest, ChaqueOngletInterneMontreSonTableauSesLogosEtSonInfoBul
   }
   EXPECT_EQ(clics.count(), 6);
   // The tables as read: headings in the header, prices with two decimals.
-  EXPECT_EQ(grille("GrilleLettreR")->horizontalHeaderItem(1)->text(), "France métropolitaine");
+  EXPECT_EQ(test::entete(grille("GrilleLettreR"), 1), "France métropolitaine");
   EXPECT_EQ(cellule("GrilleLettreR", 1, 1),
             QString::fromStdString(tarifs.GrilleLettreR.cellule(1, 1)));
-  EXPECT_EQ(grille("GrilleDestinations")->rowCount(), destinations.GrilleDestinations.lignes() - 1);
+  EXPECT_EQ(test::lignes(grille("GrilleDestinations")),
+            destinations.GrilleDestinations.lignes() - 1);
 }
 
 TEST_F(OngletTarifsTest, UnPrixTapeAvecUnPointGardeDeuxDecimalesEtMarqueLesTarifs)
@@ -183,13 +184,13 @@ TEST_F(OngletTarifsTest, TaperSurUneGrilleJamaisCliqueeEditeCetteGrille)
 {
   SetUpOnglet();
   onglets->setCurrentIndex(3);
-  QTableWidget* colis = grille("GrilleColisR");
+  QTableView* colis = grille("GrilleColisR");
   colis->setFocus();
-  colis->setCurrentCell(1, 2);
+  colis->setCurrentIndex(colis->model()->index(1, 2));
   QTest::keyClicks(colis, "9");
   ASSERT_TRUE(champ->isVisible());
   EXPECT_EQ(champ->parentWidget(), colis->viewport());
-  EXPECT_EQ(champ->geometry(), colis->visualItemRect(colis->item(1, 2)));
+  EXPECT_EQ(champ->geometry(), colis->visualRect(colis->model()->index(1, 2)));
   EXPECT_EQ(champ->text(), "9");
   EXPECT_EQ(onglet->NomdelaGrille(), "GrilleColisR");
   QTest::keyClick(champ, Qt::Key_Return);
@@ -228,8 +229,8 @@ TEST_F(OngletTarifsTest, LeTableauDesDestinationsPrendToutCaractereJusquADix)
 TEST_F(OngletTarifsTest, LesFlechesDeplacentLeChampDansLaGrille)
 {
   SetUpOnglet();
-  QTableWidget* g = grille("GrilleLettreR");
-  const int derniere = g->columnCount() - 1;
+  QTableView* g = grille("GrilleLettreR");
+  const int derniere = g->model()->columnCount() - 1;
   struct Cas
   {
     const char* nom;
@@ -257,10 +258,10 @@ TEST_F(OngletTarifsTest, LesFlechesDeplacentLeChampDansLaGrille)
     }
     QTest::keyClick(champ, c.touche);
     EXPECT_TRUE(champ->isVisible());
-    EXPECT_EQ(g->currentRow(), c.ligneAttendue - 1);
-    EXPECT_EQ(g->currentColumn(), c.colonneAttendue);
+    EXPECT_EQ(g->currentIndex().row(), c.ligneAttendue - 1);
+    EXPECT_EQ(g->currentIndex().column(), c.colonneAttendue);
     EXPECT_EQ(champ->geometry(),
-              g->visualItemRect(g->item(c.ligneAttendue - 1, c.colonneAttendue)));
+              g->visualRect(g->model()->index(c.ligneAttendue - 1, c.colonneAttendue)));
     onglet->GrilleSaveEdits();
   }
   EXPECT_FALSE(onglet->BoolSaveTarifs());

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/ModeleGrille.h"
+
+#include <QColor>
+
+namespace oblitrix {
+
+class StockTimbres;
+
+// The stock as the grid GrilleTimbres shows it: "€", "F", "Qtté" and "Valeur permanente" over
+// the 99 stamp rows (grid row r - 1 is stamp row r), the quantities on a background of their
+// own.
+class ModeleStock : public ModeleGrille
+{
+  Q_OBJECT
+
+public:
+  explicit ModeleStock(const StockTimbres& stock, QObject* parent = nullptr);
+
+  // Takes the stock as it is now.
+  void actualiser();
+  // The background of the quantity column (white on a light desktop).
+  void definirFondQuantites(const QColor& fond);
+
+protected:
+  Qt::Alignment alignement(int ligne, int colonne) const override;
+  QVariant autreDonnee(int ligne, int colonne, int role) const override;
+
+private:
+  const StockTimbres& stock_;
+  QColor fondQuantites_;
+};
+
+} // namespace oblitrix
