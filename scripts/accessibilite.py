@@ -1,11 +1,15 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Reads the running Oblitrix window through the accessibility tree (AT-SPI), as a screen
-reader would: finds the weight field by its name, types 50 into it, and reads the price back."""
+"""Reads the running Oblitrix window through the accessibility tree (AT-SPI), as a screen reader
+would: finds the weight field by its name, types 50 into it and reads the price back, then
+launches the search and reads the solutions as a table, its column headers and the cells of
+its first row."""
 import sys
 import time
 
 import pyatspi
+
+ENTETES_SOLUTIONS = ["Valeur", "Nombre", "Catégories"]
 
 
 def application(nom, attente=20.0):
@@ -29,6 +33,49 @@ def texte(noeud):
     return t.getText(0, t.characterCount)
 
 
+def attendre(condition, attente=10.0):
+    fin = time.monotonic() + attente
+    while time.monotonic() < fin:
+        if condition():
+            return True
+        time.sleep(0.2)
+    return condition()
+
+
+def verifier_prix(poids, prix):
+    avant = texte(prix)
+    poids.queryEditableText().setTextContents("50")
+    attendre(lambda: texte(prix) != avant)
+    print(f"Poids = {texte(poids)} g, Coût = {texte(prix)} € (avant : {avant} €)")
+    if texte(poids) != "50" or texte(prix) in ("", avant):
+        return "le prix n'a pas suivi le poids saisi par l'accessibilité"
+    return None
+
+
+def verifier_solutions(app, solutions):
+    """The solutions are a table with its column headers; a row reads as its cells."""
+    lancer = chercher(app, "Lancer le calcul des solutions", (pyatspi.ROLE_PUSH_BUTTON,))
+    actions = lancer.queryAction()
+    noms = [actions.getName(i) for i in range(actions.nActions)]
+    actions.doAction(noms.index("Press") if "Press" in noms else 0)
+    table = solutions.queryTable()
+    if not attendre(lambda: table.nRows > 0):
+        return "aucune solution dans la table après le lancement"
+    entetes = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+    print(f"Solutions : {table.nRows} lignes, colonnes {entetes}")
+    if entetes != ENTETES_SOLUTIONS:
+        return f"en-têtes de colonnes {entetes}, attendus {ENTETES_SOLUTIONS}"
+    cellules = [table.getAccessibleAt(0, c) for c in range(table.nColumns)]
+    lues = [cellule.name for cellule in cellules]
+    print("Première solution : " + ", ".join(f"{e} {v}" for e, v in zip(entetes, lues)))
+    if any(not valeur for valeur in lues) or "," not in lues[0]:
+        return f"cellules de la première ligne mal lues : {lues}"
+    roles = {cellule.getRole() for cellule in cellules}
+    if not roles <= {pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LABEL}:
+        return f"cellules de rôles inattendus : {roles}"
+    return None
+
+
 def main():
     app = application("oblitrix")
     if app is None:
@@ -37,11 +84,12 @@ def main():
     champs = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY)
     poids = chercher(app, "Poids", champs)
     prix = chercher(app, "Coût", champs)
-    manquants = [n for n, v in (("Poids", poids), ("Coût", prix)) if v is None]
+    solutions = chercher(app, "Solutions d'affranchissement", (pyatspi.ROLE_TABLE,))
+    manquants = [n for n, v in (("Poids", poids), ("Coût", prix),
+                                ("Solutions d'affranchissement", solutions)) if v is None]
     attendus = [
         ("Outre-Mer", (pyatspi.ROLE_COMBO_BOX,)),
         ("International", (pyatspi.ROLE_COMBO_BOX,)),
-        ("Solutions d'affranchissement", (pyatspi.ROLE_TABLE,)),
         ("Détail de la solution", (pyatspi.ROLE_TABLE,)),
         ("Lettre", (pyatspi.ROLE_RADIO_BUTTON,)),
         ("Colis", (pyatspi.ROLE_PUSH_BUTTON,)),
@@ -55,17 +103,11 @@ def main():
         print("ÉCHEC : introuvables par leur nom : " + ", ".join(manquants))
         return 1
 
-    avant = texte(prix)
-    poids.queryEditableText().setTextContents("50")
-    fin = time.monotonic() + 10
-    while time.monotonic() < fin and texte(prix) == avant:
-        time.sleep(0.2)
-    print(f"Poids = {texte(poids)} g, Coût = {texte(prix)} € (avant : {avant} €)")
-    if texte(poids) != "50" or texte(prix) in ("", avant):
-        print("ÉCHEC : le prix n'a pas suivi le poids saisi par l'accessibilité")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
+    echecs = [e for e in (verifier_prix(poids, prix), verifier_solutions(app, solutions)) if e]
+    for echec in echecs:
+        print("ÉCHEC : " + echec)
+    print(f"{2 - len(echecs)} passed, {len(echecs)} failed")
+    return 1 if echecs else 0
 
 
 if __name__ == "__main__":
