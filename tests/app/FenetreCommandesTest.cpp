@@ -86,9 +86,11 @@ protected:
   }
 
   // Shows each tab in turn, then the postage tab again after a search for a registered parcel:
-  // on each, nothing is cut nor lies over another control.
+  // on each, nothing is cut nor lies over another control, and the window keeps its size (the
+  // tabs made when first opened, the controls shown and hidden by the choices do not change it).
   void verifierChaqueOnglet()
   {
+    const QSize taille = fenetre->size();
     for (int onglet = 0; onglet < fenetre->onglets()->count(); ++onglet) {
       SCOPED_TRACE(onglet);
       fenetre->onglets()->setCurrentIndex(onglet);
@@ -103,6 +105,7 @@ protected:
     ASSERT_TRUE(controle<QWidget>("FrameRecommande")->isVisible());
     ASSERT_TRUE(controle<QWidget>("CommandeRésultat")->isVisible());
     test::verifierRienNEstCoupe(fenetre.get());
+    EXPECT_EQ(fenetre->size(), taille);
   }
 
   test::DossierTemporaire sorties;
@@ -332,10 +335,7 @@ TEST_F(FenetreCommandesTest, LaFenetreSuitLeBureauSombreEtSesGrandesPolices)
     EXPECT_DOUBLE_EQ(fenetre->onglets()->tabBar()->font().pointSizeF(), points);
     EXPECT_GT(controle<QLineEdit>("Poids")->font().pointSizeF(), points);
 
-    // Made when first opened, no tab makes the window grow under the pointer.
-    const QSize taille = fenetre->size();
     verifierChaqueOnglet();
-    EXPECT_EQ(fenetre->size(), taille);
 
     for (const char* nom : {"GrilleTimbres", "GrilleLettreR", "GrilleDestinations", "GrilleSoluces",
                             "GrilleRésultat"}) {
