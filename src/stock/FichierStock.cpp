@@ -12,6 +12,15 @@
 
 namespace oblitrix {
 
+bool RetirerMarqueAGarder(std::string& quantite)
+{
+  if (!quantite.ends_with(MarqueAGarder)) {
+    return false;
+  }
+  quantite.resize(quantite.size() - MarqueAGarder.size());
+  return true;
+}
+
 Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
                    Avertissements& avertissements, std::vector<std::string>* auDela)
 {
@@ -22,9 +31,13 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
   const std::vector<std::string>& lignes = *lu;
   std::size_t suivante = 0;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    bool garder = false;
     for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      const std::string ligne = suivante < lignes.size() ? lignes[suivante] : std::string();
+      std::string ligne = suivante < lignes.size() ? lignes[suivante] : std::string();
       ++suivante;
+      if (c == StockTimbres::ColonneQuantite) {
+        garder = RetirerMarqueAGarder(ligne);
+      }
       if (ligne.find_first_of(".,") != std::string::npos) {
         stock.definirCellule(r, c, FormatDeuxDecimales(ValeurNumerique(ligne)));
       } else if (ligne.find('[') == std::string::npos) {
@@ -37,6 +50,7 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
                              TexteDecimal(ValeurDuCode(ligne, tarifs, avertissements)));
       }
     }
+    stock.marquerAGarder(r, garder);
   }
   if (auDela != nullptr) {
     auDela->assign(lignes.begin() + static_cast<std::ptrdiff_t>(std::min(suivante, lignes.size())),
@@ -60,6 +74,9 @@ Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& che
         texte = "[" + CodeDuLibelle(libelle) + "]";
       }
       std::replace(texte.begin(), texte.end(), ',', '.');
+      if (c == StockTimbres::ColonneQuantite && stock.aGarder(r)) {
+        texte += MarqueAGarder;
+      }
       lignes.push_back(std::move(texte));
     }
   }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The stock file "timbres.txt": one cell a line, four lines a filled row, permanent-validity
@@ -15,6 +16,15 @@ class StockTimbres;
 class Tarifs;
 
 inline constexpr const char* NomFichierStock = "timbres.txt";
+
+// A row marked "À garder" is written with this after its quantity ("10 garder"): the file keeps
+// four lines a row, and a reader that takes the leading number of the line (ValeurNumerique, an
+// older Oblitrix) still reads the quantity.
+inline constexpr std::string_view MarqueAGarder = " garder";
+
+// Takes the mark off a quantity line as the file holds it: true when the row is to keep. Every
+// check of the quantity comes after.
+bool RetirerMarqueAGarder(std::string& quantite);
 
 // Reads the file into rows 1 to 99, four lines a row; bracketed codes take their value from
 // the tariffs as they stand. A file that cannot be read leaves the stock as it was and is

@@ -35,6 +35,7 @@ void StockTimbres::definirCellule(int ligne, int colonne, std::string texte)
 {
   if (celluleValide(ligne, colonne)) {
     lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)] = std::move(texte);
+    marquerAGarder(ligne, aGarder(ligne));
   }
 }
 
@@ -42,6 +43,7 @@ void StockTimbres::definirLigne(int ligne, Ligne contenu)
 {
   if (ligne >= 1 && ligne <= NombreLignes) {
     lignes_[static_cast<std::size_t>(ligne)] = std::move(contenu);
+    marquerAGarder(ligne, aGarder(ligne));
   }
 }
 
@@ -53,6 +55,18 @@ bool StockTimbres::ligneVide(int ligne) const
     }
   }
   return true;
+}
+
+bool StockTimbres::aGarder(int ligne) const
+{
+  return ligne >= 1 && ligne <= NombreLignes && aGarder_[static_cast<std::size_t>(ligne)];
+}
+
+void StockTimbres::marquerAGarder(int ligne, bool garder)
+{
+  if (ligne >= 1 && ligne <= NombreLignes) {
+    aGarder_[static_cast<std::size_t>(ligne)] = garder && !ligneVide(ligne);
+  }
 }
 
 int StockTimbres::derniereLigneRemplie() const
@@ -85,6 +99,7 @@ void StockTimbres::vider()
 {
   for (int r = 1; r <= NombreLignes; ++r) {
     lignes_[static_cast<std::size_t>(r)] = Ligne{};
+    aGarder_[static_cast<std::size_t>(r)] = false;
   }
 }
 

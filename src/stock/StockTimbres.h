@@ -32,6 +32,12 @@ public:
 
   bool ligneVide(int ligne) const;
 
+  // A row marked "À garder" (collector stamps, a sheet kept for an occasion): held in stock and
+  // counted in its value, but no search takes stamps from it. The mark belongs to the row and
+  // goes with it when rows move; an emptied row loses it.
+  bool aGarder(int ligne) const;
+  void marquerAGarder(int ligne, bool garder);
+
   // The last stamp row that is not empty, 0 when the stock is empty.
   int derniereLigneRemplie() const;
 
@@ -48,6 +54,7 @@ public:
 
 private:
   std::array<Ligne, NombreLignes + 1> lignes_;
+  std::array<bool, NombreLignes + 1> aGarder_{};
   std::string totalEuros_;
   std::string totalFrancs_;
 };

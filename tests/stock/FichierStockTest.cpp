@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "base/Nombres.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
@@ -233,6 +234,50 @@ TEST(StockTimbres, TotalEnEurosEtEnFrancs)
   EXPECT_EQ(stock.TotalFrancs(), "6,56");
   EXPECT_EQ(stock.cellule(0, 2), "Qtté");
   EXPECT_EQ(stock.cellule(100, 0), "");
+}
+
+// A row marked "À garder" keeps its mark through the file, written after its quantity: the file
+// still holds four lines a row, and a reader that takes the quantity line's leading number (an
+// older Oblitrix, ValeurNumerique) reads the same quantity. A file of an earlier version has no
+// mark and reads as before.
+TEST_F(FichierStockTest, MarqueAGarderApresLaQuantite)
+{
+  StockTimbres stock;
+  stock.definirLigne(1, {"0,53", "", "10", ""});
+  stock.definirLigne(2, {"", "", "5", "20g prioritaire"});
+  stock.definirLigne(3, {"2,50", "", "4", ""});
+  stock.marquerAGarder(1, true);
+  stock.marquerAGarder(2, true);
+  ASSERT_TRUE(SauverLeStock(stock, dossier / "timbres.txt").ok());
+  const std::string octets = lireFichier(dossier / "timbres.txt");
+  EXPECT_EQ(octets, lignesCrLf({"0.53", "", "10 garder", "", "[20PF]", "", "5 garder",
+                                "20g prioritaire", "2.50", "", "4", ""}));
+  EXPECT_EQ(ValeurNumerique("10 garder"), 10.0);
+  EXPECT_EQ(ValeurNumerique("5 garder"), 5.0);
+
+  const StockTimbres relu = lire(octets);
+  EXPECT_EQ(relu.ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
+  EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"1,43", "", "5", "20g prioritaire"}));
+  EXPECT_TRUE(relu.aGarder(1));
+  EXPECT_TRUE(relu.aGarder(2));
+  EXPECT_FALSE(relu.aGarder(3));
+  EXPECT_EQ(relu.TotalEuros(), "22,45"); // kept stamps still count in the stock's value
+
+  // Written again, the same bytes.
+  ASSERT_TRUE(SauverLeStock(relu, dossier / "copie.txt").ok());
+  EXPECT_EQ(lireFichier(dossier / "copie.txt"), octets);
+
+  // An emptied row loses its mark: a stamp entered there later is not kept.
+  StockTimbres vide = relu;
+  vide.definirLigne(1, {"", "", "", ""});
+  vide.definirLigne(1, {"1,00", "", "1", ""});
+  EXPECT_FALSE(vide.aGarder(1));
+
+  // A file of an earlier version: nothing kept.
+  const StockTimbres ancien = lire(lignesCrLf({"0.53", "", "10", "", "2.50", "", "4", ""}));
+  EXPECT_FALSE(ancien.aGarder(1));
+  EXPECT_FALSE(ancien.aGarder(2));
+  EXPECT_EQ(ancien.ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
 }
 
 } // namespace
