@@ -205,6 +205,7 @@ void DossierOuvert::journaliser(const OperationStock& operation)
     }
   };
   const bool enPlace = operation.nature == NatureJournal::Diminution ||
+                       operation.nature == NatureJournal::Lot ||
                        operation.nature == NatureJournal::Annulation;
   if (operation.avant != nullptr && operation.nature != NatureJournal::Modification) {
     noter(NatureJournal::Modification, DifferencesParTimbre(*reference_, *operation.avant));

@@ -120,7 +120,7 @@ bool dateValide(std::string_view date)
 std::optional<NatureJournal> natureDuTexte(std::string_view texte)
 {
   for (NatureJournal n : {NatureJournal::Diminution, NatureJournal::Modification,
-                          NatureJournal::Import, NatureJournal::Annulation}) {
+                          NatureJournal::Import, NatureJournal::Annulation, NatureJournal::Lot}) {
     if (TexteNature(n) == texte) {
       return n;
     }
@@ -177,6 +177,8 @@ std::string_view TexteNature(NatureJournal nature)
     return "import";
   case NatureJournal::Annulation:
     return "annulation";
+  case NatureJournal::Lot:
+    return "lot";
   }
   return "modification";
 }
@@ -419,7 +421,7 @@ std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements)
 {
   for (auto it = enregistrements.rbegin(); it != enregistrements.rend(); ++it) {
-    if (it->nature == NatureJournal::Diminution &&
+    if ((it->nature == NatureJournal::Diminution || it->nature == NatureJournal::Lot) &&
         !DiminutionAnnulee(enregistrements, it->numero)) {
       return *it;
     }
