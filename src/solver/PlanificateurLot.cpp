@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "base/Nombres.h"
@@ -392,7 +394,10 @@ PlanLot PlanificateurLot::planifier(const Lot& lot, const StockTimbres& stock) c
   bool prouveSurplus = false;
   std::string raison;
 
-  long long plafond = 0;
+  // All the frankings first: with the relaxation's reduced costs, one program is usually enough.
+  // When they are too many, the ceiling starts low and rises.
+  long long plafond = plafondComplet;
+  bool toutDAbord = true;
   for (bool dernier = false; !dernier;) {
     // The frankings of each price, listed once per price.
     std::map<std::int64_t, Listage> parPrix;
@@ -408,39 +413,57 @@ PlanLot PlanificateurLot::planifier(const Lot& lot, const StockTimbres& stock) c
       complet = complet && listage.complet;
       parPrix.emplace(prix, std::move(listage));
     }
+    if (!complet && toutDAbord && plafond > 0 && Horloge::now() < limite) {
+      toutDAbord = false;
+      plafond = 0;
+      continue;
+    }
+    toutDAbord = false;
     if (!complet) {
       // The frankings listed still make plans, only not proven ones.
       raison = Horloge::now() > limite ? "temps écoulé" : "trop de combinaisons de timbres";
       dernier = true;
     }
-    // The program: y[j][f] envelopes of line j franked with f, n[j] left without stamps.
-    ProgrammeEntier programme;
-    std::vector<std::vector<std::pair<const Franchissement*, int>>> variables(lignes.size());
-    std::vector<int> sansTimbres(lignes.size(), -1);
-    std::vector<ProgrammeEntier::Termes> parSorte(sortes.size());
-    std::vector<long long> demandeMaximale(sortes.size(), 0);
-    Critere nonPayees, surplus, nombre, permanentes, euros;
-    for (std::size_t j = 0; j < lignes.size(); ++j) {
-      const long long n = std::max(0, lignes[j].nombre);
-      if (n == 0) {
-        continue;
-      }
-      sansTimbres[j] = programme.ajouterVariable(0.0, static_cast<double>(n));
-      ProgrammeEntier::Termes ligne{{sansTimbres[j], 1.0}};
-      nonPayees.termes.emplace_back(sansTimbres[j], 1.0);
-      const std::int64_t prix = Centimes(lignes[j].prix());
-      const auto trouve = parPrix.find(prix);
-      if (trouve != parPrix.end()) {
-        for (const Franchissement& f : trouve->second.liste) {
+    // The program: y[j][f] envelopes of line j franked with f, n[j] left without stamps; only
+    // the frankings `garder` keeps (the position of each in its price's list).
+    struct Modele
+    {
+      std::unique_ptr<ProgrammeEntier> programme = std::make_unique<ProgrammeEntier>();
+      std::vector<std::vector<std::pair<const Franchissement*, int>>> variables;
+      std::vector<std::vector<std::size_t>> positions;
+      std::vector<Critere> criteres;
+    };
+    const auto construire = [&](const std::function<bool(std::size_t, std::size_t)>& garder) {
+      Modele m;
+      ProgrammeEntier& programme = *m.programme;
+      m.variables.resize(lignes.size());
+      m.positions.resize(lignes.size());
+      std::vector<ProgrammeEntier::Termes> parSorte(sortes.size());
+      std::vector<long long> demandeMaximale(sortes.size(), 0);
+      Critere nonPayees, surplus, nombre, permanentes, euros;
+      for (std::size_t j = 0; j < lignes.size(); ++j) {
+        const long long n = std::max(0, lignes[j].nombre);
+        if (n == 0) {
+          continue;
+        }
+        const int sansTimbres = programme.ajouterVariable(0.0, static_cast<double>(n));
+        ProgrammeEntier::Termes ligne{{sansTimbres, 1.0}};
+        nonPayees.termes.emplace_back(sansTimbres, 1.0);
+        const std::int64_t prix = Centimes(lignes[j].prix());
+        const auto trouve = parPrix.find(prix);
+        for (std::size_t position = 0;
+             trouve != parPrix.end() && position < trouve->second.liste.size(); ++position) {
+          const Franchissement& f = trouve->second.liste[position];
           long long maximum = n;
           for (const auto& [k, c] : f.comptes) {
             maximum = std::min(maximum, sortes[static_cast<std::size_t>(k)].quantite / c);
           }
-          if (maximum <= 0) {
+          if (maximum <= 0 || !garder(j, position)) {
             continue;
           }
           const int y = programme.ajouterVariable(0.0, static_cast<double>(maximum));
-          variables[j].emplace_back(&f, y);
+          m.variables[j].emplace_back(&f, y);
+          m.positions[j].push_back(position);
           ligne.emplace_back(y, 1.0);
           for (const auto& [k, c] : f.comptes) {
             parSorte[static_cast<std::size_t>(k)].emplace_back(y, c);
@@ -451,23 +474,92 @@ PlanLot PlanificateurLot::planifier(const Lot& lot, const StockTimbres& stock) c
           permanentes.termes.emplace_back(y, f.permanentes);
           euros.termes.emplace_back(y, f.euros);
         }
+        programme.ajouterContrainte(ligne, ProgrammeEntier::Sens::Egal, static_cast<double>(n));
       }
-      programme.ajouterContrainte(ligne, ProgrammeEntier::Sens::Egal, static_cast<double>(n));
-    }
-    for (std::size_t k = 0; k < sortes.size(); ++k) {
-      // A kind whose stock covers every use the frankings could make of it needs no row.
-      if (demandeMaximale[k] > sortes[k].quantite) {
-        programme.ajouterContrainte(parSorte[k], ProgrammeEntier::Sens::AuPlus,
-                                    static_cast<double>(sortes[k].quantite));
+      for (std::size_t k = 0; k < sortes.size(); ++k) {
+        // A kind whose stock covers every use the frankings could make of it needs no row.
+        if (demandeMaximale[k] > sortes[k].quantite) {
+          programme.ajouterContrainte(parSorte[k], ProgrammeEntier::Sens::AuPlus,
+                                      static_cast<double>(sortes[k].quantite));
+        }
+      }
+      const double N = static_cast<double>(enveloppesTotal);
+      nonPayees.maximum = N;
+      surplus.maximum = N * static_cast<double>(plafond);
+      nombre.maximum = N * K;
+      permanentes.maximum = N * K;
+      euros.maximum = N * K;
+      m.criteres = {nonPayees, surplus, nombre, permanentes, euros};
+      return m;
+    };
+    Modele modele = construire([](std::size_t, std::size_t) { return true; });
+
+    // Frankings that cannot be part of any plan as good as one already found are left out: the
+    // relaxation's bound plus a franking's reduced cost is the least a plan using it can reach.
+    const double poidsNonPayees = modele.criteres[1].maximum + 1.0;
+    if (static_cast<double>(enveloppesTotal) * poidsNonPayees + modele.criteres[1].maximum <=
+        ObjectifMaximum) {
+      ProgrammeEntier::Termes objectif;
+      for (const auto& [v, c] : modele.criteres[0].termes) {
+        objectif.emplace_back(v, c * poidsNonPayees);
+      }
+      objectif.insert(objectif.end(), modele.criteres[1].termes.begin(),
+                      modele.criteres[1].termes.end());
+      const ProgrammeEntier::Relaxation relaxation = modele.programme->relacher(objectif);
+      if (relaxation.resolue) {
+        // A plan to beat, from the frankings the relaxation likes best.
+        constexpr std::size_t ParLigne = 40;
+        std::vector<std::vector<bool>> choisis(lignes.size());
+        for (std::size_t j = 0; j < lignes.size(); ++j) {
+          std::vector<std::pair<double, std::size_t>> ordre;
+          for (std::size_t i = 0; i < modele.variables[j].size(); ++i) {
+            const auto y = static_cast<std::size_t>(modele.variables[j][i].second);
+            ordre.emplace_back(relaxation.coutsReduits[y], modele.positions[j][i]);
+          }
+          std::sort(ordre.begin(), ordre.end());
+          const auto it = parPrix.find(Centimes(lignes[j].prix()));
+          choisis[j].assign(it == parPrix.end() ? 0 : it->second.liste.size(), false);
+          for (std::size_t i = 0; i < ordre.size() && i < ParLigne; ++i) {
+            choisis[j][ordre[i].second] = true;
+          }
+        }
+        Modele petit =
+            construire([&](std::size_t j, std::size_t position) { return choisis[j][position]; });
+        ProgrammeEntier::Termes objectifPetit;
+        for (const auto& [v, c] : petit.criteres[0].termes) {
+          objectifPetit.emplace_back(v, c * poidsNonPayees);
+        }
+        objectifPetit.insert(objectifPetit.end(), petit.criteres[1].termes.begin(),
+                             petit.criteres[1].termes.end());
+        const ProgrammeEntier::Issue aBattre = petit.programme->minimiser(
+            objectifPetit,
+            std::max(
+                std::chrono::duration_cast<std::chrono::milliseconds>(limite - Horloge::now()) / 4,
+                std::chrono::milliseconds(1)));
+        if (aBattre.etat == ProgrammeEntier::Etat::Optimal ||
+            aBattre.etat == ProgrammeEntier::Etat::LimiteAtteinte) {
+          const double tolerance = 1e-6 * (1.0 + std::abs(aBattre.valeur));
+          std::vector<std::vector<bool>> utiles(lignes.size());
+          for (std::size_t j = 0; j < lignes.size(); ++j) {
+            utiles[j].assign(choisis[j].size(), false);
+            for (std::size_t i = 0; i < modele.variables[j].size(); ++i) {
+              const auto y = static_cast<std::size_t>(modele.variables[j][i].second);
+              utiles[j][modele.positions[j][i]] =
+                  relaxation.auMaximum[y] ||
+                  relaxation.valeur + relaxation.coutsReduits[y] <= aBattre.valeur + tolerance;
+            }
+          }
+          modele =
+              construire([&](std::size_t j, std::size_t position) { return utiles[j][position]; });
+        }
       }
     }
-    const double N = static_cast<double>(enveloppesTotal);
-    nonPayees.maximum = N;
-    surplus.maximum = N * static_cast<double>(plafond);
-    nombre.maximum = N * K;
-    permanentes.maximum = N * K;
-    euros.maximum = N * K;
-    const std::vector<Critere> criteres{nonPayees, surplus, nombre, permanentes, euros};
+    ProgrammeEntier& programme = *modele.programme;
+    const std::vector<std::vector<std::pair<const Franchissement*, int>>>& variables =
+        modele.variables;
+    const std::vector<Critere>& criteres = modele.criteres;
+    const Critere& nonPayees = criteres[0];
+    const Critere& surplus = criteres[1];
 
     Lexicographique premiers = minimiserDansLOrdre(programme, criteres, 0, 2, limite);
     const auto choixDe = [&](const std::vector<double>& valeurs) {

@@ -89,8 +89,7 @@ void ProgrammeEntier::ajouterContrainte(const Termes& termes, Sens sens, double 
   glp_set_mat_row(p, ligne, static_cast<int>(indices.size()) - 1, indices.data(), valeurs.data());
 }
 
-ProgrammeEntier::Issue ProgrammeEntier::minimiser(const Termes& objectif,
-                                                  std::chrono::milliseconds temps)
+void ProgrammeEntier::fixerObjectif(const Termes& objectif)
 {
   glp_prob* p = probleme_->p;
   for (int c = 1; c <= nombreVariables_; ++c) {
@@ -99,6 +98,40 @@ ProgrammeEntier::Issue ProgrammeEntier::minimiser(const Termes& objectif,
   for (const auto& [variable, coefficient] : objectif) {
     glp_set_obj_coef(p, variable + 1, glp_get_obj_coef(p, variable + 1) + coefficient);
   }
+}
+
+ProgrammeEntier::Relaxation ProgrammeEntier::relacher(const Termes& objectif)
+{
+  glp_prob* p = probleme_->p;
+  fixerObjectif(objectif);
+  Relaxation relaxation;
+  if (nombreVariables_ == 0) {
+    return relaxation;
+  }
+  glp_term_out(GLP_OFF);
+  glp_smcp parametres;
+  glp_init_smcp(&parametres);
+  parametres.msg_lev = GLP_MSG_OFF;
+  parametres.presolve = GLP_ON;
+  const int retour = glp_simplex(p, &parametres);
+  glp_term_out(GLP_ON);
+  if (retour != 0 || glp_get_status(p) != GLP_OPT) {
+    return relaxation;
+  }
+  relaxation.resolue = true;
+  relaxation.valeur = glp_get_obj_val(p);
+  for (int c = 1; c <= nombreVariables_; ++c) {
+    relaxation.coutsReduits.push_back(glp_get_col_dual(p, c));
+    relaxation.auMaximum.push_back(glp_get_col_stat(p, c) == GLP_NU);
+  }
+  return relaxation;
+}
+
+ProgrammeEntier::Issue ProgrammeEntier::minimiser(const Termes& objectif,
+                                                  std::chrono::milliseconds temps)
+{
+  glp_prob* p = probleme_->p;
+  fixerObjectif(objectif);
   Issue issue;
   if (nombreVariables_ == 0) {
     issue.etat = Etat::Optimal;
@@ -115,6 +148,9 @@ ProgrammeEntier::Issue ProgrammeEntier::minimiser(const Termes& objectif,
   // Objectives here are whole numbers up to about 10^8: a relative tolerance this small never
   // lets a better whole value pass for equal.
   parametres.tol_obj = 1e-10;
+  // Frankings sharing stamps make a program much like cutting stock, where Gomory's cuts close
+  // most of the gap left by the relaxation.
+  parametres.gmi_cuts = GLP_ON;
   parametres.tm_lim =
       static_cast<int>(std::clamp<long long>(temps.count(), 1, std::numeric_limits<int>::max()));
   parametres.cb_func = rappel;

@@ -50,7 +50,21 @@ public:
   // Minimises the objective over the rows added so far, for at most `temps`.
   Issue minimiser(const Termes& objectif, std::chrono::milliseconds temps);
 
+  // The same without asking for whole numbers: the bound it gives, and what one more unit of
+  // each variable would cost at least (its reduced cost), to leave out variables that cannot
+  // be part of a solution below a known value.
+  struct Relaxation
+  {
+    bool resolue = false;
+    double valeur = 0.0;
+    std::vector<double> coutsReduits;
+    std::vector<bool> auMaximum; // at its upper bound: its reduced cost says nothing of it
+  };
+  Relaxation relacher(const Termes& objectif);
+
 private:
+  void fixerObjectif(const Termes& objectif);
+
   struct Probleme;
   std::unique_ptr<Probleme> probleme_;
   int nombreVariables_ = 0;

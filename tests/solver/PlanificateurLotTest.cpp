@@ -264,6 +264,7 @@ TEST(PlanificateurLot, ForceBruteSurDesLotsTires)
   std::mt19937 hasard(20261215);
   const std::array<double, 6> prix{0.40, 1.16, 1.52, 1.96, 2.10, 3.15};
   int incomplets = 0;
+  int prouvesSerres = 0;
   for (int essai = 0; essai < 150; ++essai) {
     StockTimbres stock;
     const int rangs = 3 + static_cast<int>(hasard() % 4);
@@ -296,8 +297,21 @@ TEST(PlanificateurLot, ForceBruteSurDesLotsTires)
     const Score attendu = ForceBrute(rangees(stock), prixDesEnveloppes(lot), K).meilleur();
     ASSERT_EQ(verifierEtNoter(lot, plan, stock, K), attendu) << "essai " << essai;
     incomplets += attendu[0] > 0 ? 1 : 0;
+
+    // With room for a few frankings only, the ceiling rises from nothing: a plan said proven is
+    // the best, and a gap said is never smaller than the real one.
+    options.franchissementsMaximum = 6;
+    const PlanLot serre = PlanificateurLot(options).planifier(lot, stock);
+    const Score obtenu = verifierEtNoter(lot, serre, stock, K);
+    if (serre.optimal) {
+      ++prouvesSerres;
+      EXPECT_EQ(obtenu, attendu) << "essai " << essai;
+    } else if (serre.ecart && obtenu[0] == attendu[0]) {
+      EXPECT_LE(obtenu[1] - attendu[1], *serre.ecart) << "essai " << essai;
+    }
   }
   EXPECT_GT(incomplets, 20); // the table holds stocks that cannot pay everything
+  EXPECT_GT(prouvesSerres, 20);
 }
 
 // The same batch as one integer program with a variable per envelope and per row, solved by
