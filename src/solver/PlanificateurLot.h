@@ -17,9 +17,11 @@
 //
 // Identical envelopes stay one line with a count. Each line's possible frankings are listed
 // (stamps by value, largest first, the last one reaching the price: no stamp can be left out),
-// and an integer program says how many envelopes of each line take each franking. Frankings are
-// listed up to an overpayment ceiling that rises until the plan's whole overpayment is below it:
-// a franking above it could only make the total worse.
+// and an integer program says how many envelopes of each line take each franking. The linear
+// relaxation's reduced costs leave out the frankings no plan as good as a first one found can
+// use, which keeps the proof whole. When the frankings are too many to list, they are listed up to
+// an overpayment ceiling that rises until the plan's whole overpayment is below it: a franking
+// above it could only make the total worse.
 namespace oblitrix {
 
 class Lot;
