@@ -22,6 +22,9 @@ void Recherche::construireCategories(const StockTimbres& stock)
 {
   TableauCategories_.clear();
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (stock.ligneRefusee(r)) {
+      continue;
+    }
     const double e = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneEuros));
     const double f = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneFrancs));
     double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));

@@ -27,6 +27,9 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
 {
   std::vector<SorteExacte> sortes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (stock.ligneRefusee(r)) {
+      continue;
+    }
     const double e = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneEuros));
     const double f = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneFrancs));
     double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));

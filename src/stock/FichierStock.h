@@ -29,12 +29,17 @@ bool RetirerMarqueAGarder(std::string& quantite);
 // Reads the file into rows 1 to 99, four lines a row; bracketed codes take their value from
 // the tariffs as they stand. A file that cannot be read leaves the stock as it was and is
 // reported (the window stays silent about it). Unknown services add "Code erreur …" warnings.
-// Lines after row 99 go, unchanged, to `auDela` when given.
+// Lines after row 99 go, unchanged, to `auDela` when given. A row whose lines the stock's rules
+// refuse (ControleStock.h) holds its four lines exactly as read, and a message naming the file,
+// line and column goes to `refus` (to the warnings when null). A file that would grow past
+// TailleMaximumDonnees once written again is refused unread.
 Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
-                   Avertissements& avertissements, std::vector<std::string>* auDela = nullptr);
+                   Avertissements& avertissements, std::vector<std::string>* auDela = nullptr,
+                   Avertissements* refus = nullptr);
 
 // Replaces the file atomically with the filled rows; empty rows are not written, so the next
-// reading packs the stamps at the top. A failed write leaves the previous file whole.
+// reading packs the stamps at the top; refused rows are written exactly as they stand. A failed
+// write leaves the previous file whole; a file past TailleMaximumDonnees is not written.
 // The lines of `auDela` (rows the table cannot hold) follow, unchanged. A file that already holds
 // exactly these bytes is not written again.
 Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,

@@ -213,7 +213,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
   const auto ajouter = [&](const StockTimbres& stock, bool estApres) {
     const std::vector<int> r = rangs(stock);
     for (int ligne = 1; ligne <= StockTimbres::NombreLignes; ++ligne) {
-      if (stock.ligneVide(ligne)) {
+      // A refused row holds no quantity to trust: it is kept as read, never counted.
+      if (stock.ligneVide(ligne) || stock.ligneRefusee(ligne)) {
         continue;
       }
       LigneJournal l = ligneDe(stock, ligne, r[static_cast<std::size_t>(ligne)]);
@@ -222,7 +223,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
       if (nouveau) {
         ++ordre;
       }
-      (estApres ? it->second.ligne.apres : it->second.ligne.avant) += quantite(stock, ligne);
+      long long& cumul = estApres ? it->second.ligne.apres : it->second.ligne.avant;
+      cumul = SommeSaturee(cumul, quantite(stock, ligne));
     }
   };
   ajouter(apres, true);

@@ -2,6 +2,7 @@
 #include "stock/StockTimbres.h"
 
 #include "base/Nombres.h"
+#include "stock/ControleStock.h"
 
 namespace oblitrix {
 
@@ -79,8 +80,16 @@ int StockTimbres::derniereLigneRemplie() const
   return 0;
 }
 
+bool StockTimbres::ligneRefusee(int ligne) const
+{
+  return ligne >= 1 && ligne <= NombreLignes && RefusDeLaLigne(this->ligne(ligne)).has_value();
+}
+
 double StockTimbres::valeurUnitaire(int ligne) const
 {
+  if (ligneRefusee(ligne)) {
+    return 0.0;
+  }
   return ValeurNumerique(cellule(ligne, ColonneEuros)) +
          ValeurNumerique(cellule(ligne, ColonneFrancs)) / FrancsParEuro;
 }
@@ -89,7 +98,9 @@ void StockTimbres::Calculertotal()
 {
   double total = 0.0;
   for (int r = 1; r <= NombreLignes; ++r) {
-    total += valeurUnitaire(r) * ValeurNumerique(cellule(r, ColonneQuantite));
+    if (!ligneRefusee(r)) {
+      total += valeurUnitaire(r) * ValeurNumerique(cellule(r, ColonneQuantite));
+    }
   }
   totalEuros_ = FormatDeuxDecimales(total);
   totalFrancs_ = FormatDeuxDecimales(total * FrancsParEuro);

@@ -41,10 +41,15 @@ public:
   // The last stamp row that is not empty, 0 when the stock is empty.
   int derniereLigneRemplie() const;
 
-  // Euro value of one stamp of the row: euros plus francs converted, unrounded.
+  // A row whose cells break the stock's rules (ControleStock.h): shown as it stands, counted
+  // nowhere, written back unchanged. Decided on the cells, so a row fixed by an edit is used.
+  bool ligneRefusee(int ligne) const;
+
+  // Euro value of one stamp of the row: euros plus francs converted, unrounded; 0 for a
+  // refused row.
   double valeurUnitaire(int ligne) const;
 
-  // Recomputes the value of the stock and its two texts.
+  // Recomputes the value of the stock and its two texts, refused rows left out.
   void Calculertotal();
   const std::string& TotalEuros() const { return totalEuros_; }
   const std::string& TotalFrancs() const { return totalFrancs_; }
