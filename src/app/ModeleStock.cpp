@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ModeleStock.h"
 
+#include "stock/ControleStock.h"
 #include "stock/StockTimbres.h"
 
 namespace oblitrix {
 
 ModeleStock::ModeleStock(const StockTimbres& stock, QObject* parent)
-    : ModeleGrille(parent), stock_(stock), fondQuantites_(Qt::white)
+    : ModeleGrille(parent), stock_(stock), fondQuantites_(Qt::white), texteRefus_(Qt::darkRed)
 {
   actualiser();
 }
@@ -16,12 +17,13 @@ void ModeleStock::actualiser()
   copier(stock_, StockTimbres::NombreLignes + 1, StockTimbres::NombreColonnes);
 }
 
-void ModeleStock::definirFondQuantites(const QColor& fond)
+void ModeleStock::definirCouleurs(const QColor& fondQuantites, const QColor& texteRefus)
 {
-  if (fond != fondQuantites_) {
-    fondQuantites_ = fond;
-    emit dataChanged(index(0, StockTimbres::ColonneQuantite),
-                     index(rowCount() - 1, StockTimbres::ColonneQuantite), {Qt::BackgroundRole});
+  if (fondQuantites != fondQuantites_ || texteRefus != texteRefus_) {
+    fondQuantites_ = fondQuantites;
+    texteRefus_ = texteRefus;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {Qt::BackgroundRole, Qt::ForegroundRole});
   }
 }
 
@@ -31,12 +33,24 @@ Qt::Alignment ModeleStock::alignement(int, int colonne) const
          Qt::AlignVCenter;
 }
 
-QVariant ModeleStock::autreDonnee(int, int colonne, int role) const
+QVariant ModeleStock::autreDonnee(int ligne, int colonne, int role) const
 {
   if (role == Qt::BackgroundRole && colonne == StockTimbres::ColonneQuantite) {
     return fondQuantites_;
   }
-  return {};
+  if (role != Qt::ToolTipRole && role != Qt::ForegroundRole) {
+    return {};
+  }
+  const std::optional<RefusLigneStock> refus = RefusDeLaLigne(stock_.ligne(ligne + 1));
+  if (!refus) {
+    return {};
+  }
+  if (role == Qt::ForegroundRole) {
+    return texteRefus_;
+  }
+  return QStringLiteral("Ligne refusée, gardée telle quelle et non utilisée : %1 (colonne %2)")
+      .arg(QString::fromStdString(refus->raison),
+           QString::fromStdString(NomColonneStock(refus->colonne)));
 }
 
 } // namespace oblitrix

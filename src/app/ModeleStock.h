@@ -11,7 +11,7 @@ class StockTimbres;
 
 // The stock as the grid GrilleTimbres shows it: "€", "F", "Qtté" and "Valeur permanente" over
 // the 99 stamp rows (grid row r - 1 is stamp row r), the quantities on a background of their
-// own.
+// own. A refused row is shown as the file holds it, in red, its reason in each cell's tool tip.
 class ModeleStock : public ModeleGrille
 {
   Q_OBJECT
@@ -21,8 +21,9 @@ public:
 
   // Takes the stock as it is now.
   void actualiser();
-  // The background of the quantity column (white on a light desktop).
-  void definirFondQuantites(const QColor& fond);
+  // The background of the quantity column (white on a light desktop) and the text of a refused
+  // row (dark red on a light desktop).
+  void definirCouleurs(const QColor& fondQuantites, const QColor& texteRefus);
 
 protected:
   Qt::Alignment alignement(int ligne, int colonne) const override;
@@ -31,6 +32,7 @@ protected:
 private:
   const StockTimbres& stock_;
   QColor fondQuantites_;
+  QColor texteRefus_;
 };
 
 } // namespace oblitrix

@@ -181,7 +181,8 @@ void OngletStock::appliquerCouleurs()
   QPalette fond = g->palette();
   fond.setColor(QPalette::Base, Teintes::fond(palette(), JauneClair));
   g->setPalette(fond);
-  w_->modele->definirFondQuantites(Teintes::fond(palette(), Qt::white));
+  w_->modele->definirCouleurs(Teintes::fond(palette(), Qt::white),
+                              Teintes::texte(palette(), Qt::darkRed));
 }
 
 void OngletStock::changeEvent(QEvent* evenement)
