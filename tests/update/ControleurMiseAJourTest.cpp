@@ -14,6 +14,7 @@
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QProgressDialog>
@@ -53,10 +54,16 @@ struct Instantane
   bool pointeurOccupe;
 };
 
+// The button's caption as read, whether on one line or wrapped on two.
+QString legende(const QAbstractButton* bouton)
+{
+  return bouton->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 class TransfertObserve : public Transfert
 {
 public:
-  TransfertObserve(QPushButton* bouton, std::vector<Instantane>& instantanes)
+  TransfertObserve(QAbstractButton* bouton, std::vector<Instantane>& instantanes)
       : bouton_(bouton), instantanes_(instantanes)
   {
   }
@@ -64,13 +71,13 @@ public:
                                SuiviTransfert& suivi) override
   {
     const QCursor* pointeur = QApplication::overrideCursor();
-    instantanes_.push_back({adresse.substr(adresse.rfind('/') + 1), bouton_->text(),
+    instantanes_.push_back({adresse.substr(adresse.rfind('/') + 1), legende(bouton_),
                             pointeur != nullptr && pointeur->shape() == Qt::WaitCursor});
     return reel_.Telecharger(adresse, identifiants, suivi);
   }
 
 private:
-  QPushButton* bouton_;
+  QAbstractButton* bouton_;
   std::vector<Instantane>& instantanes_;
   TransfertQt reel_;
 };
@@ -118,7 +125,7 @@ protected:
     fenetre = std::make_unique<FrmTimbres>(etat, donnees.chemin());
     EXPECT_TRUE(fenetre->initialiser());
     fenetre->ongletAPropos()->setIdentifiants(etat.NomUtilisateur, etat.MotDePasse);
-    bouton = fenetre->findChild<QPushButton*>(QStringLiteral("RechercherNouvelleVersion"));
+    bouton = fenetre->findChild<QAbstractButton*>(QStringLiteral("RechercherNouvelleVersion"));
     EXPECT_NE(bouton, nullptr);
 
     ControleurMiseAJour::Services services;
@@ -142,7 +149,7 @@ protected:
   DossierTemporaire donnees;
   EtatApplication etat;
   std::unique_ptr<FrmTimbres> fenetre;
-  QPushButton* bouton = nullptr;
+  QAbstractButton* bouton = nullptr;
   std::vector<Instantane> instantanes;
   Demarrages demarrages;
   std::unique_ptr<ControleurMiseAJour> controleur;
@@ -153,7 +160,7 @@ TEST_F(ControleurMiseAJourTest, LegendesEtPointeurSuiventLesEtapes)
   OffrirDonnees("Tarifs au 1er juillet 2026");
   Decrire("1.1.4", "Tarifs au 1er juillet 2026");
   ASSERT_TRUE(bouton->isEnabled());
-  EXPECT_EQ(bouton->text(), QStringLiteral("Lancer la mise à jour"));
+  EXPECT_EQ(legende(bouton), QStringLiteral("Lancer la mise à jour"));
 
   bouton->click();
 
@@ -167,7 +174,7 @@ TEST_F(ControleurMiseAJourTest, LegendesEtPointeurSuiventLesEtapes)
           << instantanes[i].fichier;
     }
   }
-  EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
+  EXPECT_EQ(legende(bouton), QStringLiteral("Rechercher une nouvelle version"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(fenetre->tarifs().Datetarif, "Tarifs au 1er juillet 2026")
       << "the window's tables read again";
@@ -274,7 +281,7 @@ TEST_F(ControleurMiseAJourTest, ProgressionEtAnnulation)
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces().front().texte,
             QStringLiteral("Mise à jour annulée : rien n'a été modifié."));
-  EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
+  EXPECT_EQ(legende(bouton), QStringLiteral("Rechercher une nouvelle version"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -329,7 +336,7 @@ TEST_F(ControleurMiseAJourTest, RefusAfficheLeMessageDErreur)
   EXPECT_EQ(trace.texte,
             QStringLiteral(
                 "Vous ne disposez pas des codes d'accès nécessaires pour obtenir la mise à jour"));
-  EXPECT_EQ(bouton->text(), QStringLiteral("Rechercher une nouvelle version"));
+  EXPECT_EQ(legende(bouton), QStringLiteral("Rechercher une nouvelle version"));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(instantanes.size(), 1u);
 }
