@@ -389,7 +389,12 @@ void OngletAffranchissement::construireSolutions()
   grand.setBold(true);
   grand.setPointSize(18);
   label15_->setFont(grand);
-  placement_->placer(label15_, 3480, 4980, 3075, 1320);
+  placement_->placer(label15_, 3480, 4620, 3075, 1080);
+  raisonRefus_ = new QLabel(this);
+  raisonRefus_->setObjectName(QStringLiteral("RaisonRefus"));
+  raisonRefus_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  raisonRefus_->setWordWrap(true);
+  placement_->placer(raisonRefus_, 3480, 5760, 3075, 600);
 
   label23_ = new QLabel(QStringLiteral("Détail de la solution :"), this);
   label23_->setObjectName(QStringLiteral("Label23"));
@@ -577,6 +582,8 @@ void OngletAffranchissement::rafraichir()
   ajusterPolice(label15_, label15_->text(), 18, label15_->width() - 4);
   grilleResultat_->setVisible(zone.GrilleResultatVisible);
   label15_->setVisible(!zone.GrilleResultatVisible);
+  raisonRefus_->setText(texte(zone.RaisonRefus));
+  raisonRefus_->setVisible(!zone.GrilleResultatVisible && !zone.RaisonRefus.empty());
   label23_->setVisible(zone.Label23Visible);
   commandeResultat_->setVisible(zone.CommandeResultatVisible);
   imprimerSolution_->setVisible(zone.ImprimersolutionVisible);

@@ -113,6 +113,7 @@ private:
   QLabel* label23_ = nullptr;
   GrilleSimple* grilleResultat_ = nullptr;
   QLabel* label15_ = nullptr;
+  QLabel* raisonRefus_ = nullptr; // under Label15: why no postage exists
   std::array<QLabel*, 6> libelsoluce_{};
   QToolButton* imprimerSolution_ = nullptr;
   QPushButton* commandeResultat_ = nullptr;

@@ -207,6 +207,9 @@ private:
     sortie << "Prix : " << a.Prix() << '\n';
     if (!recherche) {
       sortie << zone.Label15 << '\n';
+      if (!zone.RaisonRefus.empty()) {
+        sortie << zone.RaisonRefus << '\n';
+      }
     } else if (!liste.contientSolution()) {
       sortie << "Aucune combinaison des timbres du stock n'atteint ce prix.\n";
     } else {

@@ -67,6 +67,9 @@ private:
     }
     if (inconnu) {
       sortie << message << '\n';
+      if (!a.zone().RaisonRefus.empty()) {
+        sortie << a.zone().RaisonRefus << '\n';
+      }
     }
   }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace oblitrix {
 
@@ -34,6 +35,7 @@ struct ZoneSolution
                                         {"Poids maximum possible :", true},
                                         {"", true}}};
   std::string Label15;                  // seen when the detail grid is hidden
+  std::string RaisonRefus;              // under Label15: why no postage exists, or empty
   bool GrilleResultatVisible = false;   // detail grid
   bool Label23Visible = false;          // "Détail de la solution :"
   bool CommandeResultatVisible = false; // "Diminuer le stock de cette solution"
@@ -113,6 +115,18 @@ public:
   int ColonneCalculee() const { return colonneCalculee_; }
   int LigneCalculee() const { return ligneCalculee_; }
 
+  // Why the last computation found no price ("Inconnu"); Aucune when it found one.
+  enum class Refus {
+    Aucune,
+    SansDestination,     // a family chosen but no destination in its list
+    DestinationSansPrix, // the destination has no column of this service (its code, or "?")
+    ServiceRetire,       // no price anywhere in the service's columns: La Poste stopped it
+    ServiceNonPropose,   // no price in this destination's column, other columns have some
+    TropLourd,           // heavier than the last bracket
+    SansPrixACePoids,    // no price in the bracket of this weight
+  };
+  Refus RaisonDuRefus() const { return refus_; }
+
 private:
   void AfficherRecommande();
   void afficherVerte();
@@ -122,7 +136,10 @@ private:
   void choisirFormat(Format format);
   NomTableau tableauDuService() const;
   int colonneDuService() const;
-  void prixImpossible(std::string message);
+  void prixImpossible(std::string message, Refus refus, std::string raison);
+  std::string titreDuService() const;
+  std::pair<Refus, std::string> raisonSansColonne() const;
+  std::pair<Refus, std::string> raisonSansPrix(const TableauTarifs& t) const;
   void lancerAutomatiquement();
 
   const Tarifs& tarifs_;
@@ -145,6 +162,7 @@ private:
   NomTableau tableauCalcule_ = NomTableau::GrilleLettreR;
   int colonneCalculee_ = 0;
   int ligneCalculee_ = 0;
+  Refus refus_ = Refus::Aucune;
 };
 
 } // namespace oblitrix
