@@ -9,6 +9,7 @@
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
+#include "tariffs/CodesPermanents.h"
 #include "tariffs/TableauTarifs.h"
 
 #include <QAbstractItemModel>
@@ -212,7 +213,10 @@ TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock,
   for (int r = 0; r <= StockTimbres::NombreLignes; ++r) {
     std::vector<std::string> ligne;
     for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      ligne.push_back(stock.cellule(r, c));
+      // The stamp's colour helps find it in the drawer.
+      ligne.push_back(r > 0 && c == StockTimbres::ColonnePermanente
+                          ? LibelleAffiche(stock.cellule(r, c))
+                          : stock.cellule(r, c));
     }
     ligne.emplace_back();
     tableau.lignes.push_back(std::move(ligne));

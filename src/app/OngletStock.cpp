@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -53,6 +54,25 @@ bool toucheCaractere(const QKeyEvent* e)
   return c == QLatin1Char('\r') || c == QLatin1Char('\b') ||
          (c.unicode() >= 0x20 && c.unicode() != 0x7F);
 }
+
+// The labels as the choice list shows them, with the stamp's colour ("20g prioritaire
+// (rouge)"); the text an editable list puts in its field, its edit role, stays the label the
+// stock stores.
+class ModeleLibelles : public QStandardItemModel
+{
+public:
+  using QStandardItemModel::QStandardItemModel;
+
+  QVariant data(const QModelIndex& index, int role) const override
+  {
+    const QVariant valeur = QStandardItemModel::data(index, role);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+      return valeur;
+    }
+    return texteQt(
+        LibelleAffiche(QStandardItemModel::data(index, Qt::EditRole).toString().toStdString()));
+  }
+};
 
 } // namespace
 
@@ -155,6 +175,7 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   w_->comboDataEntry->setAccessibleName(QStringLiteral("Valeur permanente"));
   w_->comboDataEntry->setEditable(true);
   w_->comboDataEntry->setInsertPolicy(QComboBox::NoInsert);
+  w_->comboDataEntry->setModel(new ModeleLibelles(w_->comboDataEntry));
   for (const std::string& libelle : RemplirListePermanents()) {
     w_->comboDataEntry->addItem(texteQt(libelle));
   }
@@ -165,8 +186,8 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
     QAbstractItemView* vue = w_->comboDataEntry->view();
     const QFontMetrics mesure(vue->font());
     int largeur = 0;
-    for (int i = 0; i < w_->comboDataEntry->count(); ++i) {
-      largeur = std::max(largeur, mesure.horizontalAdvance(w_->comboDataEntry->itemText(i)));
+    for (const std::string& libelle : RemplirListePermanents()) {
+      largeur = std::max(largeur, mesure.horizontalAdvance(texteQt(LibelleAffiche(libelle))));
     }
     vue->setMinimumWidth(largeur + vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                          4 * vue->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
@@ -315,11 +336,17 @@ void OngletStock::afficher(bool donnerFocus)
   w_->enMiseAJour = true;
   QTableWidget* g = w_->grille;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    // A permanent-validity row tells what its stamp is worth today, and why.
+    const QString bulle =
+        texteQt(ExplicationDuLibelle(stock_.cellule(r, StockTimbres::ColonnePermanente), tarifs_));
     for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
       const QString texte = texteQt(stock_.cellule(r, c));
       QTableWidgetItem* item = g->item(r - 1, c);
       if (item->text() != texte) {
         item->setText(texte);
+      }
+      if (item->toolTip() != bulle) {
+        item->setToolTip(bulle);
       }
     }
   }

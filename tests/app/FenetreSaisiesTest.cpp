@@ -256,8 +256,8 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
   QTableWidget* grille = grilleStock();
   EXPECT_EQ(grille->item(0, 0)->text(), "1,16");
   EXPECT_EQ(grille->item(1, 1)->text(), "2,80");
-  EXPECT_EQ(grille->item(2, 0)->text(), "3,47");
-  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "27,84");
+  EXPECT_EQ(grille->item(2, 0)->text(), "1,52");
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "18,09");
   QTableWidget* lettres = grilleTarifs("GrilleLettreR");
   EXPECT_EQ(lettres->item(0, 1)->text(), "3,47");
   EXPECT_EQ(lettres->item(0, 2)->text(), "2,25");

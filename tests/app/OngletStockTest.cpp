@@ -144,8 +144,17 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   cliquerCellule(grille, 2, 3);
   ASSERT_TRUE(liste->isVisible());
   EXPECT_TRUE(texte->isHidden());
-  ASSERT_EQ(liste->count(), 10);
+  ASSERT_EQ(liste->count(), NombrePermanents + 1);
   EXPECT_EQ(liste->itemText(0), "");
+  // The list shows each stamp with its colour; what it puts in the cell is the stored label.
+  const auto montre = [this](int i) {
+    return liste->view()->model()->index(i, 0).data(Qt::DisplayRole).toString();
+  };
+  EXPECT_EQ(montre(3), "20g prioritaire (rouge)");
+  EXPECT_EQ(montre(1), "20g economique (gris)");
+  EXPECT_EQ(montre(2), "20g vert");
+  EXPECT_EQ(montre(10), "20g services plus (turquoise)");
+  EXPECT_EQ(montre(11), "20g internationale (violet)");
   // The arrow keys act on the list: the first shows it, without changing the label unseen;
   // three steps down in it and Enter choose "20g prioritaire".
   QTest::keyClick(liste, Qt::Key_Down);
@@ -168,6 +177,13 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   EXPECT_NE(attendu, "0,00");
   EXPECT_EQ(cellule(3, 0), attendu);
   EXPECT_EQ(cellule(3, 2), "");
+  // The row tells what the stamp is worth, and why.
+  for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+    EXPECT_EQ(grille->item(2, c)->toolTip(),
+              "Timbre rouge sans valeur : La Poste l'accepte comme une Lettre verte de 20 g, "
+              "soit 1,52 €");
+  }
+  EXPECT_EQ(grille->item(0, 0)->toolTip(), "");
 }
 
 TEST_F(OngletStockTest, EntreeDansLaListePrendSonTexteEtLEntreeVideGardeLaValeur)

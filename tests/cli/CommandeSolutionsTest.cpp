@@ -21,7 +21,8 @@ struct Execution
 };
 
 // A data folder of its own: a rapide letter to France costs 1,40 up to 20 g, 1,45 up to
-// 50 g, 2,60 up to 250 g and nothing up to 500 g.
+// 50 g, 2,60 up to 250 g and nothing up to 500 g; a Lettre verte (and so a red stamp) 1,40 up
+// to 20 g.
 class CommandeSolutionsTest : public ::testing::Test
 {
 protected:
@@ -33,9 +34,10 @@ protected:
                                          "50\t1,45\t3\t3\t3\t3\t3\r\n"
                                          "250\t2,60\t4\t4\t4\t4\t4\r\n"
                                          "500\t0,00\t5\t5\t5\t5\t5\r\n");
-    for (const char* nom : {"leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    for (const char* nom : {"leco.txt", "crapide.txt", "ceco.txt"}) {
       dossier.ecrire(nom, date + "Poids\tFrance\r\n20\t1,00\r\n");
     }
+    dossier.ecrire("lverte.txt", date + "Poids\tFrance\r\n20\t1,40\r\n");
     dossier.ecrire("Destinations.txt", "Guadeloupe\tOM1\tOM1\tOM1\tOM1\r\n"
                                        "Allemagne\tA\tA\tA\tA\r\n");
   }
@@ -146,7 +148,8 @@ TEST_F(CommandeSolutionsTest, SansPrixNiStock)
 {
   Execution e = executer("solutions --poids 5000");
   EXPECT_EQ(e.code, 0);
-  EXPECT_EQ(e.sortie, "Prix : Inconnu\nAffranchissement rapide impossible\n");
+  EXPECT_EQ(e.sortie, "Prix : Inconnu\nAffranchissement rapide impossible\n"
+                      "Au-delà de 500 g, les tarifs de ce service n'ont plus de prix.\n");
 
   e = executer("solutions"); // no "timbres.txt" yet: an empty stock
   EXPECT_EQ(e.code, 0);

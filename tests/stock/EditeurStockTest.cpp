@@ -45,9 +45,10 @@ class EditeurStockTest : public ::testing::Test
 protected:
   EditeurStockTest()
   {
-    tarifs.GrilleLettreR.redimensionner(2, 8);
-    tarifs.GrilleLettreR.fixerCellule(1, 0, "20");
-    tarifs.GrilleLettreR.fixerCellule(1, 1, "1,43");
+    // A Lettre verte of 20 g, the price of a red stamp.
+    tarifs.GrilleLettreV.redimensionner(2, 6);
+    tarifs.GrilleLettreV.fixerCellule(1, 0, "20");
+    tarifs.GrilleLettreV.fixerCellule(1, 1, "1,43");
     stock.definirLigne(1, {"", "2,80", "4", ""});
     stock.definirLigne(3, {"", "3,00", "7", ""});
     stock.Calculertotal();
