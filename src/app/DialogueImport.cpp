@@ -103,8 +103,11 @@ DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QW
       texte += QStringLiteral(" Les lignes refusées ne seront pas importées.");
     }
   }
-  resume() = texte + QLatin1Char(' ') + bilan;
-  auto* entete = new QLabel(texte + QStringLiteral("\n") + bilan, this);
+  // Which column of the file was taken for what, so that a misread heading shows at once.
+  const QString colonnes = texteQt(plan.Colonnes());
+  resume() = texte + QLatin1Char(' ') + bilan + QLatin1Char(' ') + colonnes;
+  auto* entete =
+      new QLabel(texte + QStringLiteral("\n") + bilan + QStringLiteral("\n") + colonnes, this);
   entete->setObjectName(QStringLiteral("ResumeImport"));
   entete->setWordWrap(true);
   disposition->addWidget(entete);
