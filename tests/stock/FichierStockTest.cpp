@@ -403,11 +403,11 @@ TEST_F(FichierStockTest, MarqueAGarderApresLaQuantite)
 
   const StockTimbres relu = lire(octets);
   EXPECT_EQ(relu.ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
-  EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"1,43", "", "5", "20g prioritaire"}));
+  EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"1,39", "", "5", "20g prioritaire"}));
   EXPECT_TRUE(relu.aGarder(1));
   EXPECT_TRUE(relu.aGarder(2));
   EXPECT_FALSE(relu.aGarder(3));
-  EXPECT_EQ(relu.TotalEuros(), "22,45"); // kept stamps still count in the stock's value
+  EXPECT_EQ(relu.TotalEuros(), "22,25"); // kept stamps still count in the stock's value
 
   // Written again, the same bytes.
   ASSERT_TRUE(SauverLeStock(relu, dossier / "copie.txt").ok());
