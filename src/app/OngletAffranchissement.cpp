@@ -442,12 +442,14 @@ void OngletAffranchissement::construireSolutions()
   connect(commandeResultat_, &QPushButton::clicked, this, [this] {
     const StockTimbres avant = solveur_.stock();
     evenement([this] {
-      solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
-        return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
-                                      texte(std::string(question)),
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) == QMessageBox::Yes;
-      });
+      // A refusal has been shown in its own message box.
+      (void)solveur_.CommandeResultatClick(
+          [this](std::string_view question, std::string_view titre) {
+            return BoiteMessage::afficher(window(), QMessageBox::Question,
+                                          texte(std::string(titre)), texte(std::string(question)),
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::Yes) == QMessageBox::Yes;
+          });
     });
     if (suiteDiminution_ && stockChange(avant, solveur_.stock())) {
       suiteDiminution_(avant);
