@@ -68,6 +68,7 @@ struct OngletStock::Widgets
   QLabel* totalFrancs = nullptr;
   QPushButton* imprimer = nullptr;
   bool enMiseAJour = false;
+  int refusMontre = 0; // the last refused cell shown in a message box
 };
 
 OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent)
@@ -303,6 +304,11 @@ void OngletStock::apresCommit(bool commis, bool donnerFocus)
   for (const std::string& message : messages) {
     BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Calcul d'oblitrix"),
                            texteQt(message));
+  }
+  if (const auto& refus = editeur_->refus(); refus && refus->numero != w_->refusMontre) {
+    w_->refusMontre = refus->numero;
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
+                           texteQt(refus->message));
   }
   emit stockModifie();
 }
