@@ -158,7 +158,7 @@ void FrmTimbres::construireOnglets()
                    QStringLiteral("  Stock de Timbres"));
   onglets_->addTab(pageTarifs_, Images::icone(QStringLiteral(":/images/onglet-tarifs.png")),
                    QStringLiteral("  Tarifs"));
-  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/A propos de..."));
+  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/À propos de..."));
   onglets_->setCurrentIndex(0);
 
   connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);

@@ -58,6 +58,11 @@ class EditeurStock
 {
 public:
   static constexpr int TailleMaximum = 10; // characters of TxtDataEntry
+  // The help beside the grid (Label25).
+  static constexpr std::string_view TexteAide =
+      "Pour les timbres à validité permanente, n'utilisez pas la colonne des valeurs mais la "
+      "liste déroulante de la quatrième colonne. La valeur sera automatiquement renseignée, et "
+      "évoluera en cas de modifications des tarifs.";
 
   // Both must outlive the editor; the tariffs give the value of a chosen label.
   EditeurStock(StockTimbres& stock, const Tarifs& tarifs);

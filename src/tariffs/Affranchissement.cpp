@@ -219,6 +219,21 @@ bool Affranchissement::EnvoiPropose(Envoi envoi) const
   return true;
 }
 
+std::string Affranchissement::LegendeEnvoi(Envoi envoi) const
+{
+  switch (envoi) {
+  case Envoi::Economique:
+    return "Économique";
+  case Envoi::Option2:
+    return legendeOption2_;
+  case Envoi::Suivie:
+    return "Suivie";
+  case Envoi::Rapide:
+    break;
+  }
+  return "Rapide";
+}
+
 Destination Affranchissement::DestinationChoisie() const
 {
   switch (objet_.pays) {

@@ -100,6 +100,9 @@ public:
   bool FrameRecommandeVisible() const { return frameRecommande_; }
   bool Option2Visible() const { return option2Visible_; }
   const std::string& LegendeOption2() const { return legendeOption2_; } // "Verte" or "Livre"
+  // The caption of a service's option (and tool tip of its picture): "Rapide", "Économique",
+  // option 2's of the moment, "Suivie".
+  std::string LegendeEnvoi(Envoi envoi) const;
   bool Image11Visible() const { return image11_; }
   bool Image12Visible() const { return image12_; }
   bool SuivieVisible() const { return suivie_; } // option 3 and Image13

@@ -102,6 +102,13 @@ TEST(EditeurStock, LibelleCompleteDepuisSonDebut)
   EXPECT_FALSE(LibelleComplete("20").ok()); // begins many
 }
 
+TEST(EditeurStock, AideSansFaute)
+{
+  const std::string aide(EditeurStock::TexteAide);
+  EXPECT_NE(aide.find("validité permanente,"), std::string::npos);
+  EXPECT_NE(aide.find("automatiquement renseignée"), std::string::npos);
+}
+
 TEST(EditeurStock, CaracteresAcceptes)
 {
   for (char c : std::string("-.,/09azAZ\b")) {

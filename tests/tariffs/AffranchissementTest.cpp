@@ -504,6 +504,16 @@ TEST_F(AffranchissementTest, DestinationsModifieesSuiventLeNom)
   EXPECT_EQ(a.objet().indexDomTom, -1);
 }
 
+TEST_F(AffranchissementTest, LegendesDesEnvoisAccentuees)
+{
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Rapide), "Rapide");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Economique), "Économique");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Verte");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Suivie), "Suivie");
+  a.ClicPays(Pays::International);
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Livre");
+}
+
 TEST_F(AffranchissementTest, TaperCentCinquanteCalculeTroisFois)
 {
   brancherSolveur(true);
