@@ -609,6 +609,11 @@ bool OngletTarifs::eventFilter(QObject* objet, QEvent* evenement)
     }
   } else if (objet == w_->txtDataEntry2 && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
     synchroniserChamp();
     ToucheEditeur fleche = ToucheEditeur::Autre;
     switch (touche->key()) {
