@@ -74,6 +74,15 @@ protected:
     return grille;
   }
 
+  // The row of a destination in the zone grid.
+  static int ligneDe(QTableWidget* zones, const char* nom)
+  {
+    const QList<QTableWidgetItem*> trouves =
+        zones->findItems(QString::fromUtf8(nom), Qt::MatchExactly);
+    EXPECT_EQ(trouves.size(), 1) << nom;
+    return trouves.isEmpty() ? 0 : trouves[0]->row();
+  }
+
   QTableWidget* grilleStock()
   {
     fenetre->onglets()->setCurrentIndex(1);
@@ -87,10 +96,7 @@ TEST_F(FenetreSaisiesTest, UneZoneCliqueePuisQuitteeResteEntiere)
 {
   demarrer("");
   QTableWidget* zones = grilleTarifs("GrilleDestinations");
-  const QList<QTableWidgetItem*> trouves =
-      zones->findItems(QStringLiteral("Nouvelle-Calédonie"), Qt::MatchExactly);
-  ASSERT_EQ(trouves.size(), 1);
-  const int ligne = trouves[0]->row();
+  const int ligne = ligneDe(zones, "Nouvelle-Calédonie");
   auto* champ = controle<QLineEdit>("TxtDataEntry2");
 
   cliquerCellule(zones, ligne, 0);
@@ -303,10 +309,7 @@ TEST_F(FenetreSaisiesTest, CodesDeZoneVerifiesEtPrisAussitot)
 {
   demarrer("");
   QTableWidget* zones = grilleTarifs("GrilleDestinations");
-  const QList<QTableWidgetItem*> trouves =
-      zones->findItems(QStringLiteral("Andorre"), Qt::MatchExactly);
-  ASSERT_EQ(trouves.size(), 1);
-  const int ligne = trouves[0]->row();
+  const int ligne = ligneDe(zones, "Andorre");
   auto* champ = controle<QLineEdit>("TxtDataEntry2");
   cliquerCellule(zones, ligne, 2);
   ASSERT_TRUE(champ->isVisible());

@@ -9,17 +9,23 @@
 
 namespace oblitrix::test {
 
-// The text of a PDF as pdftotext lays it out, to check what a printed report says.
-inline QString TexteDuPdf(const QString& chemin)
+// What pdftotext writes of a PDF with this option ("-layout", "-bbox"); empty, and the test
+// failed, when it cannot read it.
+inline QString SortieDePdftotext(const QString& option, const QString& chemin)
 {
   QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+  pdftotext.start(QStringLiteral("pdftotext"), {option, chemin, QStringLiteral("-")});
   if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
     ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
     return {};
   }
   return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+// The text of a PDF as pdftotext lays it out, to check what a printed report says.
+inline QString TexteDuPdf(const QString& chemin)
+{
+  return SortieDePdftotext(QStringLiteral("-layout"), chemin);
 }
 
 // One word of a PDF where pdftotext finds it: its page (from 0) and its box in points from the
@@ -37,14 +43,7 @@ struct MotDuPdf
 // The words of a PDF with their boxes, to check where a printed report puts its texts.
 inline QVector<MotDuPdf> MotsDuPdf(const QString& chemin)
 {
-  QProcess pdftotext;
-  pdftotext.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-bbox"), chemin, QStringLiteral("-")});
-  if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-    ADD_FAILURE() << "pdftotext n'a pas lu " << chemin.toStdString();
-    return {};
-  }
-  const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+  const QString html = SortieDePdftotext(QStringLiteral("-bbox"), chemin);
   static const QRegularExpression element(
       QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
                      "yMax=\"([0-9.]+)\">([^<]*)</word>"));
