@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 
 #include <filesystem>
@@ -14,7 +15,7 @@ namespace oblitrix {
 class StockTimbres;
 class Tarifs;
 
-inline constexpr const char* NomFichierStock = "timbres.txt";
+inline constexpr const char* NomFichierStock = FichierTimbres.data();
 
 // Reads the file into rows 1 to 99, four lines a row; bracketed codes take their value from
 // the tariffs as they stand. A file that cannot be read leaves the stock as it was and is
