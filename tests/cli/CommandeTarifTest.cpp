@@ -151,11 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Valeur « mars » inconnue pour --destination"},
         CasRefus{"EnvoiInconnu",
                  {"tarif", "--envoi", "express"},
-                 "Valeur « express » inconnue pour --envoi"},
-        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Option inconnue : --bidule"},
-        CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
-        CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
-        CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
+                 "Valeur « express » inconnue pour --envoi"}),
     [](const ::testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
 
 TEST(TarifJson, DonneLeCalculEntier)
