@@ -36,8 +36,8 @@ std::vector<fs::path> ChargeurModules::Emplacements(std::string_view fichier,
     return {};
   }
   const fs::path dossier = programme.parent_path();
-  std::vector<fs::path> emplacements{(dossier / OBLITRIX_MODULES_RELATIF / fichier).lexically_normal(),
-                                     dossier / fichier};
+  std::vector<fs::path> emplacements{
+      (dossier / OBLITRIX_MODULES_RELATIF / fichier).lexically_normal(), dossier / fichier};
 #ifdef OBLITRIX_MODULES_CONSTRUCTION
   // The programs and test programs of the build tree find the modules the build made; a copy
   // installed from that build never looks into it.

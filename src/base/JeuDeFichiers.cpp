@@ -110,8 +110,9 @@ bool estTemporaireOrphelin(const std::string& nom)
   }
   const std::string base = nom.substr(0, nom.size() - 7);
   // The stock is written beside the tariffs by the same single-file writer.
-  const bool connu = base == FichierTimbres || std::find(FichiersDonnees.begin(), FichiersDonnees.end(),
-                                                   base) != FichiersDonnees.end();
+  const bool connu =
+      base == FichierTimbres ||
+      std::find(FichiersDonnees.begin(), FichiersDonnees.end(), base) != FichiersDonnees.end();
   return connu && std::all_of(nom.end() - 6, nom.end(), [](char c) {
            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
          });

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program behind oblitrix-cli, as a library: its commands, their options and its refusals.
+#include "cli/Programme.h"
 #include "Version.h"
 #include "cli/Commande.h"
-#include "cli/Programme.h"
 #include "cli/RefusArguments.h"
 
 #include <CLI/CLI.hpp>

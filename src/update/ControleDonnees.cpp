@@ -22,10 +22,10 @@ struct Minimum
   int colonnes;
 };
 constexpr std::array<Minimum, 5> ColonnesMinimum = {{{FichierLettresRapides, 10},
-                                                      {FichierLettresEconomiques, 8},
-                                                      {FichierLettresVertes, 6},
-                                                      {FichierColisRapides, 7},
-                                                      {FichierColisEconomiques, 7}}};
+                                                     {FichierLettresEconomiques, 8},
+                                                     {FichierLettresVertes, 6},
+                                                     {FichierColisRapides, 7},
+                                                     {FichierColisEconomiques, 7}}};
 
 std::vector<std::string> Cellules(std::string_view ligne)
 {

@@ -42,8 +42,9 @@ TEST_F(ParametresTest, UnPremierDemarrageDonneLesReglagesParDefaut)
   EXPECT_EQ(Parametres::lireMotDePasse(), QString());
   EXPECT_EQ(Parametres::lire(Reglage::MaxTimbres),
             QString::number(RechercheExhaustive::MaxTimbresParDefaut));
-  EXPECT_EQ(Parametres::lire(Reglage::AdresseMaj), QString::fromUtf8(AdresseMajParDefaut.data(),
-                                                 static_cast<qsizetype>(AdresseMajParDefaut.size())));
+  EXPECT_EQ(Parametres::lire(Reglage::AdresseMaj),
+            QString::fromUtf8(AdresseMajParDefaut.data(),
+                              static_cast<qsizetype>(AdresseMajParDefaut.size())));
   // The window centres itself: the position has no default of its own.
   EXPECT_EQ(Parametres::lire(Reglage::PositionHaut, QStringLiteral("1234")), "1234");
   EXPECT_EQ(Parametres::lire(Reglage::PositionGauche, QStringLiteral("4321")), "4321");
@@ -54,19 +55,18 @@ TEST_F(ParametresTest, UnPremierDemarrageDonneLesReglagesParDefaut)
 // under another's key.
 TEST_F(ParametresTest, ChaqueReglageRevientApresUnRedemarrage)
 {
-  const Reglage tous[] = {Reglage::PositionHaut,        Reglage::PositionGauche,
-                          Reglage::BoutonsSonores,      Reglage::LancementAuto,
-                          Reglage::RechercheExhaustive, Reglage::MaxTimbres,
-                          Reglage::Utilisateur,         Reglage::MotDePasse,
-                          Reglage::AdresseMaj};
+  const Reglage tous[] = {
+      Reglage::PositionHaut,  Reglage::PositionGauche,      Reglage::BoutonsSonores,
+      Reglage::LancementAuto, Reglage::RechercheExhaustive, Reglage::MaxTimbres,
+      Reglage::Utilisateur,   Reglage::MotDePasse,          Reglage::AdresseMaj};
   for (const Reglage r : tous) {
     Parametres::ecrire(r, QStringLiteral("valeur %1").arg(static_cast<int>(r)));
   }
 
   const test::DossierTemporaire redemarrage;
   std::filesystem::create_directories(redemarrage / "TIMBRES");
-  ASSERT_TRUE(QFile::copy(fichier(), QString::fromStdString(
-                                         (redemarrage / "TIMBRES/TIMBRES.conf").string())));
+  ASSERT_TRUE(QFile::copy(fichier(),
+                          QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string())));
   Parametres::utiliserDossier(QString::fromStdString(redemarrage.chemin().string()));
   for (const Reglage r : tous) {
     EXPECT_EQ(Parametres::lire(r), QStringLiteral("valeur %1").arg(static_cast<int>(r)))

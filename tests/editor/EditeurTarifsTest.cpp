@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/FichiersDonnees.h"
 #include "editor/EditeurTarifs.h"
+#include "base/FichiersDonnees.h"
 
 #include "support/DossierTemporaire.h"
 #include "support/PlateformeEnregistreuse.h"

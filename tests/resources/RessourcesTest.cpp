@@ -163,7 +163,8 @@ TEST(Ressources, LaFenetrePorteSesImagesEnPngSeulement)
     SCOPED_TRACE(chemin.toStdString());
     ASSERT_TRUE(chemin.endsWith(QLatin1String(".png")));
     EXPECT_FALSE(oblitrix::Images::pixmap(chemin).isNull());
-    if (chemin.endsWith(QLatin1String("@2x.png")) || chemin.endsWith(QLatin1String("presser.png"))) {
+    if (chemin.endsWith(QLatin1String("@2x.png")) ||
+        chemin.endsWith(QLatin1String("presser.png"))) {
       continue;
     }
     EXPECT_TRUE(QFile::exists(chemin.chopped(4) + QStringLiteral("@2x.png")));

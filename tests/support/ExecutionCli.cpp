@@ -67,7 +67,8 @@ ExecutionCli executerCli(const LancementCli& lancement)
   return executerCli(lancement, programmeCli());
 }
 
-ExecutionCli executerCli(const LancementCli& lancement, const std::filesystem::path& cheminProgramme)
+ExecutionCli executerCli(const LancementCli& lancement,
+                         const std::filesystem::path& cheminProgramme)
 {
   DossierTemporaire dossier;
   const std::string entree = dossier.ecrire("entree", lancement.entree).string();
