@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DialogueHistorique.h"
 
+#include "app/Images.h"
+
 #include "base/Nombres.h"
 #include "stock/AnnulationDiminution.h"
 
@@ -48,7 +50,7 @@ DialogueHistorique::DialogueHistorique(QWidget* parent) : QDialog(parent)
   auto* boutons = new QHBoxLayout;
   imprimer_ = new QPushButton(QStringLiteral("&Imprimer les diminutions du mois"), this);
   imprimer_->setObjectName(QStringLiteral("ImprimerDiminutions"));
-  imprimer_->setIcon(QIcon(QStringLiteral(":/images/imprimer.svg")));
+  imprimer_->setIcon(Images::icone(QStringLiteral(":/images/imprimer.png")));
   connect(imprimer_, &QPushButton::clicked, this, &DialogueHistorique::imprimerDemande);
   auto* fermer = new QPushButton(QStringLiteral("&Fermer"), this);
   fermer->setObjectName(QStringLiteral("FermerHistorique"));

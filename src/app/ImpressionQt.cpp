@@ -4,7 +4,6 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/Imprimeur.h"
-#include "app/ModuleFenetre.h"
 #include "printing/RapportDiminutions.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
@@ -15,10 +14,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTableView>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace oblitrix {
@@ -26,20 +27,10 @@ namespace oblitrix {
 namespace {
 
 const QString TitreImpression = QStringLiteral("Impression");
-const QString NomModule = QStringLiteral(OBLITRIX_MODULE_IMPRESSION);
-
 // The printing of this process, loaded at the first print and kept for the program's life
 // (its code lives in the module); and the places a test program asks for instead of the usual.
 std::unique_ptr<Imprimeur> imprimeurCharge;
-QStringList emplacementsDemandes;
-
-QStringList EmplacementsDuModule()
-{
-  if (!emplacementsDemandes.isEmpty()) {
-    return emplacementsDemandes;
-  }
-  return EmplacementsModule(NomModule, QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
-}
+std::vector<std::filesystem::path> emplacementsDemandes;
 
 // The printing, loaded once; without it, echec tells the user why.
 Imprimeur* ChargerImprimeur(QString& echec)
@@ -47,24 +38,18 @@ Imprimeur* ChargerImprimeur(QString& echec)
   if (imprimeurCharge != nullptr) {
     return imprimeurCharge.get();
   }
-  QString raison;
-  const auto fabrique = reinterpret_cast<FabriqueImprimeur>(
-      ChargerFabrique(EmplacementsDuModule(), NomFabriqueImprimeur,
-                      QStringLiteral("le module d'impression d'Oblitrix"), raison));
-  if (fabrique != nullptr) {
-    imprimeurCharge.reset(fabrique());
-    if (imprimeurCharge != nullptr) {
-      return imprimeurCharge.get();
-    }
+  const Resultat<FabriqueImprimeur> fabrique =
+      emplacementsDemandes.empty()
+          ? ChargeurModules::ChargerFabrique<FabriqueImprimeur>(ModuleImpression)
+          : ChargeurModules::ChargerFabrique<FabriqueImprimeur>(ModuleImpression,
+                                                                emplacementsDemandes);
+  if (!fabrique) {
+    echec = QStringLiteral("L'impression est impossible : ") +
+            QString::fromStdString(fabrique.erreur().message);
+    return nullptr;
   }
-  echec = QStringLiteral("L'impression est impossible : le module d'impression d'Oblitrix (%1) est "
-                         "introuvable ou inutilisable")
-              .arg(NomModule);
-  if (!raison.isEmpty()) {
-    echec += QStringLiteral(" (%1)").arg(raison);
-  }
-  echec += QStringLiteral(". Réinstallez le programme.");
-  return nullptr;
+  imprimeurCharge.reset((*fabrique)());
+  return imprimeurCharge.get();
 }
 
 // The busy pointer while the report is laid out and sent, restored at every exit.
@@ -195,9 +180,12 @@ ImpressionQt::Issue ImpressionQt::ImprimerTarif(QWidget* parent, const SonBouton
                          static_cast<std::int32_t>(imprimable.nombreLignes()) - 1);
 }
 
-void ImpressionQt::utiliserEmplacementsModule(QStringList emplacements)
+void ImpressionQt::utiliserEmplacementsModule(const QStringList& emplacements)
 {
-  emplacementsDemandes = std::move(emplacements);
+  emplacementsDemandes.clear();
+  for (const QString& chemin : emplacements) {
+    emplacementsDemandes.emplace_back(QFile::encodeName(chemin).toStdString());
+  }
   imprimeurCharge.reset();
 }
 

@@ -68,7 +68,7 @@ public:
 
   // The files where the printing module is looked for, in order; empty: the program's own
   // places. A module already loaded is let go of.
-  static void utiliserEmplacementsModule(QStringList emplacements);
+  static void utiliserEmplacementsModule(const QStringList& emplacements);
 
 private:
   static Issue imprimerRapport(QWidget* parent, const SonBouton& son, const QString& question,

@@ -504,7 +504,7 @@ void OngletTarifs::afficher(bool donnerFocus)
   if (editeur_->GrilleEnCours()) {
     afficherGrille(static_cast<int>(*editeur_->GrilleEnCours()));
   }
-  w_->sauve->setVisible(editeur_->boutonSauveVisible());
+  w_->sauve->setVisible(editeur_->BoolSaveTarifs());
   for (int i = 0; i < NombreLogos; ++i) {
     w_->logos[static_cast<std::size_t>(i)]->setVisible(
         editeur_->logosVisibles()[static_cast<std::size_t>(i)]);

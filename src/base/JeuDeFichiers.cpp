@@ -2,8 +2,8 @@
 #include "base/JeuDeFichiers.h"
 
 #include "base/AppelsSysteme.h"
-#include "base/DossierDonnees.h"
 #include "base/FichierTexte.h"
+#include "base/FichiersDonnees.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* EnteteJournal = "oblitrix jeu 1";
 constexpr const char* FinJournal = "fin";
-// The stock file, written beside the tariffs by the same single-file writer.
-constexpr std::string_view NomStock = "timbres.txt";
 
 // A name that stays inside the folder: no separator, not "." nor "..", not ours.
 bool nomSimple(const std::string& nom)
@@ -111,8 +109,10 @@ bool estTemporaireOrphelin(const std::string& nom)
     return false;
   }
   const std::string base = nom.substr(0, nom.size() - 7);
-  const bool connu = base == NomStock || std::find(FichiersDonnees.begin(), FichiersDonnees.end(),
-                                                   base) != FichiersDonnees.end();
+  // The stock is written beside the tariffs by the same single-file writer.
+  const bool connu =
+      base == FichierTimbres ||
+      std::find(FichiersDonnees.begin(), FichiersDonnees.end(), base) != FichiersDonnees.end();
   return connu && std::all_of(nom.end() - 6, nom.end(), [](char c) {
            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
          });

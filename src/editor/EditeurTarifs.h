@@ -102,9 +102,8 @@ public:
   const std::string& NomdelaGrille() const { return NomdelaGrille_; }
   // The grid of the open (or last) edit; none before the first one.
   std::optional<GrilleTarifs> GrilleEnCours() const { return GrilleEnCours_; }
+  // Changes not yet saved: "Sauvegarder les tarifs" is shown exactly while this holds.
   bool BoolSaveTarifs() const { return BoolSaveTarifs_; }
-  // "Sauvegarder les tarifs" is shown exactly while changes are unsaved.
-  bool boutonSauveVisible() const { return BoolSaveTarifs_; }
   const EtatEditeur& editeur() const { return editeur_; }
   // The current cell of a grid: row 1 or more (row 0 holds the headings), column 0 or more.
   struct Cellule

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace oblitrix {
 class StockTimbres;
 class Tarifs;
 
-inline constexpr const char* NomFichierStock = "timbres.txt";
+inline constexpr const char* NomFichierStock = FichierTimbres.data();
 
 // A row marked "À garder" is written with this after its quantity ("10 garder"): the file keeps
 // four lines a row, and a reader that takes the leading number of the line (ValeurNumerique, an

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 #include "tariffs/TableauTarifs.h"
 
@@ -48,7 +49,5 @@ public:
   // The destination at this index of a family's list; every code empty for -1 or out of range.
   static Destination Choisie(const std::vector<Destination>& liste, int index);
 };
-
-inline constexpr const char* FichierDestinations = "Destinations.txt";
 
 } // namespace oblitrix

@@ -12,6 +12,7 @@
 #include "app/SonClic.h"
 #include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 
 #include <QCheckBox>
@@ -142,7 +143,7 @@ TEST_F(FenetreDemarrageTest, LeSonSePrepareUneFoisLaFenetreAffichee)
   demarrer();
   // Not on the way to the first paint, but before a user's first click.
   EXPECT_FALSE(fenetre->sonClic().prepare());
-  QTRY_VERIFY_WITH_TIMEOUT(fenetre->sonClic().prepare(), 3000);
+  ATTENDRE_VRAI(fenetre->sonClic().prepare());
   EXPECT_EQ(fenetre->sonClic().clicsJoues(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "app/GrilleSimple.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
+#include "base/FichiersDonnees.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
@@ -38,9 +39,6 @@ namespace oblitrix {
 namespace {
 
 using test::attendre;
-
-constexpr std::array<const char*, 6> FichiersTarifs = {
-    "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
 class FenetreSaisiesTest : public test::FenetreDeTest
 {
@@ -351,9 +349,9 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
                             "\r\n2.80\r\n4\r\n\r\n"
                             "[20PF]\r\n\r\n5\r\n20g prioritaire\r\n"
                             "0.53\r\n\r\n10\r\n\r\n";
-  std::array<std::string, FichiersTarifs.size()> tarifs;
-  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
-    tarifs[i] = test::lireFichier(donnees / FichiersTarifs[i]);
+  std::array<std::string, FichiersDonnees.size()> tarifs;
+  for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
+    tarifs[i] = test::lireFichier(donnees / FichiersDonnees[i]);
   }
   demarrer(stock);
 
@@ -372,8 +370,8 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
   fenetre->close();
   EXPECT_TRUE(BoiteMessage::traces().isEmpty());
   EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), stock);
-  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
-    EXPECT_EQ(test::lireFichier(donnees / FichiersTarifs[i]), tarifs[i]) << FichiersTarifs[i];
+  for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
+    EXPECT_EQ(test::lireFichier(donnees / FichiersDonnees[i]), tarifs[i]) << FichiersDonnees[i];
   }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FenetreDeTest.h"
+#include "base/FichiersDonnees.h"
 #include "support/ApplicationTest.h"
 
 #include "app/BoiteMessage.h"
@@ -720,13 +721,13 @@ protected:
   void preparer2027(const std::string& lrapide = {})
   {
     std::filesystem::create_directory(donnees / "a-venir");
-    for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    for (const std::string_view nom : FichiersTarifs) {
       std::string octets = test::lireFichier(donnees / nom);
       octets.replace(octets.find("2026"), 4, "2027");
-      if (std::string(nom) == "lrapide.txt") {
+      if (nom == FichierLettresRapides) {
         octets.replace(octets.find("20\t3,47"), 7, "20\t3,60");
       }
-      donnees.ecrire(std::string("a-venir/") + nom, octets);
+      donnees.ecrire("a-venir/" + std::string(nom), octets);
     }
     if (!lrapide.empty()) {
       donnees.ecrire("a-venir/lrapide.txt", lrapide);
@@ -854,7 +855,7 @@ TEST_F(ChangementDAnneeFenetre, MarqueRetireeQuandLaMiseAJourApporteDesTarifsRec
   ASSERT_TRUE(marque->isVisibleTo(fenetre->ongletTarifs()));
   // What the update does once it has fetched new files: read them again, show them again.
   preparer2027();
-  for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+  for (const std::string_view nom : FichiersTarifs) {
     donnees.ecrire(nom, test::lireFichier(donnees / "a-venir" / nom));
   }
   ASSERT_TRUE(fenetre->tarifs().Lirelestarifs(donnees.chemin()));

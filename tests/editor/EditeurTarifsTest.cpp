@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditeurTarifs.h"
+#include "base/FichiersDonnees.h"
 
 #include "support/DossierTemporaire.h"
 #include "support/PlateformeEnregistreuse.h"
@@ -73,7 +74,6 @@ TEST_F(EditeurTarifsTest, EtatAuChargement)
   EXPECT_EQ(editeur.NomdelaGrille(), "GrilleLettreR");
   EXPECT_FALSE(editeur.GrilleEnCours().has_value());
   EXPECT_FALSE(editeur.BoolSaveTarifs());
-  EXPECT_FALSE(editeur.boutonSauveVisible());
   EXPECT_FALSE(editeur.editeur().visible);
   EXPECT_EQ(editeur.infobulleImprimerTarif(), "Imprimer le tarif Lettre rapide");
   EXPECT_EQ(editeur.logosVisibles(),
@@ -157,7 +157,6 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
     EXPECT_FALSE(e.editeur().visible);
     EXPECT_EQ(e.tableau(c.grille).cellule(c.ligne, c.colonne), c.apres);
     EXPECT_EQ(e.BoolSaveTarifs(), c.modifie);
-    EXPECT_EQ(e.boutonSauveVisible(), c.modifie);
   }
 }
 
@@ -503,7 +502,7 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
   editeur.CliquerCellule(R, 1, 1);
   taper(U"1.25");
   editeur.TaperCaractere(13);
-  ASSERT_TRUE(editeur.boutonSauveVisible());
+  ASSERT_TRUE(editeur.BoolSaveTarifs());
 
   std::vector<QuestionOuiNon> questions;
   auto repondre = [&](bool oui) {
@@ -513,7 +512,7 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
     };
   };
 
-  // No: nothing written, the button stays.
+  // No: nothing written, the changes still unsaved.
   EXPECT_TRUE(editeur.BoutonSauveTarifs(repondre(false)).ok());
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].texte,
@@ -521,15 +520,13 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
   EXPECT_EQ(questions[0].titre, "Sauvegarde des tarifs");
   EXPECT_EQ(questions[0].icone, QuestionOuiNon::Icone::Question);
   EXPECT_EQ(plateforme.sons, 1);
-  EXPECT_TRUE(editeur.boutonSauveVisible());
+  EXPECT_TRUE(editeur.BoolSaveTarifs());
   EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
 
-  // Yes: the six files, the mark cleared, the button hidden.
+  // Yes: the six files, the mark cleared.
   EXPECT_TRUE(editeur.BoutonSauveTarifs(repondre(true)).ok());
   EXPECT_FALSE(editeur.BoolSaveTarifs());
-  EXPECT_FALSE(editeur.boutonSauveVisible());
-  for (const char* fichier :
-       {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"}) {
+  for (const std::string_view fichier : FichiersDonnees) {
     EXPECT_TRUE(std::filesystem::exists(dossier / fichier)) << fichier;
   }
   EXPECT_NE(lireFichier(dossier / "lrapide.txt").find("20\t1,25\t1,80\t2,10\r\n"),
@@ -564,7 +561,6 @@ TEST_F(EditeurTarifsTest, SauvegardeQuiEchoue)
   EXPECT_FALSE(statut.ok());
   EXPECT_FALSE(statut.erreur().message.empty());
   EXPECT_TRUE(e.BoolSaveTarifs());
-  EXPECT_TRUE(e.boutonSauveVisible());
   EXPECT_EQ(e.tableau(R).cellule(1, 1), "2,00");
 }
 
