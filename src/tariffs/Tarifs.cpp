@@ -206,7 +206,7 @@ std::vector<std::string> LignesDuTableau(const TableauTarifs& t,
 Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& nomdutableau,
                            const std::optional<std::string>& ligneDate)
 {
-  return EcrireLignesAtomiquement(nomdutableau, LignesDuTableau(t, ligneDate));
+  return EcrireLignesAtomiquement(nomdutableau, LignesDuTableau(t, ligneDate), Lien::Suivi);
 }
 
 std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const
