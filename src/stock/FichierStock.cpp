@@ -45,8 +45,7 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
   return {};
 }
 
-Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
-                     const std::vector<std::string>& auDela)
+std::string OctetsDuStock(const StockTimbres& stock, const std::vector<std::string>& auDela)
 {
   std::vector<std::string> lignes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
@@ -64,7 +63,13 @@ Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& che
     }
   }
   lignes.insert(lignes.end(), auDela.begin(), auDela.end());
-  const std::string octets = EncoderLignes(lignes);
+  return EncoderLignes(lignes);
+}
+
+Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
+                     const std::vector<std::string>& auDela)
+{
+  const std::string octets = OctetsDuStock(stock, auDela);
   // The file already holds these very bytes (a window closed without a change): it is left as
   // it stands, neither rewritten nor flushed to disk again.
   if (const Resultat<std::string> present = LireOctetsDonnees(chemin);

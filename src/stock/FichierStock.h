@@ -23,6 +23,9 @@ inline constexpr const char* NomFichierStock = "timbres.txt";
 Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
                    Avertissements& avertissements, std::vector<std::string>* auDela = nullptr);
 
+// The bytes SauverLeStock writes for these rows (and the lines kept beyond them).
+std::string OctetsDuStock(const StockTimbres& stock, const std::vector<std::string>& auDela = {});
+
 // Replaces the file atomically with the filled rows; empty rows are not written, so the next
 // reading packs the stamps at the top. A failed write leaves the previous file whole.
 // The lines of `auDela` (rows the table cannot hold) follow, unchanged. A file that already holds
