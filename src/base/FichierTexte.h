@@ -38,7 +38,9 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin,
                                         std::size_t maximum = TailleMaximumDonnees);
 
 // The lines of a data file (bounded as above), converted to UTF-8, without their line ends.
-// A UTF-8 byte-order mark is skipped, and the rest is then read as UTF-8 when it is valid.
+// A UTF-8 byte-order mark is skipped, and the rest is then read as UTF-8 when it is valid, as
+// the program can write it back: a further mark inside is dropped, a character Windows-1252
+// lacks reads as "?".
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin);
 
 // Splits Windows-1252 bytes into UTF-8 lines (CR LF, LF, last line without end).
@@ -60,12 +62,14 @@ Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string
 inline constexpr std::string_view MarqueTemporaire = ".oblitrix-";
 bool EstTemporaireDe(std::string_view nomTemporaire, std::string_view nom);
 
+// The number of bytes EncoderLignes gives these lines, found without encoding them.
+std::size_t TailleEncodee(const std::vector<std::string>& lignes);
+
 // These UTF-8 lines as the program writes them: Windows-1252, each followed by CR LF.
 std::string EncoderLignes(const std::vector<std::string>& lignes);
 
 // Replaces the file with these UTF-8 lines, each written in Windows-1252 followed by CR LF.
 Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
-                                const std::vector<std::string>& lignes,
-                                Lien lien = Lien::Remplace);
+                                const std::vector<std::string>& lignes, Lien lien = Lien::Remplace);
 
 } // namespace oblitrix

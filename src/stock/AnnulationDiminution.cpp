@@ -73,7 +73,8 @@ public:
     if (!trouvee_) {
       if (e.nature == NatureJournal::Annulation) {
         annules_.insert(e.annule);
-      } else if (e.nature == NatureJournal::Diminution && !annules_.contains(e.numero)) {
+      } else if ((e.nature == NatureJournal::Diminution || e.nature == NatureJournal::Lot) &&
+                 !annules_.contains(e.numero)) {
         trouvee_.emplace(e);
         restants_ = e.lignes.size();
       }

@@ -239,10 +239,11 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   auto stock = std::make_unique<StockTimbres>();
   std::vector<std::string> auDela;
   Avertissements avertissements;
+  Avertissements refus;
   if (!absent) {
     Statut lu = verifierNombreDeLignes(cheminStock_);
     if (lu) {
-      lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela);
+      lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela, &refus);
     }
     if (!lu) {
       stockIllisible_ = true;
@@ -258,6 +259,8 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   if (!lignesAuDela_.empty()) {
     avertissements.push_back(messageLignesAuDela());
   }
+  refusStock_ = std::move(refus);
+  avertissements.insert(avertissements.end(), refusStock_.begin(), refusStock_.end());
   stockIllisible_ = false;
   empreinteStock_ = empreinte;
   return avertissements;

@@ -124,7 +124,7 @@ bool dateValide(std::string_view date)
 std::optional<NatureJournal> natureDuTexte(std::string_view texte)
 {
   for (NatureJournal n : {NatureJournal::Diminution, NatureJournal::Modification,
-                          NatureJournal::Import, NatureJournal::Annulation}) {
+                          NatureJournal::Import, NatureJournal::Annulation, NatureJournal::Lot}) {
     if (TexteNature(n) == texte) {
       return n;
     }
@@ -186,6 +186,8 @@ std::string_view TexteNature(NatureJournal nature)
     return "import";
   case NatureJournal::Annulation:
     return "annulation";
+  case NatureJournal::Lot:
+    return "lot";
   }
   return "modification";
 }
@@ -220,7 +222,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
   const auto ajouter = [&](const StockTimbres& stock, bool estApres) {
     const std::vector<int> r = rangs(stock);
     for (int ligne = 1; ligne <= StockTimbres::NombreLignes; ++ligne) {
-      if (stock.ligneVide(ligne)) {
+      // A refused row holds no quantity to trust: it is kept as read, never counted.
+      if (stock.ligneVide(ligne) || stock.ligneRefusee(ligne)) {
         continue;
       }
       LigneJournal l = ligneDe(stock, ligne, r[static_cast<std::size_t>(ligne)]);
@@ -229,7 +232,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
       if (nouveau) {
         ++ordre;
       }
-      (estApres ? it->second.ligne.apres : it->second.ligne.avant) += quantite(stock, ligne);
+      long long& cumul = estApres ? it->second.ligne.apres : it->second.ligne.avant;
+      cumul = SommeSaturee(cumul, quantite(stock, ligne));
     }
   };
   ajouter(apres, true);
@@ -794,7 +798,8 @@ DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements)
 {
   const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   for (auto it = enregistrements.rbegin(); it != enregistrements.rend(); ++it) {
-    if (it->nature == NatureJournal::Diminution && !annules.contains(it->numero)) {
+    if ((it->nature == NatureJournal::Diminution || it->nature == NatureJournal::Lot) &&
+        !annules.contains(it->numero)) {
       return *it;
     }
   }

@@ -40,13 +40,14 @@ enum class NatureJournal {
   Modification, // edits of the grid, journaled when the stock is saved
   Import,       // the whole stock replaced from another file
   Annulation,   // the stamps of a decrement put back
+  Lot,          // the stamps of a batch's plan taken out at once: undone as one decrement
 };
 
-// Whether a record's rows are stock rows as they stood (a decrement, an undo), or stamps
-// counted over the whole stock (edits, an import).
+// Whether a record's rows are stock rows as they stood (a decrement, a batch, an undo), or
+// stamps counted over the whole stock (edits, an import).
 bool ParTimbre(NatureJournal nature);
 
-// "diminution", "modification", "import", "annulation".
+// "diminution", "modification", "import", "annulation", "lot".
 std::string_view TexteNature(NatureJournal nature);
 
 // The mail item a decrement paid, as the postage tab described it.
@@ -191,7 +192,7 @@ NumerosAnnules(const std::vector<EnregistrementJournal>& enregistrements);
 // Whether an undo put back the decrement of this number.
 bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements, long long numero);
 
-// The latest decrement that no undo has put back, if any.
+// The latest decrement (of one item or of a batch) that no undo has put back, if any.
 std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements);
 

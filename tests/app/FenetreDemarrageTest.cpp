@@ -159,8 +159,8 @@ TEST_F(FenetreDemarrageTest, SonsCoupesAucunePreparationDuSon)
 TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
 {
   donnees.ecrire("lrapide.txt",
-                 "Tarifs d'essai\r\nPoids\tFrance\r\n20\t9000,00\r\n100\t9000,50\r\n");
-  donnees.ecrire("timbres.txt", "1000,00\r\n\r\n9\r\n\r\n0,50\r\n\r\n2\r\n\r\n");
+                 "Tarifs d'essai\r\nPoids\tFrance\r\n20\t8999,91\r\n100\t9000,50\r\n");
+  donnees.ecrire("timbres.txt", "999,99\r\n\r\n9\r\n\r\n0,50\r\n\r\n2\r\n\r\n");
   Parametres::ecrire(Reglage::RechercheExhaustive, QStringLiteral("1"));
   Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("20"));
   demarrer();
@@ -171,7 +171,7 @@ TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
 
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
   ASSERT_GT(liste->nombreLignes(), 0);
-  EXPECT_EQ(liste->texte(0, 0), "9000,00");
+  EXPECT_EQ(liste->texte(0, 0), "8999,91");
   EXPECT_TRUE(repli->isVisible());
   EXPECT_TRUE(repli->text().contains(QStringLiteral("recherche rapide")))
       << repli->text().toStdString();

@@ -80,7 +80,8 @@ TEST(EcrireOctetsAtomiquement, UnLienResteUnLienEtSaCibleEstRemplacee)
   dossier.ecrire("partage/timbres.txt", "ancien\r\n");
   fs::create_symlink("../partage/timbres.txt", dossier / "donnees/timbres.txt");
 
-  ASSERT_TRUE(EcrireOctetsAtomiquement(dossier / "donnees/timbres.txt", "nouveau\r\n", Lien::Suivi));
+  ASSERT_TRUE(
+      EcrireOctetsAtomiquement(dossier / "donnees/timbres.txt", "nouveau\r\n", Lien::Suivi));
 
   EXPECT_TRUE(fs::is_symlink(dossier / "donnees/timbres.txt"));
   EXPECT_EQ(fs::read_symlink(dossier / "donnees/timbres.txt"), "../partage/timbres.txt");

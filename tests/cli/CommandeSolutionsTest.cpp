@@ -124,9 +124,9 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
   const nlohmann::json j = nlohmann::json::parse(executer("stock --json").sortie);
   EXPECT_EQ(j, nlohmann::json::parse(R"({"lignes": [
       {"ligne": 1, "euros": "1,00", "euros_num": 1, "francs": "", "francs_num": null, "qtte": 3,
-       "vp": ""},
+       "vp": "", "a_garder": false},
       {"ligne": 2, "euros": "0,20", "euros_num": 0.2, "francs": "", "francs_num": null,
-       "qtte": 7, "vp": ""}],
+       "qtte": 7, "vp": "", "a_garder": false}],
     "total_euros": "4,40", "total_euros_num": 4.4, "total_francs": "28,86",
     "total_francs_num": 28.86})"));
 }
@@ -171,17 +171,18 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustive)
 // A price whose exact search would not fit in memory: the greedy list, and the command says so.
 TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
 {
-  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t9000,00\r\n");
-  stock("1000.00\r\n\r\n9\r\n\r\n0.50\r\n\r\n2\r\n\r\n");
+  // Stamps at the highest value a stock row holds.
+  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t8999,91\r\n");
+  stock("999.99\r\n\r\n9\r\n\r\n0.50\r\n\r\n2\r\n\r\n");
   const Execution e = executer("solutions --json --exhaustive --max-timbres 20");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.erreurs.find("recherche rapide"), std::string::npos) << e.erreurs;
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
   ASSERT_FALSE(j["solutions"].empty());
   EXPECT_EQ(j["solutions"][0], nlohmann::json::parse(R"(
-    {"valeur": "9000,00", "valeur_num": 9000, "nombre": 9, "categories": 1,
-     "composition": " 1000 0 9",
-     "timbres": [{"valeur": 1000, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
+    {"valeur": "8999,91", "valeur_num": 8999.91, "nombre": 9, "categories": 1,
+     "composition": " 999.99 0 9",
+     "timbres": [{"valeur": 999.99, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
 
   const Execution petit = executer("solutions --json --exhaustive --max-timbres 2");
   EXPECT_EQ(petit.erreurs.find("recherche rapide"), std::string::npos) << petit.erreurs;
