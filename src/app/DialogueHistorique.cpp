@@ -64,6 +64,7 @@ DialogueHistorique::DialogueHistorique(QWidget* parent) : QDialog(parent)
 
 void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enregistrements)
 {
+  const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   std::vector<const EnregistrementJournal*> diminutions;
   for (auto it = enregistrements.rbegin();
        it != enregistrements.rend() && static_cast<int>(diminutions.size()) < NombreMaximum; ++it) {
@@ -81,9 +82,8 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
                     TexteDecimal(e.envoi->poids) + " g");
       prix = texte(FormatDeuxDecimales(e.envoi->prix) + " €");
     }
-    const QString cellules[] = {
-        texte(DateLisible(e.date)), envoi, prix, texte(TexteTimbres(e)),
-        DiminutionAnnulee(enregistrements, e.numero) ? QStringLiteral("annulée") : QString()};
+    const QString cellules[] = {texte(DateLisible(e.date)), envoi, prix, texte(TexteTimbres(e)),
+                                annules.contains(e.numero) ? QStringLiteral("annulée") : QString()};
     for (int c = 0; c < 5; ++c) {
       auto* cellule = new QTableWidgetItem(cellules[c]);
       cellule->setToolTip(cellules[c]);

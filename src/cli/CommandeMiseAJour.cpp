@@ -181,7 +181,7 @@ public:
 
     // The update replaces data files: the folder stays locked until they are read again.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier);
+    if (const int statut = OuvrirDossier(contexte, Acces::EcritureTarifs, dossier);
         statut != SortieSucces)
       return statut;
 

@@ -38,6 +38,9 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
                    Avertissements& avertissements, std::vector<std::string>* auDela = nullptr,
                    Avertissements* refus = nullptr);
 
+// The bytes SauverLeStock writes for these rows (and the lines kept beyond them).
+std::string OctetsDuStock(const StockTimbres& stock, const std::vector<std::string>& auDela = {});
+
 // Replaces the file atomically with the filled rows; empty rows are not written, so the next
 // reading packs the stamps at the top; refused rows are written exactly as they stand. A failed
 // write leaves the previous file whole; a file past TailleMaximumDonnees is not written.

@@ -242,7 +242,7 @@ Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& 
       !taille) {
     return taille;
   }
-  return EcrireLignesAtomiquement(nomdutableau, lignes);
+  return EcrireLignesAtomiquement(nomdutableau, lignes, Lien::Suivi);
 }
 
 std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const
