@@ -13,10 +13,27 @@ namespace oblitrix {
 
 namespace {
 
-// Cost of a combination: kinds × Sorte minus old stamps, so fewer kinds win first, then more
-// old stamps. Unreachable states stay at Infini, which a cost added to it cannot overflow.
-constexpr std::uint16_t Infini = 60000;
-constexpr std::uint16_t Sorte = 32; // above the largest count of stamps
+// Cost of a combination, three counts of at most 20 written in base 21: permanent-validity
+// stamps, then euro stamps, then kinds, so that the cheapest spends the fewest permanent stamps,
+// then the fewest euros (the most francs), then takes the fewest kinds. Unreachable states stay
+// at Infini, which the costs added to it cannot overflow.
+constexpr std::uint16_t Infini = 50000;
+constexpr std::uint16_t ParPermanent = 441;
+constexpr std::uint16_t ParEuro = 21;
+
+// The cost of one more stamp of a kind (the kind itself costs 1).
+std::uint16_t coutParTimbre(const SorteExacte& s)
+{
+  switch (s.nature) {
+  case NatureTimbre::Permanent:
+    return ParPermanent;
+  case NatureTimbre::Euros:
+    return ParEuro;
+  case NatureTimbre::Francs:
+    break;
+  }
+  return 0;
+}
 
 // Beyond this many states the search would take too much memory (a price of hundreds of euros).
 constexpr std::size_t EtatsMaximum = std::size_t{40} * 1000 * 1000;
@@ -42,7 +59,10 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
     sorte.euros = f != 0.0 ? 0.0 : valeur;
     sorte.francs = f;
     sorte.ligneStock = r;
-    sorte.ancienne = f != 0.0 || !stock.cellule(r, StockTimbres::ColonnePermanente).empty();
+    sorte.nature = f != 0.0 ? NatureTimbre::Francs
+                   : stock.cellule(r, StockTimbres::ColonnePermanente).empty()
+                       ? NatureTimbre::Euros
+                       : NatureTimbre::Permanent;
     sortes.push_back(sorte);
   }
   return sortes;
@@ -74,11 +94,12 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   };
 
   // One stamp worth the price or more: the cheapest such stamp is the only useful one, since
-  // any larger combination holding it costs more with more stamps.
+  // any larger combination holding it costs more with more stamps. Of equal ones, francs first,
+  // permanent validity last, then the first in the order of the kinds.
   const SorteExacte* seule = nullptr;
   for (const SorteExacte& s : sortes) {
     if (s.centimes >= prix && (!seule || s.centimes < seule->centimes ||
-                               (s.centimes == seule->centimes && s.ancienne && !seule->ancienne))) {
+                               (s.centimes == seule->centimes && s.nature < seule->nature))) {
       seule = &s;
     }
   }
@@ -129,8 +150,8 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
     if (v >= fin) {
       continue;
     }
-    const auto ancienne = static_cast<std::uint16_t>(s.ancienne ? 1 : 0);
-    const auto coutUn = static_cast<std::uint16_t>(Sorte - ancienne);
+    const std::uint16_t parTimbre = coutParTimbre(s);
+    const auto coutUn = static_cast<std::uint16_t>(1 + parTimbre);
     if (s.quantite >= K) {
       // Stock enough for any count: m stamps of this kind ending at (c, t) are the best of
       // one stamp added to (c - 1, t - v) or one more to the best run ending there, so one
@@ -150,15 +171,16 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
         }
         for (std::size_t t = milieu; t < fin; ++t) {
           const auto x = std::min(static_cast<std::uint16_t>(source[t - v] + coutUn),
-                                  static_cast<std::uint16_t>(precedent[t - v] - ancienne));
+                                  static_cast<std::uint16_t>(precedent[t - v] + parTimbre));
           courant[t] = x;
           cible[t] = std::min(cible[t], x);
         }
       }
       continue;
     }
-    // Fewer stamps than counts: m stamps ending at (c, t) come from w = avant + ancienne x c'
-    // at (c' = c - m, t - m v), m from 1 to q, plus Sorte - ancienne x c. Along each diagonal
+    // Fewer stamps than counts: m stamps ending at (c, t) come from w = avant + (K - c') x
+    // parTimbre at (c' = c - m, t - m v), m from 1 to q, plus 1 - (K - c) x parTimbre (w is
+    // larger, so nothing goes below zero). Along each diagonal
     // that is a window of q rows: with the rows cut in blocks of q, the minimum from the start
     // of a block (prefixe) and to its end (suffixe) give any window in two reads. A window is
     // shortened where t - m v would fall below 0; the prefix never reaches there, the suffix
@@ -169,7 +191,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
     for (int c = 0; c < K; ++c) {
       const std::uint16_t* source = avant + static_cast<std::size_t>(c) * largeur;
       std::uint16_t* p = prefixe + static_cast<std::size_t>(c) * largeur;
-      const auto ajout = static_cast<std::uint16_t>(ancienne * c);
+      const auto ajout = static_cast<std::uint16_t>((K - c) * parTimbre);
       const std::size_t debut = c % q == 0 ? fin : std::min(v, fin);
       for (std::size_t t = 0; t < debut; ++t) {
         p[t] = static_cast<std::uint16_t>(source[t] + ajout);
@@ -182,7 +204,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
     for (int c = K - 1; c >= 0; --c) {
       const std::uint16_t* source = avant + static_cast<std::size_t>(c) * largeur;
       std::uint16_t* x = suffixe + static_cast<std::size_t>(c) * largeur;
-      const auto ajout = static_cast<std::uint16_t>(ancienne * c);
+      const auto ajout = static_cast<std::uint16_t>((K - c) * parTimbre);
       const bool finDeBloc = c % q == q - 1 || c == K - 1;
       const std::size_t milieu = finDeBloc ? 0 : fin - v;
       const std::uint16_t* suivant = x + largeur;
@@ -194,7 +216,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
       }
     }
     for (int c = 1; c <= K; ++c) {
-      const auto base = static_cast<std::uint16_t>(Sorte - ancienne * c);
+      const int retrait = (K - c) * parTimbre - 1;
       const std::uint16_t* p = prefixe + static_cast<std::size_t>(c - 1) * largeur;
       std::uint16_t* cible = apres + static_cast<std::size_t>(c) * largeur;
       // Totals from j v to (j + 1) v hold at most j stamps of this kind.
@@ -205,7 +227,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
         const int premiere = std::max({c - q, c - j, 0}); // first row of the window
         if (premiere / q == (c - 1) / q) {
           for (std::size_t t = de; t < a; ++t) {
-            const auto candidat = static_cast<std::uint16_t>(p[t - v] + base);
+            const auto candidat = static_cast<std::uint16_t>(p[t - v] - retrait);
             cible[t] = std::min(cible[t], candidat);
           }
         } else {
@@ -213,7 +235,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
           const std::size_t recul = static_cast<std::size_t>(c - premiere) * v;
           for (std::size_t t = de; t < a; ++t) {
             const auto candidat =
-                static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) + base);
+                static_cast<std::uint16_t>(std::min(p[t - v], x[t - recul]) - retrait);
             cible[t] = std::min(cible[t], candidat);
           }
         }
@@ -268,7 +290,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
           if (decalage > t || static_cast<std::int64_t>(t) >= prix + s.centimes) {
             break;
           }
-          const auto cout = static_cast<std::uint16_t>(Sorte - (s.ancienne ? m : 0));
+          const auto cout = static_cast<std::uint16_t>(1 + m * coutParTimbre(s));
           const std::uint16_t source =
               avant[(c - static_cast<std::size_t>(m)) * largeur + t - decalage];
           if (source < Infini && source + cout == voulu) {

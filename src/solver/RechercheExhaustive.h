@@ -15,6 +15,10 @@ namespace oblitrix {
 
 class StockTimbres;
 
+// What a stamp is, in the order its stamps are spent on a tie: francs first, then euros, the
+// permanent-validity stamps last, since their value rises with every tariff.
+enum class NatureTimbre : std::uint8_t { Francs, Euros, Permanent };
+
 // One kind of stamp for the exact search.
 struct SorteExacte
 {
@@ -22,8 +26,8 @@ struct SorteExacte
   int quantite = 0;          // stamps in stock
   double euros = 0.0;        // composition entry: 0 for a franc stamp
   double francs = 0.0;       // composition entry: 0 for a euro stamp
-  bool ancienne = false;     // francs or permanent validity: used first on a tie
-  int ligneStock = 0;        // the stock row it was built from
+  NatureTimbre nature = NatureTimbre::Euros;
+  int ligneStock = 0; // the stock row it was built from
 };
 
 class RechercheExhaustive
@@ -42,7 +46,9 @@ public:
   static std::vector<SorteExacte> sortesDuStock(const StockTimbres& stock);
 
   // The trade-offs for a price in cents, each with exactly Nombre stamps. Ties at equal total
-  // and count: fewer kinds, then more old stamps. Empty also when the search would not fit.
+  // and count: fewer permanent-validity stamps, then fewer euro stamps (so more francs), then
+  // fewer kinds; then, the kinds taken largest first, the fewest stamps of the last kind, then
+  // of the one before it, and so on. Empty also when the search would not fit.
   std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
                                 int maxTimbres, bool* tropGrand = nullptr);
 

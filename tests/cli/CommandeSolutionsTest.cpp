@@ -168,6 +168,22 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustive)
   EXPECT_EQ(j["perte"], "-0,60");
 }
 
+// At equal total and count, the euro stamp goes before the permanent-validity one, whose value
+// follows the tariffs.
+TEST_F(CommandeSolutionsTest, RechercheExhaustiveGardeLesTimbresPermanents)
+{
+  dossier.ecrire("lverte.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t1,52\r\n");
+  stock("[20VF]\r\n\r\n5\r\n20g vert\r\n1,52\r\n\r\n5\r\n\r\n");
+  const Execution e = executer("solutions --json --exhaustive --envoi verte --poids 20");
+  ASSERT_EQ(e.code, 0) << e.erreurs;
+  const nlohmann::json j = nlohmann::json::parse(e.sortie);
+  ASSERT_EQ(j["prix"], "1,52");
+  ASSERT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["solutions"][0]["timbres"], nlohmann::json::parse(R"(
+    [{"valeur": 1.52, "monnaie": "EUR", "nombre": 1, "ligne_stock": 2, "vp": ""}])"));
+  EXPECT_EQ(j["detail"][0]["vp"], "");
+}
+
 // A price whose exact search would not fit in memory: the greedy list, and the command says so.
 TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
 {

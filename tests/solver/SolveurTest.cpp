@@ -308,10 +308,12 @@ TEST_F(SolveurTest, DiminuerDeuxLignesDeMemeValeur)
 // label and the decrement takes from that row, not from the first of the same value.
 TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
 {
-  remplirStock({{"0,58", "", "3", ""}, {"0,58", "", "3", "20g prioritaire"}});
+  // The search spends the euro stamp of row 2 and keeps the permanent one of row 1, of the same
+  // value: the detail and the decrement follow the row it chose, not the first of that value.
+  remplirStock({{"0,58", "", "3", "20g prioritaire"}, {"0,58", "", "3", ""}});
   solveur.FixerRechercheExhaustive(true, 6);
   lancerPour("100"); // 0,58
-  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", "20g prioritaire"}}));
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", ""}}));
   solveur.DiminuerLeStock();
   EXPECT_EQ(stock.cellule(1, 2), "3");
   EXPECT_EQ(stock.cellule(2, 2), "2");
