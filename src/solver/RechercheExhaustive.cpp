@@ -313,6 +313,11 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   return resultat;
 }
 
+std::size_t RechercheExhaustive::octetsReserves() const
+{
+  return (capaciteCouches_ + suite_.capacity() + suffixe_.capacity()) * sizeof(std::uint16_t);
+}
+
 bool RechercheExhaustive::rechercher(double Prix, const StockTimbres& stock, int maxTimbres,
                                      ListeSoluces& liste)
 {

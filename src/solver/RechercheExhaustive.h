@@ -52,6 +52,9 @@ public:
   std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
                                 int maxTimbres, bool* tropGrand = nullptr);
 
+  // The memory the search holds, in bytes: its tables, kept for the next search.
+  std::size_t octetsReserves() const;
+
 private:
   // Kept between runs, so a keystroke allocates nothing.
   std::unique_ptr<std::uint16_t[]> couches_; // best cost by kinds taken, count and total
