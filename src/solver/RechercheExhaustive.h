@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "solver/CouchesExactes.h"
 #include "solver/ListeSoluces.h"
 #include "solver/Soluce.h"
 
@@ -52,15 +52,12 @@ public:
   std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
                                 int maxTimbres, bool* tropGrand = nullptr);
 
-  // The memory the search holds, in bytes: its tables, kept for the next search.
-  std::size_t octetsReserves() const;
+  // The memory the search holds, in bytes: the most its table has used, kept for the next
+  // search so that a keystroke asks the system for nothing.
+  std::size_t octetsReserves() const { return couches_.octetsAuPlusHaut(); }
 
 private:
-  // Kept between runs, so a keystroke allocates nothing.
-  std::unique_ptr<std::uint16_t[]> couches_; // best cost by kinds taken, count and total
-  std::size_t capaciteCouches_ = 0;
-  std::vector<std::uint16_t> suite_;   // best cost of a run of one kind, by count and total
-  std::vector<std::uint16_t> suffixe_; // the same from the end of a block of counts
+  CouchesExactes couches_;
 };
 
 } // namespace oblitrix

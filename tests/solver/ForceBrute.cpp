@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <tuple>
 
 namespace oblitrix::test {
@@ -99,6 +100,19 @@ std::vector<Soluce> CompromisParForceBrute(const std::vector<SorteExacte>& toute
     resultat.push_back(std::move(s));
   }
   return resultat;
+}
+
+std::string TexteDesCompromis(const std::vector<Soluce>& soluces)
+{
+  std::ostringstream flux;
+  for (const Soluce& s : soluces) {
+    flux << s.Valeur << " (" << s.Nombre << " timbres, " << s.Categories << " sortes) :";
+    for (const LigneSoluce& l : s.composition) {
+      flux << ' ' << l.nombre << " x " << l.euros << "/" << l.francs << " [" << l.ligneStock << "]";
+    }
+    flux << '\n';
+  }
+  return flux.str();
 }
 
 } // namespace oblitrix::test

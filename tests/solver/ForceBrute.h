@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "solver/RechercheExhaustive.h"
@@ -16,5 +17,9 @@ namespace oblitrix::test {
 
 std::vector<Soluce> CompromisParForceBrute(const std::vector<SorteExacte>& sortes,
                                            std::int64_t prix, int maxTimbres);
+
+// The trade-offs written out whole, stamps and stock rows included, so that two lists compare
+// as texts and a difference shows in the message.
+std::string TexteDesCompromis(const std::vector<Soluce>& soluces);
 
 } // namespace oblitrix::test

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,20 +40,6 @@ SorteExacte aLaLigne(SorteExacte s, int ligne)
   return s;
 }
 
-// A solution written out whole, so that a difference shows in the message.
-std::string texte(const std::vector<Soluce>& soluces)
-{
-  std::ostringstream flux;
-  for (const Soluce& s : soluces) {
-    flux << s.Valeur << " (" << s.Nombre << " timbres, " << s.Categories << " sortes) :";
-    for (const LigneSoluce& l : s.composition) {
-      flux << ' ' << l.nombre << " x " << l.euros << "/" << l.francs << " [" << l.ligneStock << "]";
-    }
-    flux << '\n';
-  }
-  return flux.str();
-}
-
 // Random kinds: values from a few cents to a few euros, often equal, of every nature.
 std::vector<SorteExacte> sortesAuHasard(std::mt19937& hasard, int nombreMaximum,
                                         int quantiteMaximum)
@@ -79,7 +64,8 @@ TEST(RechercheExhaustive, EgaleLaForceBrute)
     const std::int64_t prix = std::uniform_int_distribution<int>(1, 1200)(hasard);
     const int maxTimbres = std::uniform_int_distribution<int>(1, 20)(hasard);
     const std::vector<Soluce> trouve = recherche.compromis(sortes, prix, maxTimbres);
-    ASSERT_EQ(texte(trouve), texte(test::CompromisParForceBrute(sortes, prix, maxTimbres)))
+    ASSERT_EQ(test::TexteDesCompromis(trouve),
+              test::TexteDesCompromis(test::CompromisParForceBrute(sortes, prix, maxTimbres)))
         << "essai " << essai << ", prix " << prix << ", au plus " << maxTimbres;
   }
 }
@@ -236,16 +222,19 @@ TEST(RechercheExhaustive, LesPermanentsEnDernierQuelleQueSoitLaLigne)
   }
 }
 
+// 5 000 € from stamps of 201,01 € to 299,99 €: the totals the search would have to hold for
+// twenty stamps go far beyond its memory; it says so rather than answer wrong.
 TEST(RechercheExhaustive, PrixTropEleveSignale)
 {
   StockTimbres stock;
   for (int r = 1; r <= 99; ++r) {
-    stock.definirLigne(r, {std::to_string(r) + ",00", "", "20", ""});
+    stock.definirLigne(r, {FormatDeuxDecimales(200.0 + 1.01 * r), "", "20", ""});
   }
   ListeSoluces liste;
   RechercheExhaustive recherche;
-  EXPECT_FALSE(recherche.rechercher(100000.0, stock, 20, liste));
+  EXPECT_FALSE(recherche.rechercher(5000.0, stock, 20, liste));
   EXPECT_FALSE(liste.contientSolution());
+  EXPECT_LE(recherche.octetsReserves(), std::size_t{16} << 20);
 }
 
 } // namespace
