@@ -7,14 +7,14 @@
 //   the difference is what the exact search costs a user, in wall time and in processor time
 //   (user and system, which the load of a shared machine hardly moves). Target: worst at most 10
 //   ms, median under 5 ms, no fallback to the greedy list.
-// - coeur: the search alone, a new one each time, in this process.
+// - coeur: the search alone, a new one each time, in this process (processor time).
 // - reference: the first version of the search, on the same stocks (its memory grows with the
 //   price: the figures to beat).
 // - Mio: the most memory the search held (target: at most 16 MiB), and the process's peak
 //   beside the baseline's.
 // Then a keystroke in the weight field with the exact search on, a 99-row stock, about 200 €,
-// a new price at each key, beside the same keystroke without the search (target: worst case
-// under a frame, 16.7 ms).
+// each key a price the search has not met for that drawer, beside the same keystroke without the
+// search (target: worst case under a frame, 16.7 ms), in processor and in wall time.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -27,6 +27,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <vector>
 
 #include "base/Nombres.h"
@@ -161,11 +162,28 @@ double pire(const std::vector<double>& valeurs)
   return valeurs.empty() ? 0 : *std::max_element(valeurs.begin(), valeurs.end());
 }
 
-template <class F> double chronometrer(F&& f)
+// The processor time of this thread, user and system (page faults included), in milliseconds:
+// unlike the wall time, the other programs of a shared machine hardly move it.
+double processeurMs()
 {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Durees
+{
+  double processeur = 0;
+  double mur = 0;
+};
+
+template <class F> Durees chronometrer(F&& f)
+{
+  const double processeur = processeurMs();
   const auto debut = Horloge::now();
   f();
-  return std::chrono::duration<double, std::milli>(Horloge::now() - debut).count();
+  return {processeurMs() - processeur,
+          std::chrono::duration<double, std::milli>(Horloge::now() - debut).count()};
 }
 
 constexpr int Tours = 3; // cold runs of each command; the fastest counts
@@ -242,18 +260,20 @@ void BM_TableauRechercheExhaustive(benchmark::State& etat, Case c)
       for (int t = 0; t < Tours; ++t) {
         RechercheExhaustive recherche;
         bool tropGrand = false;
-        meilleur =
-            std::min(meilleur, chronometrer([&] {
-                       benchmark::DoNotOptimize(recherche.compromis(sortes, prix, N, &tropGrand));
-                     }));
+        meilleur = std::min(meilleur, chronometrer([&] {
+                                        benchmark::DoNotOptimize(
+                                            recherche.compromis(sortes, prix, N, &tropGrand));
+                                      }).processeur);
         memoire.push_back(static_cast<double>(recherche.octetsReserves()) / (1024.0 * 1024.0));
       }
       coeur.push_back(meilleur);
 
       test::RechercheExhaustiveReference ancienne;
       bool tropGrand = false;
-      reference.push_back(chronometrer(
-          [&] { benchmark::DoNotOptimize(ancienne.compromis(sortes, prix, N, &tropGrand)); }));
+      reference.push_back(chronometrer([&] {
+                            benchmark::DoNotOptimize(
+                                ancienne.compromis(sortes, prix, N, &tropGrand));
+                          }).processeur);
       replisReference += tropGrand ? 1 : 0;
       memoireReference.push_back(static_cast<double>(ancienne.octetsReserves()) /
                                  (1024.0 * 1024.0));
@@ -306,20 +326,24 @@ void BM_FrappeRechercheExacte(benchmark::State& etat, int quantiteMaximum, int N
   affranchissement.ClicFormat(Format::Colis);
   solveur.FixerRechercheExhaustive(true, N);
   solveur.AppliquerLancementAuto(recherche);
-  std::vector<double> frappes;
+  std::vector<double> frappes, frappesMur;
   std::mt19937 hasard(static_cast<std::uint32_t>(quantiteMaximum * 100 + N));
   for (auto _ : etat) {
     // A new drawer now and then, the same between keys as in the window.
     stock = test::StockAuHasard(hasard, StockTimbres::NombreLignes, quantiteMaximum,
                                 dossier().permanents);
-    for (int touche = 0; touche < 24; ++touche) {
-      const std::string poids = std::to_string(1000 * (1 + touche % 8));
-      frappes.push_back(chronometrer([&] { affranchissement.ChangerPoids(poids); }));
+    for (int touche = 0; touche < 8; ++touche) {
+      const std::string poids = std::to_string(1000 * (1 + touche));
+      const Durees d = chronometrer([&] { affranchissement.ChangerPoids(poids); });
+      frappes.push_back(d.processeur);
+      frappesMur.push_back(d.mur);
       benchmark::DoNotOptimize(solveur.liste().nombreLignes());
     }
   }
   etat.counters["frappe_mediane_ms"] = mediane(frappes);
   etat.counters["frappe_pire_ms"] = pire(frappes);
+  etat.counters["frappe_mur_mediane_ms"] = mediane(frappesMur);
+  etat.counters["frappe_mur_pire_ms"] = pire(frappesMur);
 }
 
 void enregistrer()

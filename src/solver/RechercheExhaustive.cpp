@@ -63,15 +63,37 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
   return sortes;
 }
 
-std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte>& toutes,
+std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte>& sortes,
                                                    std::int64_t prix, int maxTimbres,
                                                    bool* tropGrand)
 {
-  if (tropGrand) {
-    *tropGrand = false;
-  }
-  std::vector<Soluce> resultat;
   const int K = std::clamp(maxTimbres, MaxTimbresMinimum, MaxTimbresMaximum);
+  if (sortes != sortesConnues_) {
+    sortesConnues_ = sortes;
+    reponses_.clear();
+  }
+  auto connue = std::find_if(reponses_.begin(), reponses_.end(),
+                             [&](const Reponse& r) { return r.prix == prix && r.maxTimbres == K; });
+  if (connue == reponses_.end()) {
+    if (reponses_.size() == ReponsesGardees) {
+      reponses_.erase(reponses_.begin());
+    }
+    Reponse reponse{prix, K, false, {}};
+    reponse.soluces = calculerCompromis(sortes, prix, K, reponse.tropGrand);
+    reponses_.push_back(std::move(reponse));
+    connue = reponses_.end() - 1;
+  }
+  if (tropGrand) {
+    *tropGrand = connue->tropGrand;
+  }
+  return connue->soluces;
+}
+
+std::vector<Soluce> RechercheExhaustive::calculerCompromis(const std::vector<SorteExacte>& toutes,
+                                                           std::int64_t prix, int K,
+                                                           bool& tropGrand)
+{
+  std::vector<Soluce> resultat;
   if (prix <= 0) {
     return resultat;
   }
@@ -112,9 +134,7 @@ std::vector<Soluce> RechercheExhaustive::compromis(const std::vector<SorteExacte
   if (!couches_.calculer(genres, prix, K,
                          seule ? seule->centimes : std::numeric_limits<std::int64_t>::max(),
                          trouves)) {
-    if (tropGrand) {
-      *tropGrand = true;
-    }
+    tropGrand = true;
     return resultat;
   }
   if (seule) {

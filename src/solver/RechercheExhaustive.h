@@ -28,6 +28,8 @@ struct SorteExacte
   double francs = 0.0;       // composition entry: 0 for a euro stamp
   NatureTimbre nature = NatureTimbre::Euros;
   int ligneStock = 0; // the stock row it was built from
+
+  bool operator==(const SorteExacte&) const = default;
 };
 
 class RechercheExhaustive
@@ -49,6 +51,8 @@ public:
   // and count: fewer permanent-validity stamps, then fewer euro stamps (so more francs), then
   // fewer kinds; then, the kinds taken largest first, the fewest stamps of the last kind, then
   // of the one before it, and so on. Empty also when the search would not fit.
+  // The last answers are kept for the same kinds: between two keys of the weight the stock has
+  // not changed, and a price met again is answered at once.
   std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
                                 int maxTimbres, bool* tropGrand = nullptr);
 
@@ -57,7 +61,21 @@ public:
   std::size_t octetsReserves() const { return couches_.octetsAuPlusHaut(); }
 
 private:
+  struct Reponse
+  {
+    std::int64_t prix = 0;
+    int maxTimbres = 0;
+    bool tropGrand = false;
+    std::vector<Soluce> soluces;
+  };
+  static constexpr std::size_t ReponsesGardees = 16;
+
+  std::vector<Soluce> calculerCompromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
+                                        int maxTimbres, bool& tropGrand);
+
   CouchesExactes couches_;
+  std::vector<SorteExacte> sortesConnues_; // the kinds the answers below are for
+  std::vector<Reponse> reponses_;          // the last ones, the newest at the end
 };
 
 } // namespace oblitrix

@@ -12,6 +12,7 @@
 #include "solver/ForceBrute.h"
 #include "solver/ListeSoluces.h"
 #include "solver/RechercheExhaustive.h"
+#include "solver/RechercheExhaustiveReference.h"
 #include "stock/StockTimbres.h"
 
 namespace oblitrix {
@@ -219,6 +220,103 @@ TEST(RechercheExhaustive, LesPermanentsEnDernierQuelleQueSoitLaLigne)
     ASSERT_EQ(liste.composition(1).size(), 1u);
     EXPECT_EQ(liste.composition(1)[0].ligneStock, c.ligneChoisie);
     EXPECT_EQ(liste.composition(1)[0].nombre, 2);
+  }
+}
+
+// The answers kept from one key to the next are for the drawer as it was: after any change of
+// what the search reads (a stamp revalued by new tariffs, a quantity, a row emptied or set aside,
+// moved, labelled permanent, a kind added, the maximum of stamps), the same price is answered
+// for the new drawer, as a search that never met the old one answers it.
+TEST(RechercheExhaustive, LesReponsesGardeesSuiventLeTiroir)
+{
+  const std::vector<SorteExacte> tiroir = {aLaLigne(sorte(152, 2, Permanent), 1),
+                                           aLaLigne(sorte(100, 3), 2), aLaLigne(sorte(50, 4), 3),
+                                           aLaLigne(sorte(20, 5, Francs), 4)};
+  struct Cas
+  {
+    const char* nom;
+    std::vector<SorteExacte> apres;
+    int maxTimbres = 6;
+  };
+  std::vector<Cas> cas;
+  const auto changer = [&](const char* nom, auto&& changement, int maxTimbres = 6) {
+    std::vector<SorteExacte> apres = tiroir;
+    changement(apres);
+    cas.push_back({nom, apres, maxTimbres});
+  };
+  changer("timbre permanent revalorise par les tarifs", [](auto& s) { s[0].centimes = 158; });
+  changer("quantite diminuee", [](auto& s) { s[1].quantite = 2; });
+  changer("ligne videe ou mise a garder", [](auto& s) { s.erase(s.begin() + 1); });
+  changer("ligne deplacee", [](auto& s) { s[1].ligneStock = 7; });
+  changer("libelle permanent ajoute", [](auto& s) {
+    s[1].nature = Permanent;
+    s.push_back(aLaLigne(sorte(100, 3), 5));
+  });
+  changer("sorte ajoutee", [](auto& s) { s.push_back(aLaLigne(sorte(100, 3, Francs), 5)); });
+  changer(
+      "maximum de timbres", [](auto&) {}, 2);
+
+  constexpr std::int64_t Prix = 300;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    RechercheExhaustive recherche;
+    for (const std::int64_t prix : {Prix, std::int64_t{145}, std::int64_t{250}}) {
+      recherche.compromis(tiroir, prix, 6);
+    }
+    const std::string avant = test::TexteDesCompromis(recherche.compromis(tiroir, Prix, 6));
+    const std::string attendu =
+        test::TexteDesCompromis(test::CompromisParForceBrute(c.apres, Prix, c.maxTimbres));
+    ASSERT_NE(attendu, avant); // the change matters to this price
+    EXPECT_EQ(test::TexteDesCompromis(recherche.compromis(c.apres, Prix, c.maxTimbres)), attendu);
+    // And back: the first drawer's answer again, not the second's.
+    EXPECT_EQ(test::TexteDesCompromis(recherche.compromis(tiroir, Prix, 6)), avant);
+  }
+}
+
+// Up to 99 rows, 200 € and 20 stamps the search always answers, within 16 MiB, even on drawers
+// made to be hard: no total pays the price exactly (every value a multiple of 7 cents), many
+// values close to the price divided by the stamps, one value everywhere.
+TEST(RechercheExhaustive, AucunRepliJusquA99Lignes200EurosEt20Timbres)
+{
+  struct Cas
+  {
+    const char* nom;
+    int premier, dernier, multiple; // values: multiple × (premier to dernier) cents
+  };
+  const std::vector<Cas> cas = {
+      {"multiples de 7 autour de 10 euros", 100, 300, 7},
+      {"multiples de 13", 50, 200, 13},
+      {"de 5 a 20 euros", 500, 2000, 1},
+      {"de 1 centime a 200 euros", 1, 20000, 1},
+      {"une seule valeur", 1000, 1000, 1},
+  };
+  std::mt19937 hasard(99);
+  RechercheExhaustive recherche;
+  test::RechercheExhaustiveReference reference;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (const int quantite : {5, 200}) {
+      std::vector<SorteExacte> sortes;
+      for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+        const int centimes =
+            c.multiple * std::uniform_int_distribution<int>(c.premier, c.dernier)(hasard);
+        const auto nature = static_cast<NatureTimbre>(r % 3);
+        sortes.push_back(aLaLigne(
+            sorte(centimes, std::uniform_int_distribution<int>(1, quantite)(hasard), nature), r));
+      }
+      for (const std::int64_t prix : {5000, 10000, 20000}) {
+        bool tropGrand = true;
+        const std::vector<Soluce> trouve = recherche.compromis(sortes, prix, 20, &tropGrand);
+        EXPECT_FALSE(tropGrand) << prix;
+        EXPECT_LE(recherche.octetsReserves(), std::size_t{16} << 20) << prix;
+        bool tropGrandReference = false;
+        const std::vector<Soluce> attendu =
+            reference.compromis(sortes, prix, 20, &tropGrandReference);
+        if (!tropGrandReference) {
+          EXPECT_EQ(test::TexteDesCompromis(trouve), test::TexteDesCompromis(attendu)) << prix;
+        }
+      }
+    }
   }
 }
 

@@ -319,6 +319,34 @@ TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
   EXPECT_EQ(stock.cellule(2, 2), "2");
 }
 
+// The exact search keeps its answers between two keys of the weight, for the stock as it was:
+// once the stock has changed (a row emptied, a permanent-validity stamp revalued as the stock is
+// read again under new tariffs), the same price is searched again, and a price met again after
+// other weights is answered the same.
+TEST_F(SolveurTest, LaRechercheExhaustiveSuitLeStockDUneToucheALAutre)
+{
+  remplirStock({{"1,40", "", "1", ""}, {"0,70", "", "4", "20g vert"}, {"0,10", "", "9", ""}});
+  solveur.FixerRechercheExhaustive(true, 6);
+  solveur.AppliquerLancementAuto(true);
+  affranchissement.ChangerPoids("20"); // 1,40
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+  affranchissement.ChangerPoids("50"); // 1,45
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "0");
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,70", "", "2", "20g vert"}}));
+
+  stock.definirCellule(2, StockTimbres::ColonneEuros, "0,75");
+  stock.Calculertotal();
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  EXPECT_EQ(zone().Libelsoluce[1].texte, "1,50");
+}
+
 // When the row the search used has been emptied or changed since, the stamps come from the
 // other rows of the same value, in stock order, and no quantity goes below zero.
 TEST_F(SolveurTest, DiminuerPrendAilleursCeQueLaLigneNAPlus)
