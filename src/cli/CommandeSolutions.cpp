@@ -114,8 +114,7 @@ public:
       return SortieRefus;
     }
     if (solveur.RepliGlouton()) {
-      contexte.erreurs << "Prix trop élevé pour la recherche exhaustive : les solutions viennent "
-                          "de la recherche rapide.\n";
+      contexte.erreurs << solveur.AvisRepliGlouton() << '\n';
     }
 
     if (diminuer_) {
@@ -193,6 +192,11 @@ private:
       objet["total_num"] = NombreDuTexte(zone.Libelsoluce[1].texte);
       objet["perte"] = perte;
       objet["perte_num"] = NombreDuTexte(perte);
+      // The exact search asked for, given up for the greedy passes, and why.
+      objet["recherche_rapide"] = solveur.RepliGlouton();
+      if (solveur.RepliGlouton()) {
+        objet["recherche_rapide_motif"] = solveur.AvisRepliGlouton();
+      }
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
         objet["total_euros"] = stock.TotalEuros();

@@ -184,23 +184,35 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustiveGardeLesTimbresPermanents)
   EXPECT_EQ(j["detail"][0]["vp"], "");
 }
 
-// A price whose exact search would not fit in memory: the greedy list, and the command says so.
+// A price whose exact search would not fit in memory (5 000 € from 99 kinds of 201,01 € to
+// 299,99 €, at most 20 stamps): the greedy list, and the command says so, on its standard error
+// and in its JSON, with what it means for the maximum of stamps.
 TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
 {
-  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t9000,00\r\n");
-  stock("1000.00\r\n\r\n9\r\n\r\n0.50\r\n\r\n2\r\n\r\n");
+  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t5000,00\r\n");
+  std::string lignes;
+  for (int r = 1; r <= 99; ++r) {
+    lignes += std::to_string(200 + r) + "," + (r < 10 ? "0" : "") + std::to_string(r) +
+              "\r\n\r\n20\r\n\r\n";
+  }
+  stock(lignes);
   const Execution e = executer("solutions --json --exhaustive --max-timbres 20");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.erreurs.find("recherche rapide"), std::string::npos) << e.erreurs;
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
-  ASSERT_FALSE(j["solutions"].empty());
-  EXPECT_EQ(j["solutions"][0], nlohmann::json::parse(R"(
-    {"valeur": "9000,00", "valeur_num": 9000, "nombre": 9, "categories": 1,
-     "composition": " 1000 0 9",
-     "timbres": [{"valeur": 1000, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
+  EXPECT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["recherche_rapide"], true);
+  EXPECT_NE(j["recherche_rapide_motif"].get<std::string>().find(
+                "ne respecte pas le maximum de 20 timbres par enveloppe"),
+            std::string::npos)
+      << j["recherche_rapide_motif"];
+  EXPECT_EQ(e.erreurs, j["recherche_rapide_motif"].get<std::string>() + "\n");
 
   const Execution petit = executer("solutions --json --exhaustive --max-timbres 2");
-  EXPECT_EQ(petit.erreurs.find("recherche rapide"), std::string::npos) << petit.erreurs;
+  EXPECT_EQ(petit.erreurs, "");
+  const nlohmann::json exacte = nlohmann::json::parse(petit.sortie);
+  EXPECT_EQ(exacte["recherche_rapide"], false);
+  EXPECT_FALSE(exacte.contains("recherche_rapide_motif"));
 }
 
 TEST_F(CommandeSolutionsTest, Refus)
