@@ -105,7 +105,8 @@ set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.oblitrix.fr/timbres.htm")
-# Dependencies read from the programs' own libraries, and what they load at run time: Qt's
+# Dependencies read from the programs' own libraries (Qt, libsodium, GLPK for the batch planner),
+# and what they load at run time: Qt's
 # French words for its dialogs, and the face the window is laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-dejavu-core")

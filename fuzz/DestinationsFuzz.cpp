@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,16 +25,20 @@ std::vector<Destination> TellesQueSauvees(std::vector<Destination> liste)
 
 } // namespace
 
-// Any "Destinations.txt" reads without fault, into lists that agree with the table; saved and
-// read again, it gives the same table and the same lists.
+// Any "Destinations.txt" reads without fault, into lists that agree with the table, or is
+// refused with a message naming it; saved and read again, it gives the same table and the same
+// lists.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
   const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
-  fuzz::EcrireFichierFuzz(FichierDestinations, octets);
+  const auto chemin = fuzz::EcrireFichierFuzz(FichierDestinations, octets);
 
   Destinations lues;
-  if (!lues.LireLesDestinations(fuzz::DossierFuzz())) {
-    std::abort();
+  if (const auto lu = lues.LireLesDestinations(fuzz::DossierFuzz()); !lu) {
+    if (lu.erreur().message.find(chemin.string()) == std::string::npos) {
+      std::abort();
+    }
+    return 0;
   }
   const std::size_t nombre = lues.ComboDomTom.size() + lues.ComboInternational.size();
   if (static_cast<std::size_t>(lues.GrilleDestinations.lignes()) != nombre + 1 ||

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "DossierFuzz.h"
@@ -9,16 +10,20 @@
 
 using namespace oblitrix;
 
-// Any tariff file reads without fault, and a table saved then read again is the same table, but
-// for the price cells the file left empty, which come back as 0,00.
+// Any tariff file reads without fault, or is refused with a message naming it; a table read is
+// saved into a file that reads back as the same table, but for the price cells the file left
+// empty, which come back as 0,00.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
 {
   const std::string_view octets(reinterpret_cast<const char*>(donnees), taille);
-  fuzz::EcrireFichierFuzz("crapide.txt", octets);
+  const auto chemin = fuzz::EcrireFichierFuzz("crapide.txt", octets);
 
   Tarifs lus;
-  if (!lus.Lireletableau(lus.GrilleColisR, fuzz::DossierFuzz(), "crapide")) {
-    std::abort();
+  if (const Statut lu = lus.Lireletableau(lus.GrilleColisR, fuzz::DossierFuzz(), "crapide"); !lu) {
+    if (lu.erreur().message.find(chemin.string()) == std::string::npos) {
+      std::abort();
+    }
+    return 0;
   }
   // The registered-level choices come from the headings, whatever they hold.
   lus.RemplirChoixR();

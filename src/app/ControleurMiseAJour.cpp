@@ -191,6 +191,14 @@ public:
     BoiteMessage::afficher(&fenetre_, QMessageBox::Information, Texte(titre), Texte(texte));
   }
 
+  bool RemplacerTarifsModifies(const TarifsModifies& t) override
+  {
+    return BoiteMessage::afficher(&fenetre_, QMessageBox::Question, Texte(std::string(TitreMaj)),
+                                  Texte(QuestionTarifsModifies(t)),
+                                  QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) == QMessageBox::Yes;
+  }
+
   void Progression(const std::string& nom, std::int64_t recus, std::int64_t total) override
   {
     if (!progression_ || annulation_)

@@ -24,6 +24,7 @@
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/AnnulationDiminution.h"
+#include "stock/ControleStock.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
 #include "stock/StockTimbres.h"
@@ -379,11 +380,16 @@ void FrmTimbres::afficherLectureStock(const Resultat<Avertissements>& lu)
                            texte(lu.erreur().message));
     return;
   }
+  if (!dossierOuvert_->refusStock().empty()) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
+                           texte(MessageStockRefuseFenetre(dossierOuvert_->refusStock())));
+  }
   for (const auto& avertissement : *lu) {
     if (avertissement == dossierOuvert_->messageLignesAuDela()) {
       BoiteMessage::afficher(this, QMessageBox::Information, QStringLiteral("Stock de timbres"),
                              texte(avertissement));
-    } else {
+    } else if (std::find(dossierOuvert_->refusStock().begin(), dossierOuvert_->refusStock().end(),
+                         avertissement) == dossierOuvert_->refusStock().end()) {
       qWarning("%s", avertissement.c_str());
     }
   }

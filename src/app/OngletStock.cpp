@@ -21,6 +21,7 @@
 #include "app/BoiteMessage.h"
 #include "app/CurseurPresser.h"
 #include "app/PlacementTwips.h"
+#include "stock/ControleStock.h"
 #include "stock/EditeurStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
@@ -315,11 +316,22 @@ void OngletStock::afficher(bool donnerFocus)
   w_->enMiseAJour = true;
   QTableWidget* g = w_->grille;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    // A refused row is shown as the file holds it, in red, its reason in the tool tip.
+    const std::optional<RefusLigneStock> refus = RefusDeLaLigne(stock_.ligne(r));
+    const QString infobulle =
+        refus
+            ? QStringLiteral("Ligne refusée, gardée telle quelle et non utilisée : %1 (colonne %2)")
+                  .arg(texteQt(refus->raison), texteQt(NomColonneStock(refus->colonne)))
+            : QString();
     for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
       const QString texte = texteQt(stock_.cellule(r, c));
       QTableWidgetItem* item = g->item(r - 1, c);
       if (item->text() != texte) {
         item->setText(texte);
+      }
+      if (item->toolTip() != infobulle) {
+        item->setToolTip(infobulle);
+        item->setForeground(refus ? QBrush(Qt::darkRed) : QBrush());
       }
     }
   }

@@ -194,6 +194,25 @@ bool lireJusquAuBout(int fd, std::string& contenu, std::size_t maximum)
   }
 }
 
+// A UTF-8 line as the program's files can hold it, so that what is read is what a save writes
+// and reads back: another byte-order mark (an editor's, pasted inside the text) is dropped, and
+// a character Windows-1252 lacks becomes "?", as writing would make it.
+std::string TelQueLeCodeLeGarde(std::string_view ligne)
+{
+  constexpr std::string_view Bom = "\xEF\xBB\xBF";
+  std::string sans;
+  sans.reserve(ligne.size());
+  for (std::size_t i = 0; i < ligne.size();) {
+    if (ligne.substr(i, Bom.size()) == Bom) {
+      i += Bom.size();
+      continue;
+    }
+    sans.push_back(ligne[i]);
+    ++i;
+  }
+  return Cp1252VersUtf8(Utf8VersCp1252(sans));
+}
+
 } // namespace
 
 Resultat<std::string> LireOctets(const std::filesystem::path& chemin)
@@ -333,7 +352,7 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
     if (!brute.empty() && brute.back() == '\r') {
       brute.remove_suffix(1);
     }
-    ligne = std::string(brute);
+    ligne = TelQueLeCodeLeGarde(brute);
     debut = fin + 1;
   }
   return lignes;
@@ -378,6 +397,21 @@ Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string
     ::close(fdDossier);
   }
   return {};
+}
+
+std::size_t TailleEncodee(const std::vector<std::string>& lignes)
+{
+  std::size_t taille = 0;
+  for (const std::string& ligne : lignes) {
+    // Utf8VersCp1252 gives one byte for each character (or stray byte) it meets.
+    for (std::size_t i = 0; i < ligne.size();) {
+      const auto octet = static_cast<unsigned char>(ligne[i]);
+      i += octet < 0x80 ? 1 : std::min(longueurUtf8(octet), ligne.size() - i);
+      ++taille;
+    }
+    taille += 2;
+  }
+  return taille;
 }
 
 std::string EncoderLignes(const std::vector<std::string>& lignes)

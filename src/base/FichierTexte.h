@@ -38,7 +38,9 @@ Resultat<std::string> LireOctetsDonnees(const std::filesystem::path& chemin,
                                         std::size_t maximum = TailleMaximumDonnees);
 
 // The lines of a data file (bounded as above), converted to UTF-8, without their line ends.
-// A UTF-8 byte-order mark is skipped, and the rest is then read as UTF-8 when it is valid.
+// A UTF-8 byte-order mark is skipped, and the rest is then read as UTF-8 when it is valid, as
+// the program can write it back: a further mark inside is dropped, a character Windows-1252
+// lacks reads as "?".
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin);
 
 // Splits Windows-1252 bytes into UTF-8 lines (CR LF, LF, last line without end).
@@ -47,6 +49,9 @@ std::vector<std::string> DecouperLignes(std::string_view octets);
 // Replaces the file with the bytes given: a temporary file in the same folder, flushed to disk,
 // then renamed over the old one.
 Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets);
+
+// The number of bytes EncoderLignes gives these lines, found without encoding them.
+std::size_t TailleEncodee(const std::vector<std::string>& lignes);
 
 // These UTF-8 lines as the program writes them: Windows-1252, each followed by CR LF.
 std::string EncoderLignes(const std::vector<std::string>& lignes);

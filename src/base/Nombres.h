@@ -53,4 +53,15 @@ template <class Entier> Entier EntierSature(double valeur)
   return static_cast<Entier>(valeur);
 }
 
+// a + b held at the type's bounds rather than overflowing: sums of counts read from files never
+// wrap around.
+template <class Entier> Entier SommeSaturee(Entier a, Entier b)
+{
+  Entier somme = 0;
+  if (__builtin_add_overflow(a, b, &somme)) {
+    return b > 0 ? std::numeric_limits<Entier>::max() : std::numeric_limits<Entier>::min();
+  }
+  return somme;
+}
+
 } // namespace oblitrix

@@ -3,6 +3,7 @@
 
 #include "base/DossierDonnees.h"
 #include "base/VerrouDossier.h"
+#include "stock/ControleStock.h"
 #include "tariffs/AncienneteTarifs.h"
 #include "tariffs/TarifsAVenir.h"
 
@@ -94,6 +95,12 @@ int OuvrirAvecStock(const Contexte& contexte, Acces acces, std::unique_ptr<Dossi
   }
   for (const std::string& avertissement : *lu) {
     contexte.erreurs << avertissement << '\n';
+  }
+  // A row refused is never used nor rewritten: a command works on a whole stock or not at all.
+  if (!dossier->refusStock().empty()) {
+    contexte.erreurs << MessageStockRefuse(dossier->cheminStock(), dossier->refusStock().size())
+                     << '\n';
+    return SortieDonnees;
   }
   return SortieSucces;
 }

@@ -28,6 +28,7 @@ int StatutDeSortie(FinMiseAJour fin)
     return SortieSucces;
   case FinMiseAJour::AdresseInvalide:
   case FinMiseAJour::AdresseNonChiffree:
+  case FinMiseAJour::TarifsModifiesGardes:
     return SortieRefus;
   case FinMiseAJour::Refusee:
     return SortieAccesRefuse;
@@ -102,7 +103,23 @@ private:
 class VueTerminal final : public VueMiseAJour
 {
 public:
-  VueTerminal(std::ostream& sortie, std::ostream& erreurs) : sortie_(sortie), erreurs_(erreurs) {}
+  VueTerminal(std::ostream& sortie, std::ostream& erreurs, bool remplacerTarifsModifies)
+      : sortie_(sortie), erreurs_(erreurs), remplacerTarifsModifies_(remplacerTarifsModifies)
+  {
+  }
+  bool RemplacerTarifsModifies(const TarifsModifies& t) override
+  {
+    if (remplacerTarifsModifies_) {
+      sortie_ << "Vos fichiers actuels sont gardés dans le dossier « " << t.dossierGarde
+              << " » du dossier des données.\n";
+      return true;
+    }
+    erreurs_ << MessageTarifsModifiesGardes(t)
+             << "\nPour les remplacer quand même, relancez avec --remplacer-mes-tarifs : vos "
+                "fichiers seront gardés dans le dossier « "
+             << t.dossierGarde << " » du dossier des données.\n";
+    return false;
+  }
   void Legende(const std::string& legende) override
   {
     if (legende == LegendeRecherche)
@@ -126,6 +143,7 @@ public:
 private:
   std::ostream& sortie_;
   std::ostream& erreurs_;
+  bool remplacerTarifsModifies_;
 };
 
 // `mise-a-jour`: the update of the data files from the maker's server.
@@ -143,6 +161,9 @@ public:
         ->type_name("NOM");
     commande->add_flag("--mot-de-passe-stdin", motDePasseStdin_,
                        "Lit le mot de passe sur l'entrée standard (sinon celui enregistré)");
+    commande->add_flag("--remplacer-mes-tarifs", remplacerTarifsModifies_,
+                       "Remplace aussi les tarifs modifiés depuis leur installation (ils sont "
+                       "gardés dans tarifs-remplaces-AAAA-MM-JJ)");
     return commande;
   }
 
@@ -173,19 +194,20 @@ public:
     configuration.versionAppli = VersionAppli();
     configuration.installerProgramme = false;
     configuration.paquetDistribution = plateforme->PaquetDistribution();
+    configuration.aujourdhui = contexte.aujourdhui;
 
     Transfert& transfert = plateforme->transfert();
     EtatConnexion& connexion = plateforme->connexion();
     SignatureSodium signature = SignatureSodium::DuProgramme();
     SansRelance processus;
     DonneesLigneDeCommande tables(*dossier);
-    VueTerminal vue(contexte.sortie, contexte.erreurs);
+    VueTerminal vue(contexte.sortie, contexte.erreurs, remplacerTarifsModifies_);
 
     contexte.sortie << "Mise à jour depuis " << AdresseMaj(configuration.adresse) << '\n';
     MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
     const FinMiseAJour fin = miseAJour.Executer(identifiants);
     if (fin == FinMiseAJour::AJour || fin == FinMiseAJour::TarifsRemplaces ||
-        fin == FinMiseAJour::NouvelleVersionAnnoncee)
+        fin == FinMiseAJour::NouvelleVersionAnnoncee || fin == FinMiseAJour::TarifsModifiesGardes)
       contexte.sortie << "Données relues : " << dossier->tarifs().Datetarif << '\n';
     return StatutDeSortie(fin);
   }
@@ -194,6 +216,7 @@ private:
   std::string adresse_;
   std::string utilisateur_;
   bool motDePasseStdin_ = false;
+  bool remplacerTarifsModifies_ = false;
 };
 
 } // namespace

@@ -22,15 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SansFinDeLigne(std::string octets)
-{
-  // The update adds one line end to every data file it receives: served without it, the
-  // user's copy comes out identical to the maker's.
-  if (octets.size() >= 2 && octets.compare(octets.size() - 2, 2, "\r\n") == 0)
-    octets.resize(octets.size() - 2);
-  return octets;
-}
-
 std::string Espaces(std::string texte)
 {
   while (!texte.empty() && (texte.back() == '\n' || texte.back() == '\r' || texte.back() == ' '))
@@ -98,13 +89,14 @@ public:
         contexte.erreurs << octets.erreur().message << '\n';
         return SortieDonnees;
       }
-      std::string corps = SansFinDeLigne(*octets);
+      // Served as they stand: the update installs them byte for byte.
+      const std::string& corps = *octets;
       if (const Statut controle = ControlerDonnees(nom, corps, attendu); !controle) {
         contexte.erreurs << "Le fichier " << (dossier->dossier() / nom).string()
                          << " ne peut pas être publié : " << controle.erreur().message << ".\n";
         return SortieDonnees;
       }
-      fichiers.emplace_back(nom, std::move(corps));
+      fichiers.emplace_back(nom, corps);
     }
     if (!programme_.empty()) {
       const Resultat<std::string> octets = LireOctets(programme_);

@@ -71,7 +71,8 @@ private:
                           {"francs_num", NombreDuTexte(francs)},
                           {"qtte", EntierSature<long long>(ValeurNumerique(
                                        stock.cellule(r, StockTimbres::ColonneQuantite)))},
-                          {"vp", stock.cellule(r, StockTimbres::ColonnePermanente)}});
+                          {"vp", stock.cellule(r, StockTimbres::ColonnePermanente)},
+                          {"a_garder", stock.aGarder(r)}});
       }
       nlohmann::json objet = {{"lignes", std::move(lignes)},
                               {"total_euros", stock.TotalEuros()},

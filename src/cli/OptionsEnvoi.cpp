@@ -157,29 +157,45 @@ void OptionsEnvoi::Declarer(CLI::App& commande)
 std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
                                                    const Destinations& destinations) const
 {
-  if (*optionFormat_) {
-    const std::optional<Format> format = chercher(formats, format_);
+  const auto donne = [](const CLI::Option* option, const std::string& valeur) {
+    return *option ? std::optional<std::string>(valeur) : std::nullopt;
+  };
+  return Appliquer(a, destinations,
+                   ChoixEnvoi{donne(optionFormat_, format_),
+                              donne(optionDestination_, destination_), donne(optionPays_, pays_),
+                              donne(optionEnvoi_, envoi_), donne(optionRecommande_, recommande_),
+                              donne(optionPoids_, poids_)});
+}
+
+std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
+                                                   const Destinations& destinations,
+                                                   const ChoixEnvoi& choix)
+{
+  if (choix.format) {
+    const std::optional<Format> format = chercher(formats, *choix.format);
     if (!format) {
-      return valeurInconnue("--format", format_, "lettre, colis");
+      return valeurInconnue("--format", *choix.format, "lettre, colis");
     }
     a.ClicFormat(*format);
   }
 
-  if (*optionDestination_) {
-    const std::optional<Pays> famille = chercher(familles, destination_);
+  if (choix.destination) {
+    const std::optional<Pays> famille = chercher(familles, *choix.destination);
     if (!famille) {
-      return valeurInconnue("--destination", destination_, "france, outre-mer, international");
+      return valeurInconnue("--destination", *choix.destination,
+                            "france, outre-mer, international");
     }
     a.ClicPays(*famille);
   }
 
-  if (*optionPays_) {
+  if (choix.pays) {
     bool trouve = false;
     for (const bool exact : {true, false}) {
-      if (const int i = indexDuNom(destinations.ComboDomTom, pays_, exact); i >= 0) {
+      if (const int i = indexDuNom(destinations.ComboDomTom, *choix.pays, exact); i >= 0) {
         a.ChoisirDomTom(i);
         trouve = true;
-      } else if (const int j = indexDuNom(destinations.ComboInternational, pays_, exact); j >= 0) {
+      } else if (const int j = indexDuNom(destinations.ComboInternational, *choix.pays, exact);
+                 j >= 0) {
         a.ChoisirInternational(j);
         trouve = true;
       }
@@ -188,26 +204,26 @@ std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
       }
     }
     if (!trouve) {
-      return "Le pays « " + pays_ + " » n'est pas dans la liste des destinations (" +
+      return "Le pays « " + *choix.pays + " » n'est pas dans la liste des destinations (" +
              std::string(FichierDestinations) + ").";
     }
   }
 
-  if (*optionEnvoi_) {
-    const std::optional<Envoi> envoi = chercher(envois, envoi_);
+  if (choix.envoi) {
+    const std::optional<Envoi> envoi = chercher(envois, *choix.envoi);
     if (!envoi) {
-      return valeurInconnue("--envoi", envoi_, "rapide, economique, verte, livre, suivie");
+      return valeurInconnue("--envoi", *choix.envoi, "rapide, economique, verte, livre, suivie");
     }
     if (!a.EnvoiPropose(*envoi)) {
-      return "L'envoi « " + envoi_ + " » n'est pas proposé pour un colis.";
+      return "L'envoi « " + *choix.envoi + " » n'est pas proposé pour un colis.";
     }
     a.ClicEnvoi(*envoi);
   }
 
-  if (*optionRecommande_) {
-    const std::optional<int> n = niveau(recommande_);
+  if (choix.recommande) {
+    const std::optional<int> n = niveau(*choix.recommande);
     if (!n) {
-      return valeurInconnue("--recommande", recommande_, "1 à 5");
+      return valeurInconnue("--recommande", *choix.recommande, "1 à 5");
     }
     if (!a.FrameRecommandeVisible()) {
       return std::string("Le recommandé n'est proposé que pour un colis envoyé en rapide, en "
@@ -221,8 +237,8 @@ std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
     a.ClicNiveau(*n - 1);
   }
 
-  if (*optionPoids_) {
-    a.ChangerPoids(poids_);
+  if (choix.poids) {
+    a.ChangerPoids(*choix.poids);
   }
   return std::nullopt;
 }

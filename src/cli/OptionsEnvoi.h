@@ -14,6 +14,13 @@ class Option;
 
 namespace oblitrix::cli {
 
+// The words that describe a mail item, as the options give them; a word not given leaves the
+// choice as it stands.
+struct ChoixEnvoi
+{
+  std::optional<std::string> format, destination, pays, envoi, recommande, poids;
+};
+
 // The options that describe the mail item, shared by the commands that price one:
 // --format, --destination, --pays, --envoi, --recommande, --poids.
 class OptionsEnvoi
@@ -27,6 +34,10 @@ public:
   // not offer at that point stops there: its French message comes back (exit status 2).
   std::optional<std::string> Appliquer(Affranchissement& affranchissement,
                                        const Destinations& destinations) const;
+  // The same for words read elsewhere (a line of a batch file).
+  static std::optional<std::string> Appliquer(Affranchissement& affranchissement,
+                                              const Destinations& destinations,
+                                              const ChoixEnvoi& choix);
 
   // The weight as the program reads it, said in French when the text given is read in a way a
   // user may not expect ("Poids lu : 13 g (« 1e3 » : …)."); nothing for a plain number or no

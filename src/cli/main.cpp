@@ -23,6 +23,7 @@ std::unique_ptr<Commande> CreerCommandePublier();
 std::unique_ptr<Commande> CreerCommandeAnnuler();
 std::unique_ptr<Commande> CreerCommandeJournal();
 std::unique_ptr<Commande> CreerCommandeImporter();
+std::unique_ptr<Commande> CreerCommandeLot();
 
 namespace {
 
@@ -37,6 +38,7 @@ std::vector<std::unique_ptr<Commande>> commandes()
   liste.push_back(CreerCommandeAnnuler());
   liste.push_back(CreerCommandeJournal());
   liste.push_back(CreerCommandeImporter());
+  liste.push_back(CreerCommandeLot());
   return liste;
 }
 

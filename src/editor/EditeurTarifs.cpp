@@ -2,6 +2,7 @@
 #include "editor/EditeurTarifs.h"
 
 #include "base/Nombres.h"
+#include "tariffs/CellulesTarifs.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
@@ -252,7 +253,8 @@ void EditeurTarifs::GrilleSaveEdits()
   const std::string& actuel = t.cellule(ligne, colonne);
 
   if (!estTarif(grille)) {
-    if (actuel != editeur_.texte) {
+    // A TAB or another control character (a paste) would split or spoil the saved line.
+    if (actuel != editeur_.texte && !RefusChampDestination(editeur_.texte, false)) {
       t.fixerCellule(ligne, colonne, editeur_.texte);
       marquerModifie();
     }
@@ -266,6 +268,12 @@ void EditeurTarifs::GrilleSaveEdits()
   } else {
     std::replace(texte.begin(), texte.end(), ',', '.');
     texte = FormatDeuxDecimales(ValeurNumerique(texte));
+  }
+  // What the files' readers would refuse (a negative or huge number) never enters a table: the
+  // saved file must read back.
+  if (RefusCelluleTarif(ligne, colonne, texte)) {
+    editeur_.texte = actuel;
+    return;
   }
   editeur_.texte = texte;
   // Equal numbers keep the cell as it is: 1.2 over 1,20, or 0 over an empty cell.

@@ -22,11 +22,14 @@ void Recherche::construireCategories(const StockTimbres& stock)
 {
   TableauCategories_.clear();
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (stock.ligneRefusee(r)) {
+      continue;
+    }
     const double e = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneEuros));
     const double f = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneFrancs));
     double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));
     q = q >= 32767.0 ? 32767.0 : ArrondiPair(q);
-    if ((e != 0.0 || f != 0.0) && q > 0.0) {
+    if ((e != 0.0 || f != 0.0) && q > 0.0 && !stock.aGarder(r)) {
       TableauCategories_.push_back({e + f / FrancsParEuro, EntierSature<std::int16_t>(q), f, r});
     }
   }

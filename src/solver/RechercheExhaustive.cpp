@@ -39,13 +39,17 @@ std::vector<SorteExacte> RechercheExhaustive::sortesDuStock(const StockTimbres& 
 {
   std::vector<SorteExacte> sortes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (stock.ligneRefusee(r)) {
+      continue;
+    }
     const double e = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneEuros));
     const double f = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneFrancs));
     double q = ValeurNumerique(stock.cellule(r, StockTimbres::ColonneQuantite));
     q = q >= 32767.0 ? 32767.0 : ArrondiPair(q);
     const double valeur = e + f / FrancsParEuro;
     const double centimes = std::nearbyint(ArrondiDeuxDecimalesPair(valeur) * 100.0);
-    if ((e == 0.0 && f == 0.0) || q <= 0.0 || !(centimes >= 1.0) || centimes > 1e9) {
+    if ((e == 0.0 && f == 0.0) || q <= 0.0 || !(centimes >= 1.0) || centimes > 1e9 ||
+        stock.aGarder(r)) {
       continue;
     }
     SorteExacte sorte;

@@ -41,7 +41,7 @@ double nombreSuivant(std::string& reste, bool& dernier)
 bool ligneDuTimbre(const StockTimbres& stock, int r, const std::string& euros,
                    const std::string& francs)
 {
-  return r >= 1 && r <= StockTimbres::NombreLignes &&
+  return r >= 1 && r <= StockTimbres::NombreLignes && !stock.ligneRefusee(r) &&
          memeMontant(stock.cellule(r, StockTimbres::ColonneEuros), euros) &&
          memeMontant(stock.cellule(r, StockTimbres::ColonneFrancs), francs);
 }
@@ -61,7 +61,7 @@ std::string CodeDuTimbre(const StockTimbres& stock, double euros, double francs)
 {
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
     const std::string& celluleEuros = stock.cellule(r, StockTimbres::ColonneEuros);
-    if (celluleEuros.empty()) {
+    if (celluleEuros.empty() || stock.ligneRefusee(r)) {
       continue;
     }
     const std::string& celluleFrancs = stock.cellule(r, StockTimbres::ColonneFrancs);

@@ -93,8 +93,10 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   auto stock = std::make_unique<StockTimbres>();
   std::vector<std::string> auDela;
   Avertissements avertissements;
+  Avertissements refus;
   if (!absent) {
-    if (Statut lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela); !lu) {
+    if (Statut lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela, &refus);
+        !lu) {
       stockIllisible_ = true;
       return Erreur{"Le stock de timbres n'a pas pu être lu : " + lu.erreur().message +
                         "\r\n\r\nIl ne sera pas remplacé.",
@@ -108,6 +110,8 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   if (!lignesAuDela_.empty()) {
     avertissements.push_back(messageLignesAuDela());
   }
+  refusStock_ = std::move(refus);
+  avertissements.insert(avertissements.end(), refusStock_.begin(), refusStock_.end());
   stockIllisible_ = false;
   empreinteStock_ = empreinte;
   return avertissements;
@@ -205,6 +209,7 @@ void DossierOuvert::journaliser(const OperationStock& operation)
     }
   };
   const bool enPlace = operation.nature == NatureJournal::Diminution ||
+                       operation.nature == NatureJournal::Lot ||
                        operation.nature == NatureJournal::Annulation;
   if (operation.avant != nullptr && operation.nature != NatureJournal::Modification) {
     noter(NatureJournal::Modification, DifferencesParTimbre(*reference_, *operation.avant));

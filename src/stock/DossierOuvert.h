@@ -71,6 +71,9 @@ public:
   void Importer(const PlanImport& plan);
 
   bool stockIllisible() const { return stockIllisible_; }
+  // One message for each row the last reading of the stock refused (ControleStock.h), naming
+  // the file, line and column; these messages are among LireStock's warnings too.
+  const Avertissements& refusStock() const { return refusStock_; }
   // The lines of the file kept beyond the table's 99 rows, and the warning that told so
   // (empty when there are none).
   const std::vector<std::string>& lignesAuDela() const { return lignesAuDela_; }
@@ -115,6 +118,7 @@ private:
   std::unique_ptr<StockTimbres> reference_;
   std::string echecJournal_;
   std::vector<std::string> lignesAuDela_;
+  Avertissements refusStock_;
   bool stockIllisible_ = false;
   EmpreinteFichier empreinteStock_;
   std::array<EmpreinteFichier, 6> empreintesTarifs_;

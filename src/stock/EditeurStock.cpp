@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "base/Nombres.h"
@@ -184,17 +185,19 @@ void EditeurStock::Trier(int colonne)
   if (colonne < 0 || colonne >= StockTimbres::NombreColonnes) {
     return;
   }
-  std::vector<StockTimbres::Ligne> lignes;
+  // A row's "À garder" mark goes with it.
+  std::vector<std::pair<StockTimbres::Ligne, bool>> lignes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-    lignes.push_back(stock_.ligne(r));
+    lignes.emplace_back(stock_.ligne(r), stock_.aGarder(r));
   }
   const auto c = static_cast<std::size_t>(colonne);
-  std::stable_sort(lignes.begin(), lignes.end(),
-                   [c](const StockTimbres::Ligne& a, const StockTimbres::Ligne& b) {
-                     return ValeurNumerique(a[c]) > ValeurNumerique(b[c]);
-                   });
+  std::stable_sort(lignes.begin(), lignes.end(), [c](const auto& a, const auto& b) {
+    return ValeurNumerique(a.first[c]) > ValeurNumerique(b.first[c]);
+  });
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-    stock_.definirLigne(r, std::move(lignes[static_cast<std::size_t>(r - 1)]));
+    auto& [ligne, garder] = lignes[static_cast<std::size_t>(r - 1)];
+    stock_.definirLigne(r, std::move(ligne));
+    stock_.marquerAGarder(r, garder);
   }
 }
 

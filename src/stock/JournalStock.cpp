@@ -120,7 +120,7 @@ bool dateValide(std::string_view date)
 std::optional<NatureJournal> natureDuTexte(std::string_view texte)
 {
   for (NatureJournal n : {NatureJournal::Diminution, NatureJournal::Modification,
-                          NatureJournal::Import, NatureJournal::Annulation}) {
+                          NatureJournal::Import, NatureJournal::Annulation, NatureJournal::Lot}) {
     if (TexteNature(n) == texte) {
       return n;
     }
@@ -177,6 +177,8 @@ std::string_view TexteNature(NatureJournal nature)
     return "import";
   case NatureJournal::Annulation:
     return "annulation";
+  case NatureJournal::Lot:
+    return "lot";
   }
   return "modification";
 }
@@ -211,7 +213,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
   const auto ajouter = [&](const StockTimbres& stock, bool estApres) {
     const std::vector<int> r = rangs(stock);
     for (int ligne = 1; ligne <= StockTimbres::NombreLignes; ++ligne) {
-      if (stock.ligneVide(ligne)) {
+      // A refused row holds no quantity to trust: it is kept as read, never counted.
+      if (stock.ligneVide(ligne) || stock.ligneRefusee(ligne)) {
         continue;
       }
       LigneJournal l = ligneDe(stock, ligne, r[static_cast<std::size_t>(ligne)]);
@@ -220,7 +223,8 @@ std::vector<LigneJournal> DifferencesParTimbre(const StockTimbres& avant, const 
       if (nouveau) {
         ++ordre;
       }
-      (estApres ? it->second.ligne.apres : it->second.ligne.avant) += quantite(stock, ligne);
+      long long& cumul = estApres ? it->second.ligne.apres : it->second.ligne.avant;
+      cumul = SommeSaturee(cumul, quantite(stock, ligne));
     }
   };
   ajouter(apres, true);
@@ -419,7 +423,7 @@ std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements)
 {
   for (auto it = enregistrements.rbegin(); it != enregistrements.rend(); ++it) {
-    if (it->nature == NatureJournal::Diminution &&
+    if ((it->nature == NatureJournal::Diminution || it->nature == NatureJournal::Lot) &&
         !DiminutionAnnulee(enregistrements, it->numero)) {
       return *it;
     }

@@ -22,9 +22,10 @@ enum class NatureJournal {
   Modification, // edits of the grid, journaled when the stock is saved
   Import,       // the whole stock replaced from another file
   Annulation,   // the stamps of a decrement put back
+  Lot,          // the stamps of a batch's plan taken out at once: undone as one decrement
 };
 
-// "diminution", "modification", "import", "annulation".
+// "diminution", "modification", "import", "annulation", "lot".
 std::string_view TexteNature(NatureJournal nature);
 
 // The mail item a decrement paid, as the postage tab described it.
@@ -120,7 +121,7 @@ private:
 // Whether an undo put back the decrement of this number.
 bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements, long long numero);
 
-// The latest decrement that no undo has put back, if any.
+// The latest decrement (of one item or of a batch) that no undo has put back, if any.
 std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements);
 

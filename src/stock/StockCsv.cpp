@@ -3,6 +3,7 @@
 
 #include "base/FichierTexte.h"
 #include "base/Nombres.h"
+#include "stock/BornesTimbre.h"
 #include "stock/LecteurCsv.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
@@ -18,11 +19,26 @@ namespace {
 constexpr std::array<std::string_view, StockTimbres::NombreColonnes> NomsColonnes = {
     "euros", "francs", "quantite", "valeur_permanente"};
 
-// No stamp, euro or franc, comes near this face value.
-constexpr double MontantMaximum = 1e6;
+// A spreadsheet runs a cell that starts with one of these as a formula: the export writes such
+// a cell after a "'", which spreadsheets show as text, and the import takes that "'" away.
+constexpr std::string_view DebutsDeFormule = "=+-@\t\r";
 
-// A quantity is a count of stamps: nine digits are more than any collection holds.
-constexpr std::size_t ChiffresQuantiteMaximum = 9;
+std::string neutraliser(std::string texte)
+{
+  if (!texte.empty() && DebutsDeFormule.find(texte.front()) != std::string_view::npos) {
+    texte.insert(texte.begin(), '\'');
+  }
+  return texte;
+}
+
+std::string_view sansNeutralisation(std::string_view champ)
+{
+  if (champ.size() >= 2 && champ.front() == '\'' &&
+      DebutsDeFormule.find(champ[1]) != std::string_view::npos) {
+    champ.remove_prefix(1);
+  }
+  return champ;
+}
 
 std::string_view sansBlancs(std::string_view texte)
 {
@@ -113,7 +129,7 @@ std::optional<std::string> lireMontant(std::string_view texte, std::string_view 
   case Nombre::Valeur:
     break;
   }
-  if (n.valeur >= MontantMaximum) {
+  if (n.valeur > BornesTimbre::ValeurMaximum) {
     raison = std::string(nom) + " trop grand : " + guillemets(texte);
     return {};
   }
@@ -140,7 +156,7 @@ std::optional<std::string> lireQuantite(std::string_view texte, std::string& rai
     raison = "quantité qui n'est pas un nombre entier : " + guillemets(texte);
     return {};
   }
-  if (n.valeur >= std::pow(10.0, ChiffresQuantiteMaximum)) {
+  if (n.valeur > static_cast<double>(BornesTimbre::QuantiteMaximum)) {
     raison = "quantité trop grande : " + guillemets(texte);
     return {};
   }
@@ -243,15 +259,23 @@ std::string StockCsv::Exporter(const StockTimbres& stock)
     return cellule.empty() ? std::string() : FormatDeuxDecimales(ValeurNumerique(cellule));
   };
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-    if (stock.ligneVide(r)) {
+    // A refused row holds no stamp to trust: it stays in the stock file, not in the export.
+    if (stock.ligneVide(r) || stock.ligneRefusee(r)) {
       continue;
     }
     const std::string& quantite = stock.cellule(r, StockTimbres::ColonneQuantite);
-    sortie +=
-        montant(stock.cellule(r, StockTimbres::ColonneEuros)) + Separateur +
-        montant(stock.cellule(r, StockTimbres::ColonneFrancs)) + Separateur +
-        (quantite.empty() ? std::string() : TexteDecimal(ValeurNumerique(quantite))) + Separateur +
-        LecteurCsv::Champ(stock.cellule(r, StockTimbres::ColonnePermanente), Separateur) + "\r\n";
+    const std::array<std::string, StockTimbres::NombreColonnes> champs = {
+        montant(stock.cellule(r, StockTimbres::ColonneEuros)),
+        montant(stock.cellule(r, StockTimbres::ColonneFrancs)),
+        quantite.empty() ? std::string() : TexteDecimal(ValeurNumerique(quantite)),
+        stock.cellule(r, StockTimbres::ColonnePermanente)};
+    for (std::size_t c = 0; c < champs.size(); ++c) {
+      if (c > 0) {
+        sortie += Separateur;
+      }
+      sortie += LecteurCsv::Champ(neutraliser(champs[c]), Separateur);
+    }
+    sortie += "\r\n";
   }
   return sortie;
 }
@@ -304,7 +328,8 @@ Resultat<PlanImport> StockCsv::Lire(std::string_view octets, const StockTimbres&
     }
     std::array<std::string_view, StockTimbres::NombreColonnes> champs;
     for (std::size_t i = 0; i < champs.size(); ++i) {
-      champs[static_cast<std::size_t>((*colonnes)[i])] = enregistrement.champs[i];
+      champs[static_cast<std::size_t>((*colonnes)[i])] =
+          sansNeutralisation(enregistrement.champs[i]);
     }
     std::string raison;
     const auto euros = lireMontant(champs[0], "€", "montant en euros", raison);
@@ -351,7 +376,7 @@ Resultat<PlanImport> StockCsv::Lire(std::string_view octets, const StockTimbres&
     const Cle cle = cleDe(nouvelle);
     int trouvee = 0;
     for (int r = 1; r <= StockTimbres::NombreLignes && trouvee == 0; ++r) {
-      if (!pris[static_cast<std::size_t>(r)] && !actuel.ligneVide(r) &&
+      if (!pris[static_cast<std::size_t>(r)] && !actuel.ligneVide(r) && !actuel.ligneRefusee(r) &&
           cleDe(actuel.ligne(r)) == cle) {
         trouvee = r;
       }

@@ -2,6 +2,7 @@
 #include "stock/StockTimbres.h"
 
 #include "base/Nombres.h"
+#include "stock/ControleStock.h"
 
 namespace oblitrix {
 
@@ -35,6 +36,7 @@ void StockTimbres::definirCellule(int ligne, int colonne, std::string texte)
 {
   if (celluleValide(ligne, colonne)) {
     lignes_[static_cast<std::size_t>(ligne)][static_cast<std::size_t>(colonne)] = std::move(texte);
+    marquerAGarder(ligne, aGarder(ligne));
   }
 }
 
@@ -42,6 +44,7 @@ void StockTimbres::definirLigne(int ligne, Ligne contenu)
 {
   if (ligne >= 1 && ligne <= NombreLignes) {
     lignes_[static_cast<std::size_t>(ligne)] = std::move(contenu);
+    marquerAGarder(ligne, aGarder(ligne));
   }
 }
 
@@ -55,6 +58,18 @@ bool StockTimbres::ligneVide(int ligne) const
   return true;
 }
 
+bool StockTimbres::aGarder(int ligne) const
+{
+  return ligne >= 1 && ligne <= NombreLignes && aGarder_[static_cast<std::size_t>(ligne)];
+}
+
+void StockTimbres::marquerAGarder(int ligne, bool garder)
+{
+  if (ligne >= 1 && ligne <= NombreLignes) {
+    aGarder_[static_cast<std::size_t>(ligne)] = garder && !ligneVide(ligne);
+  }
+}
+
 int StockTimbres::derniereLigneRemplie() const
 {
   for (int r = NombreLignes; r >= 1; --r) {
@@ -65,8 +80,16 @@ int StockTimbres::derniereLigneRemplie() const
   return 0;
 }
 
+bool StockTimbres::ligneRefusee(int ligne) const
+{
+  return ligne >= 1 && ligne <= NombreLignes && RefusDeLaLigne(this->ligne(ligne)).has_value();
+}
+
 double StockTimbres::valeurUnitaire(int ligne) const
 {
+  if (ligneRefusee(ligne)) {
+    return 0.0;
+  }
   return ValeurNumerique(cellule(ligne, ColonneEuros)) +
          ValeurNumerique(cellule(ligne, ColonneFrancs)) / FrancsParEuro;
 }
@@ -75,7 +98,9 @@ void StockTimbres::Calculertotal()
 {
   double total = 0.0;
   for (int r = 1; r <= NombreLignes; ++r) {
-    total += valeurUnitaire(r) * ValeurNumerique(cellule(r, ColonneQuantite));
+    if (!ligneRefusee(r)) {
+      total += valeurUnitaire(r) * ValeurNumerique(cellule(r, ColonneQuantite));
+    }
   }
   totalEuros_ = FormatDeuxDecimales(total);
   totalFrancs_ = FormatDeuxDecimales(total * FrancsParEuro);
@@ -85,6 +110,7 @@ void StockTimbres::vider()
 {
   for (int r = 1; r <= NombreLignes; ++r) {
     lignes_[static_cast<std::size_t>(r)] = Ligne{};
+    aGarder_[static_cast<std::size_t>(r)] = false;
   }
 }
 

@@ -32,13 +32,24 @@ public:
 
   bool ligneVide(int ligne) const;
 
+  // A row marked "À garder" (collector stamps, a sheet kept for an occasion): held in stock and
+  // counted in its value, but no search takes stamps from it. The mark belongs to the row and
+  // goes with it when rows move; an emptied row loses it.
+  bool aGarder(int ligne) const;
+  void marquerAGarder(int ligne, bool garder);
+
   // The last stamp row that is not empty, 0 when the stock is empty.
   int derniereLigneRemplie() const;
 
-  // Euro value of one stamp of the row: euros plus francs converted, unrounded.
+  // A row whose cells break the stock's rules (ControleStock.h): shown as it stands, counted
+  // nowhere, written back unchanged. Decided on the cells, so a row fixed by an edit is used.
+  bool ligneRefusee(int ligne) const;
+
+  // Euro value of one stamp of the row: euros plus francs converted, unrounded; 0 for a
+  // refused row.
   double valeurUnitaire(int ligne) const;
 
-  // Recomputes the value of the stock and its two texts.
+  // Recomputes the value of the stock and its two texts, refused rows left out.
   void Calculertotal();
   const std::string& TotalEuros() const { return totalEuros_; }
   const std::string& TotalFrancs() const { return totalFrancs_; }
@@ -48,6 +59,7 @@ public:
 
 private:
   std::array<Ligne, NombreLignes + 1> lignes_;
+  std::array<bool, NombreLignes + 1> aGarder_{};
   std::string totalEuros_;
   std::string totalFrancs_;
 };

@@ -2,6 +2,10 @@
 #include "tariffs/Destinations.h"
 
 #include "base/FichierTexte.h"
+#include "tariffs/CellulesTarifs.h"
+
+#include <optional>
+#include <utility>
 
 #include <string_view>
 
@@ -26,6 +30,24 @@ std::string_view couper(std::string_view& reste, bool& tabTrouve)
   const std::string_view champ = tabTrouve ? reste.substr(0, tab) : reste;
   reste = tabTrouve ? reste.substr(tab + 1) : std::string_view();
   return champ;
+}
+
+// The first field of a line its rule refuses: its column (from 1) and why.
+std::optional<std::pair<std::size_t, std::string>> champRefuse(std::string_view ligne)
+{
+  for (std::size_t colonne = 1;; ++colonne) {
+    const std::size_t tab = ligne.find('\t');
+    // Everything after the fourth TAB is the tracked code.
+    const bool dernier = colonne == 5 || tab == std::string_view::npos;
+    const std::string_view champ = dernier ? ligne : ligne.substr(0, tab);
+    if (RefusCellule refus = RefusChampDestination(champ, dernier)) {
+      return std::pair{colonne, std::move(*refus)};
+    }
+    if (dernier) {
+      return std::nullopt;
+    }
+    ligne.remove_prefix(tab + 1);
+  }
 }
 
 } // namespace
@@ -60,9 +82,14 @@ Resultat<Avertissements> Destinations::LireLesDestinations(const std::filesystem
   std::vector<Destination> international;
   int ignorees = 0;
 
-  for (const std::string& ligne : *lu) {
+  for (std::size_t n = 0; n < lu->size(); ++n) {
+    const std::string& ligne = (*lu)[n];
     if (ligne.empty()) {
       continue;
+    }
+    if (const auto refus = champRefuse(ligne)) {
+      return Erreur{MessageCelluleRefusee(chemin, n + 1, refus->first, refus->second),
+                    "Application incomplète"};
     }
     std::string_view reste = ligne;
     bool t1 = false;

@@ -37,7 +37,8 @@ public:
 
   // Reads dossier/"Destinations.txt", replacing the table and both lists. A missing file is
   // an error like a missing tariff file; lines of fewer than three fields are skipped, and
-  // their count comes back as a warning (empty when none).
+  // their count comes back as a warning (empty when none). A field holding a control character
+  // is refused with the file, line and column, and nothing is replaced.
   Resultat<Avertissements> LireLesDestinations(const std::filesystem::path& dossier);
 
   // The destination at this index of a family's list; every code empty for -1 or out of range.

@@ -3,6 +3,7 @@
 
 #include "base/FichierTexte.h"
 #include "base/Nombres.h"
+#include "tariffs/CellulesTarifs.h"
 #include "tariffs/Destinations.h"
 
 #include <array>
@@ -37,6 +38,18 @@ std::string_view sansEspaces(std::string_view texte)
     texte.remove_suffix(1);
   }
   return texte;
+}
+
+// A file past what the readers take would never be read again: it is not written.
+Statut tailleRelisible(const std::string& nom, std::size_t taille)
+{
+  if (taille <= TailleMaximumDonnees) {
+    return {};
+  }
+  return Erreur{"Le fichier " + nom + " dépasserait " +
+                    std::to_string(TailleMaximumDonnees / (1024 * 1024)) +
+                    " Mo et ne pourrait plus être lu : les tarifs ne sont pas enregistrés.",
+                "Enregistrement impossible"};
 }
 
 std::string ligneDuTableau(const TableauTarifs& t, int ligne)
@@ -116,6 +129,15 @@ Statut Tarifs::Lireletableau(TableauTarifs& tableau, const std::filesystem::path
     return Erreur{"Le fichier " + chemin.string() + " est introuvable", "Application incomplète"};
   }
   const std::vector<std::string>& lignes = *lu;
+  const auto refuser = [&chemin](std::size_t ligne, std::size_t colonne,
+                                 const std::string& raison) {
+    return Erreur{MessageCelluleRefusee(chemin, ligne, colonne, raison), "Application incomplète"};
+  };
+  if (!lignes.empty()) {
+    if (const RefusCellule refus = RefusLigneTarif(lignes.front())) {
+      return refuser(1, 0, *refus);
+    }
+  }
   Datetarif = lignes.empty() ? std::string() : lignes.front();
 
   int r = -1;
@@ -140,6 +162,9 @@ Statut Tarifs::Lireletableau(TableauTarifs& tableau, const std::filesystem::path
       }
       ++c;
       std::string texte(sansEspaces(morceau));
+      if (const RefusCellule refus = RefusCelluleTarif(r, c, texte)) {
+        return refuser(n + 1, static_cast<std::size_t>(c) + 1, *refus);
+      }
       if (r != 0 && c != 0) {
         texte = FormatDeuxDecimales(ValeurNumerique(texte));
       }
@@ -206,7 +231,12 @@ std::vector<std::string> LignesDuTableau(const TableauTarifs& t,
 Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& nomdutableau,
                            const std::optional<std::string>& ligneDate)
 {
-  return EcrireLignesAtomiquement(nomdutableau, LignesDuTableau(t, ligneDate));
+  const std::vector<std::string> lignes = LignesDuTableau(t, ligneDate);
+  if (Statut taille = tailleRelisible(nomdutableau.filename().string(), TailleEncodee(lignes));
+      !taille) {
+    return taille;
+  }
+  return EcrireLignesAtomiquement(nomdutableau, lignes);
 }
 
 std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const
@@ -226,7 +256,13 @@ std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleD
 Statut Tarifs::SauverLesTarifs(const std::filesystem::path& dossier,
                                const TableauTarifs& GrilleDestinations) const
 {
-  return EcrireJeuAtomiquement(dossier, FichiersDesTarifs(GrilleDestinations));
+  const std::vector<FichierDuJeu> fichiers = FichiersDesTarifs(GrilleDestinations);
+  for (const FichierDuJeu& fichier : fichiers) {
+    if (Statut taille = tailleRelisible(fichier.nom, fichier.octets.size()); !taille) {
+      return taille;
+    }
+  }
+  return EcrireJeuAtomiquement(dossier, fichiers);
 }
 
 } // namespace oblitrix

@@ -58,7 +58,10 @@ public:
   const TableauTarifs& tableau(NomTableau nom) const;
 
   // Reads dossier/nomf.txt into the table and replaces the date. The table only grows.
-  // A missing file: "Le fichier <chemin> est introuvable", titled "Application incomplète".
+  // A missing file: "Le fichier <chemin> est introuvable", titled "Application incomplète". A
+  // cell its rule refuses (CellulesTarifs.h) stops the reading with a message naming the file,
+  // line and column; the table may then hold part of the file, so callers read into fresh
+  // tables.
   Statut Lireletableau(TableauTarifs& tableau, const std::filesystem::path& dossier,
                        std::string_view nomf);
 

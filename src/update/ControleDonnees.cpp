@@ -3,6 +3,7 @@
 
 #include "base/FichierTexte.h"
 #include "base/Nombres.h"
+#include "tariffs/CellulesTarifs.h"
 
 #include <algorithm>
 #include <array>
@@ -41,21 +42,6 @@ std::vector<std::string> Cellules(std::string_view ligne)
   }
 }
 
-// Digits, then at most one decimal point or comma followed by digits: no sign, no letter.
-bool EstNombre(std::string_view texte)
-{
-  const std::size_t separateur = texte.find_first_of(".,");
-  const std::string_view entiere = texte.substr(0, separateur);
-  const std::string_view decimales =
-      separateur == std::string_view::npos ? std::string_view() : texte.substr(separateur + 1);
-  const auto chiffres = [](std::string_view t) {
-    return std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-  };
-  if (entiere.empty() || !chiffres(entiere) || !chiffres(decimales))
-    return false;
-  return separateur == std::string_view::npos || !decimales.empty();
-}
-
 Erreur Refus(std::string raison)
 {
   return Erreur{std::move(raison), "Mise à jour impossible"};
@@ -64,6 +50,11 @@ Erreur Refus(std::string raison)
 std::string Ligne(std::size_t numero)
 {
   return "ligne " + std::to_string(numero);
+}
+
+std::string Cellule(std::size_t ligne, std::size_t colonne)
+{
+  return Ligne(ligne) + ", colonne " + std::to_string(colonne);
 }
 
 Statut ControlerTarif(std::string_view nomFichier, const std::vector<std::string>& lignes,
@@ -101,21 +92,20 @@ Statut ControlerTarif(std::string_view nomFichier, const std::vector<std::string
       entetes = false;
       continue;
     }
-    if (cellules.size() != colonnes)
+    // A row may stop short: its missing prices, like empty ones, are services not offered.
+    if (cellules.size() > colonnes)
       return Refus(Ligne(n + 1) + " : " + std::to_string(cellules.size()) +
                    " cellules au lieu de " + std::to_string(colonnes));
-    if (!EstNombre(cellules[0]) || ValeurNumerique(cellules[0]) <= 0)
-      return Refus(Ligne(n + 1) + " : le poids « " + cellules[0] +
-                   " » n'est pas un nombre positif");
+    if (const RefusCellule refus = RefusPoidsExige(cellules[0]))
+      return Refus(Cellule(n + 1, 1) + " : " + *refus);
     const double poids = ValeurNumerique(cellules[0]);
     if (tranches > 0 && poids <= poidsPrecedent)
       return Refus(Ligne(n + 1) + " : les poids ne sont pas croissants");
     poidsPrecedent = poids;
     ++tranches;
     for (std::size_t c = 1; c < cellules.size(); ++c)
-      if (!EstNombre(cellules[c]))
-        return Refus(Ligne(n + 1) + " : le prix « " + cellules[c] +
-                     " » n'est pas un nombre positif ou nul");
+      if (const RefusCellule refus = RefusCelluleTarif(1, static_cast<int>(c), cellules[c]))
+        return Refus(Cellule(n + 1, c + 1) + " : " + *refus);
   }
   if (entetes)
     return Refus("la ligne des titres manque");
@@ -189,14 +179,13 @@ Statut ControlerDonnees(std::string_view nomFichier, std::string_view corps,
     return Refus("réponse vide");
   if (corps.find(MarqueurPageErreur) != std::string_view::npos)
     return Refus("page d'erreur du serveur");
-  const bool controle = std::any_of(corps.begin(), corps.end(), [](char c) {
-    const auto octet = static_cast<unsigned char>(c);
-    return (octet < 0x20 && c != '\t' && c != '\r' && c != '\n') || octet == 0x7f;
+  const std::vector<std::string> lignes = DecouperLignes(corps);
+  const bool controle = std::any_of(lignes.begin(), lignes.end(), [](const std::string& ligne) {
+    return ContientCaractereDeControle(ligne, true);
   });
   if (controle)
     return Refus("contenu binaire");
 
-  const std::vector<std::string> lignes = DecouperLignes(corps);
   if (nomFichier == "Destinations.txt")
     return ControlerDestinations(lignes);
   return ControlerTarif(nomFichier, lignes, attendu);

@@ -26,8 +26,9 @@ struct AttenduDonnees
 // The column count of a local tariff file: the cells of its heading row; 0 when unreadable.
 int ColonnesDuFichier(const std::string& octets);
 
-// A tariff file: the date line, a heading row, then rows of exactly the expected number of
-// cells, each a weight greater than the row before's and prices that are numbers >= 0.
+// A tariff file: the date line, a heading row, then rows of at most the expected number of
+// cells, each a weight greater than the row before's and cells the readers accept
+// (CellulesTarifs.h): a price left empty, like 0,00, is a service not offered.
 // "Destinations.txt": lines of three to five fields, a name and the zone codes the computation
 // knows. No control character but TAB, CR and LF. The error says, in French, what is wrong.
 Statut ControlerDonnees(std::string_view nomFichier, std::string_view corps,

@@ -64,18 +64,25 @@ DescriptionMaj::DescriptionMaj(std::string_view octets) : lignes_(LignesTexte(oc
   if (lignes_.size() >= 2)
     dateTarifsOfferte_ = lignes_[1];
   for (std::size_t i = PremiereLigneEmpreinte; i < lignes_.size(); ++i) {
-    const std::string& ligne = lignes_[i];
-    const std::size_t fin = ligne.rfind(") = ");
-    if (ligne.rfind("SHA256 (", 0) != 0 || fin == std::string::npos || fin < 8)
+    const std::optional<std::pair<std::string, std::string>> lue = LireLigneEmpreinte(lignes_[i]);
+    if (!lue)
       continue;
-    const std::string nom = ligne.substr(8, fin - 8);
-    const std::string empreinte = ligne.substr(fin + 4);
     // A file listed twice is ambiguous: neither entry counts.
-    if (!EstHexadecimal(empreinte) || nom.empty())
-      continue;
-    if (!empreintes_.emplace(nom, empreinte).second)
-      empreintes_[nom].clear();
+    if (!empreintes_.emplace(lue->first, lue->second).second)
+      empreintes_[lue->first].clear();
   }
+}
+
+std::optional<std::pair<std::string, std::string>> LireLigneEmpreinte(std::string_view ligne)
+{
+  const std::size_t fin = ligne.rfind(") = ");
+  if (!ligne.starts_with("SHA256 (") || fin == std::string_view::npos || fin < 8)
+    return std::nullopt;
+  std::string nom(ligne.substr(8, fin - 8));
+  std::string empreinte(ligne.substr(fin + 4));
+  if (!EstHexadecimal(empreinte) || nom.empty())
+    return std::nullopt;
+  return std::pair{std::move(nom), std::move(empreinte)};
 }
 
 bool DescriptionMaj::Refusee() const

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The description file "timbres.maj" fetched at every update: the newest program version, the
@@ -45,6 +46,10 @@ private:
   std::string dateTarifsOfferte_;
   std::map<std::string, std::string, std::less<>> empreintes_;
 };
+
+// A line "SHA256 (nom) = empreinte" read back: the file's name and its 64 lowercase hexadecimal
+// digits; none for any other line.
+std::optional<std::pair<std::string, std::string>> LireLigneEmpreinte(std::string_view ligne);
 
 // Compares the dot-separated parts as numbers: "1.1.10" is newer than "1.1.4", "1.2" newer
 // than "1.1.9"; with equal leading parts the text with more parts is the newer. Parts of the

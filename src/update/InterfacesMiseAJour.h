@@ -101,6 +101,16 @@ public:
   virtual bool PreparerFin() = 0;
 };
 
+// Tariff files the user changed since the update installed them, about to be replaced.
+struct TarifsModifies
+{
+  std::vector<std::string> fichiers; // the files changed, and other than the server's
+  std::string dateOfferte;           // the date of the server's tariffs
+  std::string dossierGarde;          // the folder the files in place would be kept in
+  // No record of the set last installed: the files differ from the server's of the same date.
+  bool memeDate = false;
+};
+
 // What a person (or the command line) sees of a run.
 class VueMiseAJour
 {
@@ -121,6 +131,10 @@ public:
   }
   // The user asked to stop; checked while a transfer runs.
   virtual bool AnnulationDemandee() { return false; }
+
+  // Asked before tariffs the user changed are replaced: true replaces them (the files in place
+  // are then kept in t.dossierGarde). No one to ask means no.
+  virtual bool RemplacerTarifsModifies(const TarifsModifies& /*t*/) { return false; }
 
   // Progress notes the window does not show but the command line prints.
   virtual void FichierRemplace(const std::string& /*nom*/) {}

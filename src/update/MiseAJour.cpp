@@ -7,6 +7,7 @@
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
 #include "update/Empreinte.h"
+#include "update/TarifsInstalles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -157,6 +158,8 @@ FinMiseAJour MiseAJour::Executer(const Identifiants& identifiants)
 {
   VueMiseAJour& vue = services_.vue;
   adresse_ = AdresseMaj(config_.adresse);
+  dossierGarde_.clear();
+  tarifsGardes_.clear();
 
   switch (ExaminerAdresse(adresse_)) {
   case NatureAdresse::Invalide:
@@ -226,18 +229,24 @@ FinMiseAJour MiseAJour::Executer(const Identifiants& identifiants)
                        config_.dossierDonnees.string() +
                        " n'accepte pas d'écriture. Rien n'a été modifié.");
 
-  const FinMiseAJour donnees = RemplacerDonnees(maj, identifiants, preparation.chemin());
-  if (donnees != FinMiseAJour::TarifsRemplaces)
+  const FinMiseAJour donnees =
+      RemplacerDonnees(maj, identifiants, preparation.chemin(), tarifsPerimes);
+  if (donnees != FinMiseAJour::TarifsRemplaces && donnees != FinMiseAJour::TarifsModifiesGardes)
     return donnees;
   // Fetched again with a newer program, tariffs of the same date are not news.
-  const std::string tarifsEnPlace =
+  std::string tarifsEnPlace =
       tarifsPerimes
           ? "Les nouveaux tarifs (" + Guillemets(maj.DateTarifsOfferte()) + ") sont en place."
           : "Vos tarifs (" + Guillemets(maj.DateTarifsOfferte()) + ") sont à jour.";
+  if (donnees == FinMiseAJour::TarifsModifiesGardes)
+    tarifsEnPlace = tarifsGardes_;
+  else if (!dossierGarde_.empty())
+    tarifsEnPlace += " Vos tarifs précédents sont gardés dans le dossier " +
+                     Guillemets(dossierGarde_.filename().string()) + " du dossier des données.";
 
   if (!programmePerime) {
     Terminer(tarifsEnPlace);
-    return FinMiseAJour::TarifsRemplaces;
+    return donnees;
   }
 
   const std::string annonce = "Une nouvelle version " + maj.VersionOfferte() + " est disponible";
@@ -253,7 +262,8 @@ FinMiseAJour MiseAJour::Executer(const Identifiants& identifiants)
                  "son origine : "
                  "elle n'a pas été installée.";
     Terminer(tarifsEnPlace + "\n" + annonce + consigne);
-    return FinMiseAJour::NouvelleVersionAnnoncee;
+    return donnees == FinMiseAJour::TarifsModifiesGardes ? donnees
+                                                         : FinMiseAJour::NouvelleVersionAnnoncee;
   }
 
   const FinMiseAJour programme = InstallerProgramme(maj, identifiants);
@@ -314,7 +324,7 @@ FinMiseAJour MiseAJour::EchecDeTransfert(const std::string& nom, const ReponseTr
 
 FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
                                          const Identifiants& identifiants,
-                                         const fs::path& preparation)
+                                         const fs::path& preparation, bool tarifsPerimes)
 {
   const bool empreintesExigees = services_.signature.CleDisponible();
   std::vector<FichierDuJeu> jeu;
@@ -348,7 +358,8 @@ FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
     if (const Statut controle = ControlerDonnees(nom, reponse.corps, attendu); !controle)
       return refuser(controle.erreur().message);
 
-    std::string octets = reponse.corps + "\r\n";
+    // Installed byte for byte as the maker published them (and as their SHA-256 says).
+    std::string octets = reponse.corps;
     if (const Statut ecrit = EcrireOctetsAtomiquement(preparation / nom, octets); !ecrit)
       return Echouer(FinMiseAJour::EcritureImpossible,
                      ecrit.erreur().message + " : aucun tarif n'a été modifié.");
@@ -367,13 +378,100 @@ FinMiseAJour MiseAJour::RemplacerDonnees(const DescriptionMaj& maj,
                    "tarif n'a été "
                    "modifié.");
 
-  if (const Statut remplace = EcrireJeuAtomiquement(config_.dossierDonnees, jeu); !remplace)
+  if (!RemplacementAccepte(jeu, maj, tarifsPerimes))
+    return FinMiseAJour::TarifsModifiesGardes;
+  if (!dossierGarde_.empty())
+    if (const Statut garde = GarderTarifsRemplaces(config_.dossierDonnees, dossierGarde_); !garde)
+      return Echouer(FinMiseAJour::EcritureImpossible,
+                     "Vos tarifs n'ont pas pu être mis de côté avant d'être remplacés (" +
+                         garde.erreur().message + ") : aucun tarif n'a été modifié.");
+
+  // The record of the set goes with it, in the same step: the next update tells the user's
+  // edits from these files.
+  std::vector<FichierDuJeu> ecrits = jeu;
+  ecrits.push_back({std::string(FichierTarifsInstalles), EmpreintesDuJeu(jeu)});
+  if (const Statut remplace = EcrireJeuAtomiquement(config_.dossierDonnees, ecrits); !remplace) {
+    if (!dossierGarde_.empty()) {
+      std::error_code ignoree;
+      fs::remove_all(dossierGarde_, ignoree);
+      dossierGarde_.clear();
+    }
     return Echouer(FinMiseAJour::EcritureImpossible,
                    "Les nouveaux tarifs n'ont pas pu être enregistrés (" +
                        remplace.erreur().message + ") : les tarifs en place sont conservés.");
+  }
   for (const auto& fichier : jeu)
     services_.vue.FichierRemplace(fichier.nom);
   return FinMiseAJour::TarifsRemplaces;
+}
+
+bool MiseAJour::RemplacementAccepte(const std::vector<FichierDuJeu>& jeu, const DescriptionMaj& maj,
+                                    bool tarifsPerimes)
+{
+  dossierGarde_.clear();
+  const ExamenTarifsLocaux examen = ExaminerTarifsLocaux(config_.dossierDonnees);
+  if (examen.etat == ExamenTarifsLocaux::Etat::Installes)
+    return true;
+  TarifsModifies t;
+  t.dateOfferte = maj.DateTarifsOfferte();
+  for (const FichierDuJeu& fichier : jeu) {
+    const bool modifie = examen.etat == ExamenTarifsLocaux::Etat::Inconnus ||
+                         std::find(examen.modifies.begin(), examen.modifies.end(), fichier.nom) !=
+                             examen.modifies.end();
+    const Resultat<std::string> local = LireOctetsDonnees(config_.dossierDonnees / fichier.nom);
+    // A file the user changed into the server's very table loses nothing.
+    if (modifie && local && !MemeContenu(*local, fichier.octets))
+      t.fichiers.push_back(fichier.nom);
+  }
+  if (t.fichiers.empty())
+    return true;
+  dossierGarde_ = DossierTarifsRemplaces(config_.dossierDonnees,
+                                         config_.aujourdhui.value_or(AujourdhuiSysteme()));
+  // Without a record, new tariffs of another date replace the old ones, kept aside; the same
+  // date with other prices can only be the user's edits.
+  if (examen.etat == ExamenTarifsLocaux::Etat::Inconnus) {
+    if (tarifsPerimes)
+      return true;
+    t.memeDate = true;
+  }
+  t.dossierGarde = dossierGarde_.filename().string();
+  if (services_.vue.RemplacerTarifsModifies(t))
+    return true;
+  dossierGarde_.clear();
+  tarifsGardes_ = MessageTarifsModifiesGardes(t);
+  return false;
+}
+
+namespace {
+
+std::string ListeDeFichiers(const std::vector<std::string>& fichiers)
+{
+  std::string liste;
+  for (const std::string& nom : fichiers)
+    liste += (liste.empty() ? "" : ", ") + nom;
+  return liste;
+}
+
+} // namespace
+
+std::string QuestionTarifsModifies(const TarifsModifies& t)
+{
+  const std::string debut =
+      t.memeDate ? "Vos tarifs diffèrent de ceux du serveur pour la même date (" +
+                       Guillemets(t.dateOfferte) + ") : " + ListeDeFichiers(t.fichiers) +
+                       ". Vous les avez sans doute modifiés."
+                 : "Vous avez modifié vos tarifs depuis leur installation : " +
+                       ListeDeFichiers(t.fichiers) + ".";
+  return debut + "\r\n\r\nLes remplacer par les tarifs du serveur (" + Guillemets(t.dateOfferte) +
+         ") ?\r\n\r\nVos fichiers actuels seront gardés dans le dossier " +
+         Guillemets(t.dossierGarde) + " du dossier des données.";
+}
+
+std::string MessageTarifsModifiesGardes(const TarifsModifies& t)
+{
+  return "Vos tarifs modifiés (" + ListeDeFichiers(t.fichiers) +
+         ") sont gardés : les tarifs du serveur (" + Guillemets(t.dateOfferte) +
+         ") n'ont pas été installés.";
 }
 
 FinMiseAJour MiseAJour::InstallerProgramme(const DescriptionMaj& maj,

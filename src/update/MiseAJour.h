@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/DateCivile.h"
+#include "base/JeuDeFichiers.h"
 #include "update/DescriptionMaj.h"
 #include "update/InterfacesMiseAJour.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,7 @@ enum class FinMiseAJour {
   EcritureImpossible,      // the new files could not be written: no tariff replaced
   Annulee,                 // the user stopped it
   AJour,                   // nothing newer on the server
+  TarifsModifiesGardes,    // the user's own tariffs kept: the server's were not installed
   TarifsRemplaces,         // the six data files replaced as one set
   NouvelleVersionAnnoncee, // a newer program exists; this build does not install it
   ProgrammeNonInstalle,    // the newer program was refused or could not be started
@@ -86,7 +90,14 @@ struct ConfigurationMiseAJour
   bool installerProgramme = true;
   // A distribution package: the system's package manager owns the program file.
   bool paquetDistribution = false;
+  // The day that names the folder a replaced set is kept in; the system's when not given.
+  std::optional<DateCivile> aujourdhui;
 };
+
+// The question asked before tariffs the user changed are replaced.
+std::string QuestionTarifsModifies(const TarifsModifies& t);
+// What the run says when they were kept.
+std::string MessageTarifsModifiesGardes(const TarifsModifies& t);
 
 struct ServicesMiseAJour
 {
@@ -116,7 +127,11 @@ private:
   FinMiseAJour EchecDeTransfert(const std::string& nom, const ReponseTransfert& reponse,
                                 bool donnees);
   FinMiseAJour RemplacerDonnees(const DescriptionMaj& maj, const Identifiants& identifiants,
-                                const std::filesystem::path& preparation);
+                                const std::filesystem::path& preparation, bool tarifsPerimes);
+  // Whether the set fetched may replace the files in place: tariffs the user changed only with
+  // his word. Sets dossierGarde_ when the files in place are to be kept aside.
+  bool RemplacementAccepte(const std::vector<FichierDuJeu>& jeu, const DescriptionMaj& maj,
+                           bool tarifsPerimes);
   FinMiseAJour InstallerProgramme(const DescriptionMaj& maj, const Identifiants& identifiants);
   void Terminer(const std::string& information);
 
@@ -125,6 +140,10 @@ private:
   std::string adresse_;
   // The transfer object keeps its last credentials between calls.
   Identifiants identifiantsTransfert_;
+  // The folder the replaced set goes to; empty when it is not kept.
+  std::filesystem::path dossierGarde_;
+  // The user kept his own tariffs: the message that says so.
+  std::string tarifsGardes_;
 };
 
 } // namespace oblitrix

@@ -194,12 +194,38 @@ TEST(LireLignes, MarqueUtf8SauteeEtTexteLuEnUtf8)
        "\xE9t\xE9\r\n",
        {"été"}},
       {"MarqueSeule", "\xEF\xBB\xBF", {}},
+      // What a save could not write back is not read either: a further mark inside a line is
+      // dropped, a character Windows-1252 lacks reads as "?".
+      {"MarqueDansUneLigne",
+       "\xEF\xBB\xBF"
+       "5fe641dcb\xEF\xBB\xBF"
+       "24Aff\r\n\xEF\xBB\xBF\r\n",
+       {"5fe641dcb24Aff", ""}},
+      {"HorsDeLaPageDeCode",
+       "\xEF\xBB\xBF"
+       "Tarifs \xE2\x86\x92 2026 \xE2\x82\xAC\r\n",
+       {"Tarifs ? 2026 €"}},
   };
   for (const auto& c : cas) {
     SCOPED_TRACE(c.nom);
     const auto lu = LireLignes(dossier.ecrire("f.txt", c.octets));
     ASSERT_TRUE(lu.ok());
     EXPECT_EQ(*lu, c.lignes);
+  }
+}
+
+// The size a save will have, told before encoding: what lets a reader refuse a file it could not
+// write back.
+TEST(TailleEncodee, CelleDEncoderLignes)
+{
+  const std::vector<std::vector<std::string>> cas = {
+      {},
+      {""},
+      {"0.53", "", "10"},
+      {"Réunion\tOM1", "20g prioritaire €", "\xE2\x86\x92 hors page", "\x81 octet isolé \xC3"},
+  };
+  for (const auto& lignes : cas) {
+    EXPECT_EQ(TailleEncodee(lignes), EncoderLignes(lignes).size());
   }
 }
 

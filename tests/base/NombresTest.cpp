@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "support/LocaleFrancaise.h"
 
@@ -145,6 +146,16 @@ TEST(Arrondis, EntierSatureBorneLesValeurs)
   EXPECT_EQ(EntierSature<std::int16_t>(-40000), -32768);
   EXPECT_EQ(EntierSature<std::int32_t>(1e300), 2147483647);
   EXPECT_EQ(EntierSature<std::int32_t>(12), 12);
+}
+
+TEST(SommeSaturee, TenueAuxBornesDuType)
+{
+  constexpr long long max = std::numeric_limits<long long>::max();
+  constexpr long long min = std::numeric_limits<long long>::min();
+  EXPECT_EQ(SommeSaturee(2LL, 3LL), 5);
+  EXPECT_EQ(SommeSaturee(max, 10LL), max);
+  EXPECT_EQ(SommeSaturee(min, -10LL), min);
+  EXPECT_EQ(SommeSaturee(max, -1LL), max - 1);
 }
 
 } // namespace

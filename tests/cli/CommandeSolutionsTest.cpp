@@ -124,9 +124,9 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
   const nlohmann::json j = nlohmann::json::parse(executer("stock --json").sortie);
   EXPECT_EQ(j, nlohmann::json::parse(R"({"lignes": [
       {"ligne": 1, "euros": "1,00", "euros_num": 1, "francs": "", "francs_num": null, "qtte": 3,
-       "vp": ""},
+       "vp": "", "a_garder": false},
       {"ligne": 2, "euros": "0,20", "euros_num": 0.2, "francs": "", "francs_num": null,
-       "qtte": 7, "vp": ""}],
+       "qtte": 7, "vp": "", "a_garder": false}],
     "total_euros": "4,40", "total_euros_num": 4.4, "total_francs": "28,86",
     "total_francs_num": 28.86})"));
 }

@@ -58,8 +58,7 @@ TEST(StatutsDeSortie, LeManuelDonneChaqueStatutEtSonSens)
   std::size_t lignes = 0;
   for (std::size_t debut = manuel.find("\n| "); debut != std::string::npos;
        debut = manuel.find("\n| ", debut + 1)) {
-    const std::string ligne =
-        manuel.substr(debut + 1, manuel.find('\n', debut + 1) - debut - 1);
+    const std::string ligne = manuel.substr(debut + 1, manuel.find('\n', debut + 1) - debut - 1);
     if (ligne.size() > 4 && ligne[2] >= '0' && ligne[2] <= '9' && ligne[3] == ' ') {
       ++lignes;
     }

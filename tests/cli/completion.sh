@@ -38,7 +38,7 @@ attendre() {
   echec "complétion non déclarée : $(complete -p oblitrix-cli 2>&1)"
 
 export LC_ALL=C.UTF-8
-attendre $'annuler\nimporter\njournal\nmise-a-jour\nsolutions\nstock\ntarif' oblitrix-cli ""
+attendre $'annuler\nimporter\njournal\nlot\nmise-a-jour\nsolutions\nstock\ntarif' oblitrix-cli ""
 attendre $'solutions\nstock' oblitrix-cli --donnees "$donnees" s
 attendre $'--donnees\n--help\n--version' oblitrix-cli --
 attendre $'Albanie\nAlgérie\nAllemagne' oblitrix-cli --donnees "$donnees" tarif --pays Al
@@ -54,10 +54,11 @@ attendre $'economique\nlivre\nrapide\nsuivie\nverte' oblitrix-cli solutions --en
 attendre $'1\n2\n3\n4\n5' oblitrix-cli tarif --format colis --recommande ""
 attendre "" oblitrix-cli tarif --poids ""
 attendre "$donnees/Destinations.txt" oblitrix-cli importer "$donnees/Dest"
+attendre "$donnees/Destinations.txt" oblitrix-cli lot "$donnees/Dest"
 [[ $(completer oblitrix-cli solutions --max-timbres "" | wc -l) == 20 ]] || echec "--max-timbres : 1 à 20 attendus"
 
 # Every option that a command's help lists is offered, and nothing else.
-for commande in tarif solutions stock mise-a-jour annuler journal importer; do
+for commande in tarif solutions lot stock mise-a-jour annuler journal importer; do
   aide=$("$programme" "$commande" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
   offertes=$(completer oblitrix-cli "$commande" -- | grep -v -- '^--donnees$')
   [[ $aide == "$offertes" ]] || echec "options de $commande : l'aide dit « ${aide//$'\n'/ } », la complétion « ${offertes//$'\n'/ } »"

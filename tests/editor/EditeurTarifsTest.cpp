@@ -130,7 +130,11 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
       {"poids 250.9", R, 3, 0, "100", U"250.9", "250", true},
       {"poids 0 vide la cellule", R, 1, 0, "20", U"0", "", true},
       {"poids illisible vide la cellule", R, 2, 0, "50", U"x", "", true},
-      {"poids négatif arrondi vers le bas", R, 2, 0, "50", U"-2.5", "-3", true},
+      // What the file's reader would refuse is not taken: the cell keeps its number.
+      {"poids négatif refusé", R, 2, 0, "50", U"-2.5", "50", false},
+      {"prix négatif refusé", R, 1, 1, "1,20", U"-1", "1,20", false},
+      {"prix démesuré refusé", R, 1, 1, "1,20", U"9999999999", "1,20", false},
+      {"poids démesuré refusé", R, 1, 0, "20", U"9999999999", "20", false},
       {"zone identique", Zones, 1, 0, "Allemagne", U"Allemagne", "Allemagne", false},
       {"zone libre", Zones, 1, 1, "B", U"b, é", "b, é", true},
       {"zone coupée à dix caractères", Zones, 2, 0, "Réunion", U"Île-de-Franc", "Île-de-Fra", true},

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
+#include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
 
@@ -51,6 +53,64 @@ TEST_P(FenetreDonneesMalformees, DemarreOuDitQuelFichierManque)
     fenetre.reset();
   }
 }
+
+// Each hostile cell through the window: a tariff cell stops the start with its file, line and
+// column; a stock row opens refused, named, shown as read, and goes back to the file unchanged.
+class CellulesHostilesFenetre : public ::testing::TestWithParam<CelluleHostile>
+{
+};
+
+TEST_P(CellulesHostilesFenetre, RefuseeNommeeRienReecrit)
+{
+  const CelluleHostile& c = GetParam();
+  DossierTemporaire donnees;
+  donnees.copierDonneesLivrees();
+  donnees.ecrire("timbres.txt", StockSain);
+  std::string octets = lireFichier(donnees / c.fichier);
+  const std::size_t ou = octets.find(c.sain);
+  ASSERT_NE(ou, std::string::npos);
+  octets.replace(ou, c.sain.size(), c.hostile);
+  donnees.ecrire(c.fichier, octets);
+  const std::string stockAvant = lireFichier(donnees / "timbres.txt");
+  const std::string tarifAvant = lireFichier(donnees / "lrapide.txt");
+  const QString nomme =
+      QString::fromStdString("Le fichier " + (donnees / c.fichier).string() + c.position);
+  BoiteMessage::oublier();
+
+  EtatApplication etat;
+  std::unique_ptr<FrmTimbres> fenetre = Main(etat, donnees.chemin());
+
+  if (c.fichier != "timbres.txt") {
+    EXPECT_EQ(fenetre, nullptr);
+    ASSERT_FALSE(BoiteMessage::traces().isEmpty());
+    EXPECT_TRUE(BoiteMessage::traces().back().texte.startsWith(nomme))
+        << BoiteMessage::traces().back().texte.toStdString();
+  } else {
+    ASSERT_NE(fenetre, nullptr);
+    bool dit = false;
+    for (const BoiteMessage::Trace& trace : BoiteMessage::traces()) {
+      dit = dit || (trace.icone == QMessageBox::Warning && trace.texte.startsWith(nomme) &&
+                    trace.texte.contains(QStringLiteral("La ligne 1 du stock")));
+    }
+    EXPECT_TRUE(dit);
+    EXPECT_TRUE(fenetre->stock().ligneRefusee(1));
+    EXPECT_EQ(fenetre->stock().TotalEuros(), "19,06") << "the refused row counts nowhere";
+    ASSERT_NE(fenetre->ongletStock(), nullptr);
+    const auto* grille = fenetre->findChild<QTableWidget*>(QStringLiteral("GrilleTimbres"));
+    ASSERT_NE(grille, nullptr);
+    EXPECT_TRUE(grille->item(0, 0)->toolTip().startsWith(QStringLiteral("Ligne refusée")));
+    EXPECT_TRUE(grille->item(1, 0)->toolTip().isEmpty());
+    fenetre->close();
+    fenetre.reset();
+  }
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), stockAvant);
+  EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), tarifAvant);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cellules, CellulesHostilesFenetre, ::testing::ValuesIn(CellulesHostiles()),
+                         [](const ::testing::TestParamInfo<CelluleHostile>& info) {
+                           return std::string(info.param.nom);
+                         });
 
 std::string NomDuFichier(const ::testing::TestParamInfo<std::string>& info)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,60 @@ inline const std::vector<std::string>& FichiersDeDonnees()
 
 inline constexpr const char* StockSain =
     "0.53\r\n\r\n10\r\n\r\n\r\n2.80\r\n4\r\n\r\n[20PF]\r\n\r\n5\r\n20g prioritaire\r\n";
+
+// One cell spoiled the way a hand edit, a disk or a hostile file spoils it: the file, the text
+// put in place of a sound cell, and the position the refusal must name.
+struct CelluleHostile
+{
+  const char* nom;
+  std::string fichier;
+  std::string sain;     // the cell's text in the sound file, with what surrounds it
+  std::string hostile;  // the same with the cell spoiled
+  std::string position; // ", ligne 3, colonne 2 : " or ", ligne 1 : "
+};
+
+// Test names and failures show the case's name, not its bytes.
+inline void PrintTo(const CelluleHostile& cellule, std::ostream* sortie)
+{
+  *sortie << cellule.nom;
+}
+
+inline std::vector<CelluleHostile> CellulesHostiles()
+{
+  const std::string prix = "\t3,47\t";       // lrapide.txt, line 3, column 2: a letter of 20 g
+  const std::string valeur = "0.53\r\n";     // timbres.txt, line 1: row 1's value
+  const std::string quantite = "\r\n10\r\n"; // timbres.txt, line 3: row 1's quantity
+  const auto tarif = [&](const char* nom, std::string cellule) {
+    return CelluleHostile{nom, "lrapide.txt", prix, "\t" + cellule + "\t",
+                          ", ligne 3, colonne 2 : "};
+  };
+  const auto stock = [&](const char* nom, std::string cellule) {
+    return CelluleHostile{nom, "timbres.txt", valeur, cellule + "\r\n", ", ligne 1 : "};
+  };
+  const auto nombre = [&](const char* nom, std::string cellule) {
+    return CelluleHostile{nom, "timbres.txt", quantite, "\r\n" + cellule + "\r\n", ", ligne 3 : "};
+  };
+  const std::string nul = std::string("3") + '\0' + ",47";
+  const std::string binaire = "\x01\x02\xff\xfe\x7f\x1b[0m";
+  return {
+      tarif("PrixNan", "nan"),
+      tarif("PrixInf", "inf"),
+      tarif("PrixNegatif", "-3,47"),
+      tarif("Prix1e308", "1e308"),
+      tarif("PrixOctetNul", nul),
+      tarif("PrixBinaire", binaire),
+      tarif("PrixDemesure", "99999999999999999999"),
+      stock("ValeurNan", "nan"),
+      stock("ValeurInf", "inf"),
+      stock("ValeurNegative", "-3.47"),
+      stock("Valeur1e308", "1e308"),
+      stock("ValeurOctetNul", std::string("0") + '\0' + ".53"),
+      stock("ValeurBinaire", binaire),
+      nombre("QuantiteNegative", "-5"),
+      nombre("QuantiteQuiDeborde", "99999999999999999999"),
+      nombre("QuantiteAuDelaDeLaBorne", "100000"),
+  };
+}
 
 // A data folder with the shipped files and a stock, one of them spoiled.
 inline void PreparerDonnees(const DossierTemporaire& dossier, const std::string& fichier,

@@ -92,10 +92,11 @@ TEST(Recherche, ExemplesDesPassesGloutonnes)
        {{"1,00", "2", "1", " .5 0 2"}}},
       {"stock vide", {}, 1.00, {}},
       {"prix negatif d'un tarif errone", troisSortes, -1.00, {}},
+      // A row the stock refuses (a negative value) is no stamp kind.
       {"timbre de valeur negative d'un stock errone",
        {{"1,00", "", "2"}, {"-0,50", "", "2"}},
        -1.00,
-       {{"-1,00", "2", "1", " -.5 0 2"}}},
+       {}},
   };
   for (const CasRecherche& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -131,7 +132,7 @@ TEST(Recherche, ChaqueEntreeConnaitSaLigneDuStock)
 
 TEST(Recherche, QuantiteBorneeA32767)
 {
-  const StockTimbres stock = stockDe({{"0,01", "", "100000"}});
+  const StockTimbres stock = stockDe({{"0,01", "", "99999"}});
   Recherche recherche;
   recherche.construireCategories(stock);
   ASSERT_EQ(recherche.categories().size(), 1u);

@@ -243,5 +243,17 @@ TEST_F(EditeurStockTest, TriDuPlusGrandAuPlusPetit)
   EXPECT_EQ(stock.cellule(0, 0), "€");
 }
 
+TEST_F(EditeurStockTest, LaMarqueAGarderSuitSaLigneAuTri)
+{
+  stock.vider();
+  stock.definirLigne(1, {"0,50", "", "a", ""});
+  stock.definirLigne(2, {"2,00", "", "b", ""});
+  stock.marquerAGarder(1, true);
+  editeur.Trier(0);
+  EXPECT_EQ(stock.cellule(2, 2), "a");
+  EXPECT_TRUE(stock.aGarder(2));
+  EXPECT_FALSE(stock.aGarder(1));
+}
+
 } // namespace
 } // namespace oblitrix

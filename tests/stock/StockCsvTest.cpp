@@ -113,6 +113,79 @@ TEST_F(StockCsvTest, ExportPuisImportRendLeStockALIdentique)
   EXPECT_EQ(lireFichier(donnees / "timbres.txt"), StockDuProgramme);
 }
 
+// A cell a spreadsheet would run as a formula goes out behind a "'", which the sheet shows as
+// text, and comes back without it.
+TEST_F(StockCsvTest, FormulesNeutraliseesALExportEtRetireesALImport)
+{
+  auto dossier = ouvrir();
+  const std::vector<std::string> libelles = {"=cmd|' /C calc'!A0", "@SUM(1+1)", "+1+1", "-1+1",
+                                             "'cité"};
+  StockTimbres stock;
+  int r = 1;
+  for (const std::string& libelle : libelles) {
+    stock.definirLigne(r++, {"0,53", "", "1", libelle});
+  }
+  const std::string exporte = StockCsv::Exporter(stock);
+  for (const char* attendu :
+       {";'=cmd|' /C calc'!A0\r\n", ";'@SUM(1+1)\r\n", ";'+1+1\r\n", ";'-1+1\r\n", ";'cité\r\n"}) {
+    EXPECT_NE(exporte.find(attendu), std::string::npos) << attendu << "\n" << exporte;
+  }
+  EXPECT_EQ(exporte.find(";=cmd"), std::string::npos);
+
+  // Unknown labels are refused by the import, which names them as they were.
+  const Resultat<PlanImport> plan = StockCsv::Lire(exporte, StockTimbres(), dossier->tarifs());
+  ASSERT_TRUE(plan) << plan.erreur().message;
+  std::vector<std::string> raisons;
+  for (const PlanImport::Refus& refus : plan->refusees) {
+    raisons.push_back(refus.raison);
+  }
+  EXPECT_EQ(raisons, (std::vector<std::string>{
+                         "validité permanente inconnue : « =cmd|' /C calc'!A0 »",
+                         "validité permanente inconnue : « @SUM(1+1) »",
+                         "validité permanente inconnue : « +1+1 »",
+                         "validité permanente inconnue : « -1+1 »",
+                         "validité permanente inconnue : « 'cité »",
+                     }));
+}
+
+// A refused stock row stays in the stock file: it is not exported, and an import that replaces
+// the stock lists it among the rows removed, never as the stamp of a file row.
+TEST_F(StockCsvTest, LigneRefuseeNiExporteeNiAppariee)
+{
+  donnees.ecrire("timbres.txt", "0.53\r\n\r\n10\r\n\r\n0.53\r\n\r\n-4\r\n\r\n");
+  auto dossier = ouvrir();
+  ASSERT_TRUE(dossier->stock().ligneRefusee(2));
+  const std::string exporte = StockCsv::Exporter(dossier->stock());
+  EXPECT_EQ(exporte, "euros;francs;quantite;valeur_permanente\r\n0,53;;10;\r\n");
+
+  const Resultat<PlanImport> plan =
+      StockCsv::Lire("euros;francs;quantite;valeur_permanente\r\n0,53;;10;\r\n0,53;;3;\r\n",
+                     dossier->stock(), dossier->tarifs());
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->inchangees.size(), 1u);
+  ASSERT_EQ(plan->ajoutees.size(), 1u);
+  ASSERT_EQ(plan->retirees.size(), 1u);
+  EXPECT_EQ(plan->retirees[0].ligneStock, 2);
+}
+
+// Values and quantities beyond a stamp's bounds are refused by the import as by every reader.
+TEST_F(StockCsvTest, BornesDuTimbre)
+{
+  const Resultat<PlanImport> plan = StockCsv::Lire(
+      "euros;francs;quantite;valeur_permanente\r\n999,99;;99999;\r\n1000;;1;\r\n;1000;1;\r\n"
+      "1;;100000;\r\n",
+      StockTimbres(), ouvrir()->tarifs());
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(plan->nouveauStock.size(), 1u);
+  std::vector<std::string> raisons;
+  for (const PlanImport::Refus& refus : plan->refusees) {
+    raisons.push_back(refus.raison);
+  }
+  EXPECT_EQ(raisons, (std::vector<std::string>{"montant en euros trop grand : « 1000 »",
+                                               "montant en francs trop grand : « 1000 »",
+                                               "quantité trop grande : « 100000 »"}));
+}
+
 TEST_F(StockCsvTest, PlanDitCeQuiEstAjouteRemplaceEtRetire)
 {
   donnees.ecrire("timbres.txt", StockDuProgramme);

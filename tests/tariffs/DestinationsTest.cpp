@@ -158,6 +158,42 @@ TEST(LireLesDestinations, FichierAbsentEstUneErreurQuiLeNommeEtGardeLesListes)
   EXPECT_EQ(d.ComboInternational.size(), 1u);
 }
 
+// A control character in a field (a NUL a disk left, a binary copy) stops the reading, named
+// by file, line and column; the lists in use stay as they were.
+TEST(LireLesDestinations, CaractereDeControleRefuseAvecSaPosition)
+{
+  struct Cas
+  {
+    const char* nom;
+    std::string ligne2;
+    std::size_t colonne;
+  };
+  const Cas cas[] = {
+      {"nom", std::string("Alle\0magne\tA\tA", 14), 1},
+      {"code", "Allemagne\tA\x01\tA", 2},
+      {"au-delà de la quatrième tabulation", "Allemagne\tA\tA\t\tLSA\t\x7f", 5},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire dossier;
+    dossier.ecrire("Destinations.txt", "Belgique\tA\tA\r\n" + c.ligne2 + "\r\n");
+    Destinations d;
+    d.ComboInternational.push_back({"Gardé", "A", "A", "", ""});
+    const Resultat<Avertissements> r = d.LireLesDestinations(dossier.chemin());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.erreur().message.rfind("Le fichier " + (dossier / "Destinations.txt").string() +
+                                           ", ligne 2, colonne " + std::to_string(c.colonne) +
+                                           " : le champ contient un caractère de contrôle",
+                                       0),
+              0u)
+        << r.erreur().message;
+    ASSERT_EQ(d.ComboInternational.size(), 1u);
+    EXPECT_EQ(d.ComboInternational[0].Nom, "Gardé");
+  }
+  // The TABs beyond the fourth belong to the tracked code: no refusal for them.
+  EXPECT_EQ(lire("Allemagne\tA\tA\t\tLSA\tsuite\r\n").ComboInternational.size(), 1u);
+}
+
 TEST(LireLesDestinations, SauverEcritCinqChampsSansTitre)
 {
   DossierTemporaire dossier;

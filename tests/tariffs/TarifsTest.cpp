@@ -5,6 +5,7 @@
 #include "support/DossierTemporaire.h"
 #include "tariffs/Destinations.h"
 
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -87,12 +88,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  2,
                                  {{0, 0, "Zone A"}, {1, 0, "20"}, {1, 1, "12,50"}}},
                       CasLecture{"PrixArrondisADeuxDecimales",
-                                 "date\r\nP\ta\tb\tc\td\r\n20\t1.2\t1,234\t1,235\tabc\r\n",
+                                 "date\r\nP\ta\tb\tc\td\r\n20\t1.2\t1,234\t1,235\t0\r\n",
                                  1,
                                  1,
                                  2,
                                  5,
                                  {{1, 1, "1,20"}, {1, 2, "1,23"}, {1, 3, "1,24"}, {1, 4, "0,00"}}},
+                      CasLecture{"PrixEtPoidsAuxBornes",
+                                 "date\r\nP\ta\r\n999999999\t99999,99\r\n\t0,00\r\n",
+                                 1,
+                                 1,
+                                 3,
+                                 2,
+                                 {{1, 0, "999999999"}, {1, 1, "99999,99"}, {2, 0, ""}}},
                       CasLecture{"TitresEtPoidsGardesTelsQuels",
                                  "date\r\n1,5\tR1 (16 €)\r\n20,5\t2\r\n",
                                  1,
@@ -115,6 +123,80 @@ INSTANTIATE_TEST_SUITE_P(
                                  8,
                                  {{1, 1, "1,00"}, {4, 7, ""}}}),
     [](const ::testing::TestParamInfo<CasLecture>& info) { return std::string(info.param.nom); });
+
+// A cell no tariff can hold stops the reading, named by its file, line and column: nothing
+// nonsense is priced, and the user knows which cell to mend.
+TEST(Lireletableau, CelluleDouteuseRefuseeAvecFichierLigneEtColonne)
+{
+  struct Cas
+  {
+    const char* nom;
+    std::string ligne3;
+    std::size_t colonne;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {"prix négatif", "250\t-1,00\t3,47", 2,
+       "le prix « -1,00 » n'est pas un nombre positif ou nul"},
+      {"nan", "250\tnan\t3,47", 2, "le prix « nan »"},
+      {"inf", "250\t3,47\tinf", 3, "le prix « inf »"},
+      {"1e308", "250\t1e308\t3,47", 2, "le prix « 1e308 »"},
+      {"octet nul", std::string("250\t3\0,47\t3,47", 14), 2, "caractère de contrôle (code 0)"},
+      {"signe plus", "250\t+3,47\t1", 2, "le prix « +3,47 »"},
+      {"démesuré", "250\t100000\t1", 2, "le prix « 100000 » dépasse 99 999,99"},
+      {"poids négatif", "-5\t1\t1", 1, "le poids « -5 »"},
+      {"poids en lettres", "cinq\t1\t1", 1, "le poids « cinq »"},
+      {"virgule sans décimales", "250\t3,\t1", 2, "le prix « 3, »"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire dossier;
+    dossier.ecrire("essai.txt", "date\r\nPoids\tA\tB\r\n" + c.ligne3 + "\r\n");
+    Tarifs tarifs;
+    TableauTarifs tableau;
+    const Statut lu = tarifs.Lireletableau(tableau, dossier.chemin(), "essai");
+    ASSERT_FALSE(lu.ok());
+    EXPECT_EQ(lu.erreur().message.rfind("Le fichier " + (dossier / "essai.txt").string() +
+                                            ", ligne 3, colonne " + std::to_string(c.colonne) +
+                                            " : ",
+                                        0),
+              0u)
+        << lu.erreur().message;
+    EXPECT_NE(lu.erreur().message.find(c.raison), std::string::npos) << lu.erreur().message;
+    EXPECT_EQ(lu.erreur().titre, "Application incomplète");
+  }
+
+  DossierTemporaire dossier;
+  dossier.ecrire("essai.txt", std::string("date") + '\0' + "\r\nPoids\tA\r\n20\t1\r\n");
+  Tarifs tarifs;
+  TableauTarifs tableau;
+  const Statut lu = tarifs.Lireletableau(tableau, dossier.chemin(), "essai");
+  ASSERT_FALSE(lu.ok());
+  EXPECT_EQ(lu.erreur().message, "Le fichier " + (dossier / "essai.txt").string() +
+                                     ", ligne 1 : la ligne contient un caractère de contrôle "
+                                     "(code 0).");
+}
+
+// A file past what the readers take would never be read again: neither one table nor the set
+// writes it.
+TEST(SauverTableautarifs, FichierQuiNePourraitPlusEtreLuNEstPasEcrit)
+{
+  DossierTemporaire dossier;
+  TableauTarifs enorme(2, 2);
+  enorme.fixerCellule(0, 1, std::string(TailleMaximumDonnees, 'x'));
+  const Statut seul = SauverTableautarifs(enorme, dossier / "ceco.txt", std::string("date"));
+  ASSERT_FALSE(seul.ok());
+  EXPECT_NE(seul.erreur().message.find("ne pourrait plus être lu"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dossier / "ceco.txt"));
+
+  Tarifs tarifs;
+  tarifs.GrilleColisE = enorme;
+  const Destinations destinations;
+  const Statut jeu = tarifs.SauverLesTarifs(dossier.chemin(), destinations.GrilleDestinations);
+  ASSERT_FALSE(jeu.ok());
+  EXPECT_NE(jeu.erreur().message.find("ceco.txt"), std::string::npos) << jeu.erreur().message;
+  EXPECT_FALSE(std::filesystem::exists(dossier / "lrapide.txt"));
+}
 
 TEST(Lireletableau, UneNouvelleLectureNeReduitJamaisLeTableau)
 {

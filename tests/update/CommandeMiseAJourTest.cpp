@@ -259,6 +259,60 @@ TEST_F(CommandeMiseAJour, DonneesRefuseesStatut6EtDossierIntact)
     EXPECT_EQ(lireFichier(donnees / nom), octets) << nom;
 }
 
+// A newer program with the same tariff date, and a price the user changed since the set was
+// installed: the command keeps his tariffs, says how to replace them and exits 2; with
+// --remplacer-mes-tarifs it installs the server's files byte for byte and keeps his aside.
+TEST_F(CommandeMiseAJour, NouvelleVersionMemeDateTarifsModifiesGardes)
+{
+  const QStringList identifiants{QStringLiteral("--utilisateur"), QStringLiteral("postier"),
+                                 QStringLiteral("--mot-de-passe-stdin")};
+  const std::string date = "Tarifs au 1er juillet 2026";
+  OffrirDonnees(date);
+  serveur.fichier("timbres.maj", "1.1.4\r\n" + date + "\r\n");
+  ExecutionCli e = Lancer(AvecServeur(identifiants), "s3cret\n");
+  ASSERT_EQ(e.statut, 0) << e.erreurs;
+  ASSERT_TRUE(fs::exists(donnees / "tarifs-installes.sha256"));
+  const std::string servi = lireFichier(donnees / "lrapide.txt");
+
+  std::string modifie = servi;
+  modifie.replace(modifie.find("\t3,47\t"), 6, "\t3,99\t");
+  donnees.ecrire("lrapide.txt", modifie);
+  serveur.fichier("timbres.maj", "1.2.0\r\n" + date + "\r\n");
+  serveur.fichier("oblitrix.exe", "programme");
+  const auto gardes = [this] {
+    std::vector<fs::path> dossiers;
+    for (const auto& entree : fs::directory_iterator(donnees.chemin()))
+      if (entree.path().filename().string().starts_with("tarifs-remplaces-"))
+        dossiers.push_back(entree.path());
+    return dossiers;
+  };
+  for (const auto& entree : gardes())
+    fs::remove_all(entree); // the shipped set, kept by the first update
+
+  e = Lancer(AvecServeur(identifiants), "s3cret\n");
+  EXPECT_EQ(e.statut, 2) << e.sortie << e.erreurs;
+  EXPECT_NE(e.erreurs.find("Vos tarifs modifiés (lrapide.txt) sont gardés"), std::string::npos)
+      << e.erreurs;
+  EXPECT_NE(e.erreurs.find("--remplacer-mes-tarifs"), std::string::npos) << e.erreurs;
+  EXPECT_EQ(e.sortie.find("Remplacé :"), std::string::npos) << e.sortie;
+  EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), modifie);
+  EXPECT_TRUE(gardes().empty());
+  const ExecutionCli prix = LancerCli({QStringLiteral("--donnees"), Q(donnees.chemin()),
+                                       QStringLiteral("tarif"), QStringLiteral("--json")});
+  EXPECT_NE(prix.sortie.find("3,99"), std::string::npos) << prix.sortie;
+
+  e = Lancer(AvecServeur(identifiants + QStringList{QStringLiteral("--remplacer-mes-tarifs")}),
+             "s3cret\n");
+  EXPECT_EQ(e.statut, 0) << e.sortie << e.erreurs;
+  EXPECT_NE(e.sortie.find("Remplacé : lrapide.txt"), std::string::npos) << e.sortie;
+  EXPECT_NE(e.sortie.find("Une nouvelle version 1.2.0 est disponible"), std::string::npos);
+  EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), servi) << "byte for byte as served";
+  const std::vector<fs::path> apres = gardes();
+  ASSERT_EQ(apres.size(), 1u);
+  EXPECT_EQ(lireFichier(apres[0] / "lrapide.txt"), modifie);
+  EXPECT_NE(e.sortie.find(apres[0].filename().string()), std::string::npos) << e.sortie;
+}
+
 // The maker's whole chain: a key pair, a published folder, a server serving it, a build with
 // the public key updating its data and its program, and a packaged build announcing it.
 TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
@@ -356,8 +410,10 @@ TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
   EXPECT_EQ(lireFichier(editeur / "cle"), secrete);
 
   const std::string lverte = lireFichier(donnees / "lverte.txt");
+  // Weights that do not rise: the program reads it, an update would refuse it.
   donnees.ecrire("lverte.txt", lverte.substr(0, lverte.find("\r\n")) +
-                                   "\r\nPoids\tFrance\tA\tB\tOM1\tOM2\r\n20\t-1\t0\t0\t1\t1\r\n");
+                                   "\r\nPoids\tFrance\tA\tB\tOM1\tOM2\r\n20\t1\t0\t0\t1\t1\r\n"
+                                   "10\t1\t0\t0\t1\t1\r\n");
   struct Cas
   {
     const char* version;
@@ -374,6 +430,18 @@ TEST_F(CommandeMiseAJour, PublierRefuseCeQuiSeraitRefuse)
     EXPECT_NE(e.erreurs.find(c.message), std::string::npos) << e.erreurs;
     EXPECT_FALSE(fs::exists(editeur / "timbres")) << c.version;
   }
+
+  // A cell no reader takes: refused with its file, line and column, as by every command.
+  donnees.ecrire("lverte.txt", lverte.substr(0, lverte.find("\r\n")) +
+                                   "\r\nPoids\tFrance\tA\tB\tOM1\tOM2\r\n20\t-1\t0\t0\t1\t1\r\n");
+  const ExecutionCli e =
+      lancer({QStringLiteral("--donnees"), Q(donnees.chemin()), QStringLiteral("publier"),
+              QStringLiteral("--cle"), cle, QStringLiteral("--version"), QStringLiteral("1.2.0"),
+              QStringLiteral("--sortie"), Q(editeur / "timbres")});
+  EXPECT_EQ(e.statut, 1) << e.erreurs;
+  EXPECT_NE(e.erreurs.find("lverte.txt, ligne 3, colonne 2 : le prix « -1 »"), std::string::npos)
+      << e.erreurs;
+  EXPECT_FALSE(fs::exists(editeur / "timbres"));
 }
 
 TEST_F(CommandeMiseAJour, DescriptionIllisible)

@@ -15,6 +15,7 @@
 #include "update/plateforme/TransfertQt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -172,8 +173,12 @@ TEST_F(ControleurMiseAJourTest, LegendesEtPointeurSuiventLesEtapes)
       << "the window's tables read again";
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces().front().icone, QMessageBox::Information);
+  // A folder from before the record of installed sets: the old set is kept aside, and said.
   EXPECT_EQ(BoiteMessage::traces().front().texte,
-            QStringLiteral("Les nouveaux tarifs (« Tarifs au 1er juillet 2026 ») sont en place."));
+            QStringLiteral("Les nouveaux tarifs (« Tarifs au 1er juillet 2026 ») sont en place. "
+                           "Vos tarifs précédents sont gardés dans le dossier « "
+                           "tarifs-remplaces-%1 » du dossier des données.")
+                .arg(QDate::currentDate().toString(Qt::ISODate)));
   EXPECT_EQ(fenetre->findChild<QProgressDialog*>(), nullptr)
       << "the progress box goes with the run";
 }
@@ -349,6 +354,65 @@ TEST_F(ControleurMiseAJourTest, NouvelleVersionFermeLaFenetreEnSauvantLeStock)
   EXPECT_TRUE(BoiteMessage::traces().front().texte.contains(
       QStringLiteral("La nouvelle version 1.2.0 va être installée")));
 }
+
+// A newer program with the same tariff date, and a price the user changed since the set was
+// installed: the window asks before replacing his tariffs. No keeps them (the program is still
+// installed); yes installs the server's and keeps his in tarifs-remplaces-AAAA-MM-JJ.
+class TarifsModifiesFenetre : public ControleurMiseAJourTest,
+                              public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TarifsModifiesFenetre, QuestionAvantDeRemplacer)
+{
+  const bool oui = GetParam();
+  const std::string date = "Tarifs au 1er juillet 2026";
+  OffrirDonnees(date);
+  Decrire("1.1.4", date);
+  bouton->click();
+  ASSERT_EQ(fenetre->tarifs().Datetarif, date);
+  const std::string servi = lireFichier(donnees / "lrapide.txt");
+  for (const auto& entree : fs::directory_iterator(donnees.chemin()))
+    if (entree.path().filename().string().starts_with("tarifs-remplaces-"))
+      fs::remove_all(entree.path()); // the shipped set, kept by the first update
+
+  std::string modifie = servi;
+  modifie.replace(modifie.find("\t3,47\t"), 6, "\t3,99\t");
+  donnees.ecrire("lrapide.txt", modifie);
+  serveur.fichier("oblitrix.exe", "programme 1.2.0");
+  Decrire("1.2.0", date);
+  BoiteMessage::oublier();
+  BoiteMessage::definirProchaineReponse(oui ? QMessageBox::Yes : QMessageBox::No);
+
+  bouton->click();
+
+  ASSERT_FALSE(BoiteMessage::traces().isEmpty());
+  const BoiteMessage::Trace& question = BoiteMessage::traces().front();
+  EXPECT_EQ(question.icone, QMessageBox::Question);
+  EXPECT_TRUE(question.texte.startsWith(
+      QStringLiteral("Vous avez modifié vos tarifs depuis leur installation : lrapide.txt.")))
+      << question.texte.toStdString();
+  EXPECT_TRUE(question.texte.contains(QStringLiteral("« tarifs-remplaces-")))
+      << question.texte.toStdString();
+  std::vector<fs::path> gardes;
+  for (const auto& entree : fs::directory_iterator(donnees.chemin()))
+    if (entree.path().filename().string().starts_with("tarifs-remplaces-"))
+      gardes.push_back(entree.path());
+  if (oui) {
+    EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), servi);
+    ASSERT_EQ(gardes.size(), 1u);
+    EXPECT_EQ(lireFichier(gardes[0] / "lrapide.txt"), modifie);
+  } else {
+    EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), modifie);
+    EXPECT_TRUE(gardes.empty());
+  }
+  EXPECT_EQ(demarrages.programmes.size(), 1u) << "the new program installed either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reponses, TarifsModifiesFenetre, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Oui") : std::string("Non");
+                         });
 
 TEST(MotDePasseEnregistre, AllerRetourSansLeMotDePasseEnClair)
 {

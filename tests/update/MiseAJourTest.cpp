@@ -8,6 +8,7 @@
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
+#include "update/TarifsInstalles.h"
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
 
@@ -117,6 +118,13 @@ public:
     conserves.push_back(nom);
   }
   void NouvelleVersion(const std::string& version) override { nouvelles.push_back(version); }
+  bool RemplacerTarifsModifies(const TarifsModifies& t) override
+  {
+    questions.push_back(t);
+    return remplacerTarifsModifies;
+  }
+  std::vector<TarifsModifies> questions;
+  bool remplacerTarifsModifies = false;
   std::vector<std::string> legendes;
   std::vector<bool> pointeurs;
   std::vector<std::string> messages;
@@ -209,6 +217,7 @@ protected:
     configuration.versionAppli = "1.1.4";
     configuration.installerProgramme = installer;
     configuration.paquetDistribution = paquet;
+    configuration.aujourdhui = DateCivile{2026, 7, 2};
     MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, *donnees, vue});
     return miseAJour.Executer({Utilisateur, motDePasse});
   }
@@ -274,9 +283,18 @@ TEST_P(MiseAJourServeur, NouvelleDateRemplaceLesSixFichiers)
   std::vector<std::string> attendus = DescriptionEtSignature;
   attendus.insert(attendus.end(), ToutesLesDonnees.begin(), ToutesLesDonnees.end());
   EXPECT_EQ(serveur.servis(), attendus);
+  // Byte for byte as served: their SHA-256 is the description's.
   for (const std::string& nom : ToutesLesDonnees)
-    EXPECT_EQ(lireFichier(dossier / nom), corps.at(nom) + "\r\n") << nom;
+    EXPECT_EQ(lireFichier(dossier / nom), corps.at(nom)) << nom;
   EXPECT_EQ(vue.remplaces, ToutesLesDonnees);
+  EXPECT_EQ(ExaminerTarifsLocaux(dossier.chemin()).etat, ExamenTarifsLocaux::Etat::Installes);
+  // Installed before the record existed, the old set may hold edits: kept aside, not asked
+  // about, since the tariffs are new.
+  EXPECT_TRUE(vue.questions.empty());
+  for (const std::string& nom : ToutesLesDonnees)
+    EXPECT_EQ(lireFichier(dossier / "tarifs-remplaces-2026-07-02" / nom), avant[nom]) << nom;
+  EXPECT_TRUE(Contient(vue.informations, "Vos tarifs précédents sont gardés dans le dossier « "
+                                         "tarifs-remplaces-2026-07-02 »"));
   EXPECT_EQ(vue.progressions.front(), "timbres.maj");
   EXPECT_TRUE(Contient(vue.progressions, "crapide.txt"));
   EXPECT_EQ(donnees->tarifs.Datetarif, "Tarifs au 1er juillet 2026") << "tables read again";
@@ -611,6 +629,97 @@ TEST_P(MiseAJourServeur, UnFichierRefuseAucunNEstRemplace)
     EXPECT_EQ(donnees->tarifs.Datetarif, dateLocale);
     VerifierDossierInchange();
   }
+}
+
+// The maker publishes a newer program with the same tariff date, while the user changed a price
+// since the set was installed: his tariffs are replaced only on his word, and then kept aside;
+// the files installed are the maker's, byte for byte, and recorded.
+TEST_P(MiseAJourServeur, NouvelleVersionMemeDateTarifsModifiesJamaisRemplacesSansAccord)
+{
+  const std::string date = "Tarifs au 1er juillet 2026";
+  const auto corps = NouvellesDonnees(date);
+  Offrir("1.1.4", date);
+  ASSERT_EQ(Lancer(), FinMiseAJour::TarifsRemplaces);
+  fs::remove_all(dossier / "tarifs-remplaces-2026-07-02");
+  ASSERT_EQ(ExaminerTarifsLocaux(dossier.chemin()).etat, ExamenTarifsLocaux::Etat::Installes);
+
+  std::string modifie = corps.at("lrapide.txt");
+  const std::size_t prix = modifie.find("\t3,47\t");
+  ASSERT_NE(prix, std::string::npos);
+  modifie.replace(prix, 6, "\t3,99\t");
+  dossier.ecrire("lrapide.txt", modifie);
+  const ExamenTarifsLocaux examen = ExaminerTarifsLocaux(dossier.chemin());
+  EXPECT_EQ(examen.etat, ExamenTarifsLocaux::Etat::Modifies);
+  EXPECT_EQ(examen.modifies, std::vector<std::string>{"lrapide.txt"});
+
+  // Asked, the user says no: nothing changes, and the run says so.
+  NouvellesDonnees(date);
+  Offrir("1.2.0", date);
+  vue = VueEnregistree();
+  EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false),
+            FinMiseAJour::TarifsModifiesGardes);
+  ASSERT_EQ(vue.questions.size(), 1u);
+  EXPECT_EQ(vue.questions[0].fichiers, std::vector<std::string>{"lrapide.txt"});
+  EXPECT_EQ(vue.questions[0].dateOfferte, date);
+  EXPECT_EQ(vue.questions[0].dossierGarde, "tarifs-remplaces-2026-07-02");
+  EXPECT_FALSE(vue.questions[0].memeDate);
+  EXPECT_EQ(lireFichier(dossier / "lrapide.txt"), modifie);
+  for (const std::string& nom : ToutesLesDonnees) {
+    if (nom != "lrapide.txt") {
+      EXPECT_EQ(lireFichier(dossier / nom), corps.at(nom)) << nom;
+    }
+  }
+  EXPECT_FALSE(fs::exists(dossier / "tarifs-remplaces-2026-07-02"));
+  EXPECT_TRUE(vue.remplaces.empty());
+  EXPECT_TRUE(Contient(vue.informations, "Vos tarifs modifiés (lrapide.txt) sont gardés"));
+  EXPECT_EQ(vue.nouvelles, std::vector<std::string>{"1.2.0"}) << "the new version still told";
+
+  // Asked again, the user says yes: the maker's files, his own kept aside.
+  vue = VueEnregistree();
+  vue.remplacerTarifsModifies = true;
+  EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false),
+            FinMiseAJour::NouvelleVersionAnnoncee);
+  ASSERT_EQ(vue.questions.size(), 1u);
+  for (const std::string& nom : ToutesLesDonnees)
+    EXPECT_EQ(lireFichier(dossier / nom), corps.at(nom)) << nom;
+  EXPECT_EQ(lireFichier(dossier / "tarifs-remplaces-2026-07-02" / "lrapide.txt"), modifie);
+  EXPECT_EQ(ExaminerTarifsLocaux(dossier.chemin()).etat, ExamenTarifsLocaux::Etat::Installes);
+  EXPECT_TRUE(Contient(vue.informations, "tarifs-remplaces-2026-07-02"));
+
+  // Installed as recorded, a next set replaces them without a question nor a copy.
+  const auto suivants = NouvellesDonnees("Tarifs au 1er janvier 2027");
+  Offrir("1.1.4", "Tarifs au 1er janvier 2027");
+  vue = VueEnregistree();
+  EXPECT_EQ(Lancer(), FinMiseAJour::TarifsRemplaces);
+  EXPECT_TRUE(vue.questions.empty());
+  EXPECT_FALSE(fs::exists(dossier / "tarifs-remplaces-2026-07-02-2"));
+  EXPECT_EQ(lireFichier(dossier / "lrapide.txt"), suivants.at("lrapide.txt"));
+}
+
+// Without a record (a folder older than it), the same date with other prices can only be the
+// user's edits: asked about too. The same tables, but for a line end, are no edit.
+TEST_P(MiseAJourServeur, SansEmpreinteMemeDateAutresPrixEstUneModification)
+{
+  NouvellesDonnees(dateLocale);
+  Offrir("1.2.0", dateLocale);
+  EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false),
+            FinMiseAJour::NouvelleVersionAnnoncee);
+  EXPECT_TRUE(vue.questions.empty()) << "the shipped files, a line end apart";
+
+  fs::remove(dossier / "tarifs-installes.sha256");
+  std::string modifie = lireFichier(dossier / "lverte.txt");
+  modifie.replace(modifie.find("\t1,52\t"), 6, "\t1,60\t");
+  dossier.ecrire("lverte.txt", modifie);
+  NouvellesDonnees(dateLocale);
+  Offrir("1.2.0", dateLocale);
+  vue = VueEnregistree();
+  EXPECT_EQ(Lancer(MotDePasse, std::chrono::seconds(30), false),
+            FinMiseAJour::TarifsModifiesGardes);
+  ASSERT_EQ(vue.questions.size(), 1u);
+  EXPECT_TRUE(vue.questions[0].memeDate);
+  EXPECT_EQ(vue.questions[0].fichiers, std::vector<std::string>{"lverte.txt"});
+  EXPECT_EQ(lireFichier(dossier / "lverte.txt"), modifie);
+  EXPECT_NE(QuestionTarifsModifies(vue.questions[0]).find("pour la même date"), std::string::npos);
 }
 
 // Three files served, then the server fails: the date stays, so the next run fetches them all.

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "solver/Lot.h"
+
+#include <algorithm>
+
+#include "base/Nombres.h"
+
+namespace oblitrix {
+
+std::string LigneLot::description() const
+{
+  std::string texte = envoi.format + ' ' + envoi.destination + ' ' + envoi.service;
+  return texte + ' ' + TexteDecimal(envoi.poids) + " g à " + FormatDeuxDecimales(envoi.prix) + " €";
+}
+
+void Lot::changerNombre(std::size_t i, int nombre)
+{
+  if (i < lignes_.size()) {
+    lignes_[i].nombre = std::clamp(nombre, 1, NombreMaximum);
+  }
+}
+
+void Lot::retirer(std::size_t i)
+{
+  if (i < lignes_.size()) {
+    lignes_.erase(lignes_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+long long Lot::nombreEnveloppes() const
+{
+  long long total = 0;
+  for (const LigneLot& l : lignes_) {
+    total += l.nombre;
+  }
+  return total;
+}
+
+std::string TexteEnveloppes(long long nombre)
+{
+  return std::to_string(nombre) + (nombre == 1 ? " enveloppe" : " enveloppes");
+}
+
+} // namespace oblitrix
