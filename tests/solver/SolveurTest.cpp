@@ -321,8 +321,8 @@ TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
 
 // The exact search keeps its answers between two keys of the weight, for the stock as it was:
 // once the stock has changed (a row emptied, a permanent-validity stamp revalued as the stock is
-// read again under new tariffs), the same price is searched again, and a price met again after
-// other weights is answered the same.
+// read again under new tariffs, a row marked to keep or no longer), the same price is searched
+// again, and a price met again after other weights is answered the same.
 TEST_F(SolveurTest, LaRechercheExhaustiveSuitLeStockDUneToucheALAutre)
 {
   remplirStock({{"1,40", "", "1", ""}, {"0,70", "", "4", "20g vert"}, {"0,10", "", "9", ""}});
@@ -345,6 +345,17 @@ TEST_F(SolveurTest, LaRechercheExhaustiveSuitLeStockDUneToucheALAutre)
   affranchissement.ChangerPoids("20");
   EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
   EXPECT_EQ(zone().Libelsoluce[1].texte, "1,50");
+
+  // The first row back, marked to keep: the search does not offer it.
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "1");
+  stock.marquerAGarder(1, true);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  stock.marquerAGarder(1, false);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
 }
 
 // When the row the search used has been emptied or changed since, the stamps come from the
