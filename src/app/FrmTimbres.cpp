@@ -159,7 +159,7 @@ void FrmTimbres::construireOnglets()
                    QStringLiteral("  Stock de Timbres"));
   onglets_->addTab(pageTarifs_, Images::icone(QStringLiteral(":/images/onglet-tarifs.png")),
                    QStringLiteral("  Tarifs"));
-  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/A propos de..."));
+  onglets_->addTab(pageAPropos_, QStringLiteral("Mise à jour/À propos de..."));
   onglets_->setCurrentIndex(0);
 
   connect(onglets_, &QTabWidget::currentChanged, this, &FrmTimbres::changementOnglet);
@@ -195,6 +195,12 @@ QWidget* FrmTimbres::construireOngletTarifs(QWidget* page)
   ongletTarifs_ = new OngletTarifs(tarifs(), destinations(),
                                    QString::fromStdString(dossierDonnees_.string()), page);
   ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
+  // A saved zone counts at once: the chosen destination follows its new codes.
+  ongletTarifs_->definirSuiviDestinations([this](const Destinations& avant) {
+    affranchissement().DestinationsModifiees(avant);
+    ongletAffranchissement_->remplirListes();
+    ongletAffranchissement_->rafraichir();
+  });
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this,
           &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
@@ -706,6 +712,7 @@ void FrmTimbres::ImprimersolutionClick()
   ImpressionQt::Imprimersolution(
       this, [this] { son_->SonBouton(); }, solveur_->detail(),
       prix != nullptr ? prix->text() : texte(affranchissement_->Prix()),
+      DecrireSolution(*affranchissement_, *solveur_),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 

@@ -77,17 +77,6 @@ public:
   PointeurOccupe& operator=(const PointeurOccupe&) = delete;
 };
 
-std::vector<double> Completer(std::vector<double> largeurs, const std::vector<double>& usuelles)
-{
-  if (largeurs.size() > usuelles.size()) {
-    largeurs.resize(usuelles.size());
-  }
-  for (std::size_t c = largeurs.size(); c < usuelles.size(); ++c) {
-    largeurs.push_back(usuelles[c]);
-  }
-  return largeurs;
-}
-
 } // namespace
 
 ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBouton& son,
@@ -158,7 +147,7 @@ ImpressionQt::Issue ImpressionQt::ImprimerStock(QWidget* parent, const SonBouton
   const DemandeImpression demande = DemandeImpressionStock(std::chrono::year_month_day{
       std::chrono::year{jour.year()}, std::chrono::month{static_cast<unsigned>(jour.month())},
       std::chrono::day{static_cast<unsigned>(jour.day())}});
-  const TableauImprimable tableau = TableauDuStock(stock, std::move(largeurs));
+  const TableauImprimable tableau = oblitrix::TableauDuStock(stock, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,
@@ -181,10 +170,11 @@ ImpressionQt::ImprimerDiminutions(QWidget* parent, const SonBouton& son,
 ImpressionQt::Issue ImpressionQt::Imprimersolution(QWidget* parent, const SonBouton& son,
                                                    const DetailSoluce& detail,
                                                    const QString& textePrix,
+                                                   const DescriptionSolution& description,
                                                    std::vector<double> largeurs)
 {
   const DemandeImpression demande = DemandeImpressionSolution(textePrix.toStdString());
-  const TableauImprimable tableau = TableauDuDetail(detail, std::move(largeurs));
+  const TableauImprimable tableau = TableauDeLaSolution(detail, description, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,
@@ -197,64 +187,12 @@ ImpressionQt::Issue ImpressionQt::ImprimerTarif(QWidget* parent, const SonBouton
                                                 std::vector<double> largeurs)
 {
   const DemandeImpression demande = DemandeImpressionTarif(ongletTarifs, dateTarif.toStdString());
-  const TableauImprimable imprimable = TableauDesTarifs(tableau, ongletTarifs, std::move(largeurs));
+  const TableauImprimable imprimable =
+      oblitrix::TableauDesTarifs(tableau, ongletTarifs, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), imprimable,
                          static_cast<std::int32_t>(imprimable.nombreLignes()) - 1);
-}
-
-TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock,
-                                               std::vector<double> largeurs)
-{
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), {900, 900, 900, 1800, 0});
-  for (int r = 0; r <= StockTimbres::NombreLignes; ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      ligne.push_back(stock.cellule(r, c));
-    }
-    ligne.emplace_back();
-    tableau.lignes.push_back(std::move(ligne));
-  }
-  return tableau;
-}
-
-TableauImprimable ImpressionQt::TableauDuDetail(const DetailSoluce& detail,
-                                                std::vector<double> largeurs)
-{
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), {700, 700, 700, 800, 0});
-  for (int r = 0; r < detail.nombreLignes(); ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < DetailSoluce::NombreColonnes; ++c) {
-      ligne.push_back(detail.cellule(r, c));
-    }
-    ligne.emplace_back();
-    tableau.lignes.push_back(std::move(ligne));
-  }
-  return tableau;
-}
-
-TableauImprimable ImpressionQt::TableauDesTarifs(const TableauTarifs& tarifs, int ongletTarifs,
-                                                 std::vector<double> largeurs)
-{
-  // The destination grid shows its name column 2000 twips wide; other columns keep the grids'
-  // usual width.
-  std::vector<double> usuelles(static_cast<std::size_t>(std::max(0, tarifs.colonnes())), 1000.0);
-  if (ongletTarifs == 5 && !usuelles.empty()) {
-    usuelles[0] = 2000;
-  }
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), usuelles);
-  for (int r = 0; r < tarifs.lignes(); ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < tarifs.colonnes(); ++c) {
-      ligne.push_back(tarifs.cellule(r, c));
-    }
-    tableau.lignes.push_back(std::move(ligne));
-  }
-  return tableau;
 }
 
 void ImpressionQt::utiliserEmplacementsModule(QStringList emplacements)

@@ -20,8 +20,8 @@ public:
 
   // True when the system has a default printer.
   virtual bool imprimantePresente() const = 0;
-  // Prints rows 0 to derniere of the table under the title on the default printer, one job per
-  // page. A printer that is missing or refuses a page comes back with the reason.
+  // Prints rows 0 to derniere of the table under the title on the default printer, as one
+  // job. A printer that is missing or refuses a page comes back with the reason.
   virtual Statut imprimer(const TableauImprimable& tableau, const QString& titre,
                           std::int32_t derniere) = 0;
   // Writes the same report as one A4 PDF file at chemin.

@@ -224,10 +224,9 @@ void OngletAffranchissement::construireEnvoi()
   placement_->placer(frameEnvoi_, 6660, 420, 2595, 2595);
 
   groupeEnvoi_ = new QButtonGroup(this);
-  const std::array<QString, 4> legendes{QStringLiteral("Rapide"), QStringLiteral("Economique"),
-                                        QStringLiteral("Verte"), QStringLiteral("Suivie")};
   for (int i = 0; i < 4; ++i) {
-    auto* option = new QRadioButton(legendes[i], frameEnvoi_);
+    auto* option =
+        new QRadioButton(texte(affranchissement_.LegendeEnvoi(static_cast<Envoi>(i))), frameEnvoi_);
     option->setObjectName(QStringLiteral("OptionEnvoi%1").arg(i));
     option->move(12, 28 + i * 36);
     option->adjustSize();
@@ -240,7 +239,7 @@ void OngletAffranchissement::construireEnvoi()
   image(frameEnvoi_, QStringLiteral("Image8"), QStringLiteral(":/images/rapide.png"),
         QStringLiteral("Rapide"), 8, QRect(128, 22, 32, 32));
   image(frameEnvoi_, QStringLiteral("Image7"), QStringLiteral(":/images/economique.png"),
-        QStringLiteral("Economique"), 7, QRect(128, 58, 32, 32));
+        texte(affranchissement_.LegendeEnvoi(Envoi::Economique)), 7, QRect(128, 58, 32, 32));
   image11_ = image(frameEnvoi_, QStringLiteral("Image11"), QStringLiteral(":/images/verte.png"),
                    QStringLiteral("Verte"), 11, QRect(128, 94, 32, 32));
   image12_ = image(frameEnvoi_, QStringLiteral("Image12"), QStringLiteral(":/images/livre.png"),
@@ -439,12 +438,14 @@ void OngletAffranchissement::construireSolutions()
   connect(commandeResultat_, &QPushButton::clicked, this, [this] {
     const StockTimbres avant = solveur_.stock();
     evenement([this] {
-      solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
-        return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
-                                      texte(std::string(question)),
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) == QMessageBox::Yes;
-      });
+      // A refusal has been shown in its own message box.
+      (void)solveur_.CommandeResultatClick(
+          [this](std::string_view question, std::string_view titre) {
+            return BoiteMessage::afficher(window(), QMessageBox::Question,
+                                          texte(std::string(titre)), texte(std::string(question)),
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::Yes) == QMessageBox::Yes;
+          });
     });
     if (suiteDiminution_ && stockChange(avant, solveur_.stock())) {
       suiteDiminution_(avant);

@@ -69,6 +69,7 @@ struct OngletStock::Widgets
   QLabel* totalFrancs = nullptr;
   QPushButton* imprimer = nullptr;
   bool enMiseAJour = false;
+  int refusMontre = 0; // the last refused cell shown in a message box
 };
 
 OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent)
@@ -89,12 +90,7 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   titre->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   place.placer(titre, 120, 480, 2655, 915);
 
-  auto* aide = new QLabel(
-      QStringLiteral(
-          "Pour les timbres à validité permanante, n'utilisez pas la colonne des valeurs "
-          "mais la liste déroulante de la quatrième colonne. La valeur sera "
-          "automatiqument renseignée, et évoluera en cas de modifications des tarifs."),
-      this);
+  auto* aide = new QLabel(texteQt(std::string(EditeurStock::TexteAide)), this);
   aide->setObjectName(QStringLiteral("Label25"));
   aide->setWordWrap(true);
   aide->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -305,6 +301,11 @@ void OngletStock::apresCommit(bool commis, bool donnerFocus)
     BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Calcul d'oblitrix"),
                            texteQt(message));
   }
+  if (const auto& refus = editeur_->refus(); refus && refus->numero != w_->refusMontre) {
+    w_->refusMontre = refus->numero;
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
+                           texteQt(refus->message));
+  }
   emit stockModifie();
 }
 
@@ -453,6 +454,11 @@ bool OngletStock::eventFilter(QObject* objet, QEvent* evenement)
   } else if (objet == w_->txtDataEntry && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
     QLineEdit* champ = w_->txtDataEntry;
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
     editeur_->ChangerTexte(champ->text().toStdString());
     std::optional<Fleche> fleche;
     switch (touche->key()) {

@@ -96,6 +96,7 @@ struct OngletTarifs::Widgets
   std::array<QTableWidget*, NombreGrillesTarifs> grilles{};
   QLineEdit* txtDataEntry2 = nullptr;
   bool enMiseAJour = false;
+  int refusMontre = 0; // the last refused cell shown in a message box
 
   // Below the date: tariffs out of date with the update command, a prepared set that waits.
   QLabel* avertissement = nullptr;
@@ -298,6 +299,11 @@ Statut OngletTarifs::SauverLesTarifs()
 void OngletTarifs::definirEnregistrement(std::function<Statut()> enregistrer)
 {
   editeur_->definirEnregistrement(std::move(enregistrer));
+}
+
+void OngletTarifs::definirSuiviDestinations(std::function<void(const Destinations&)> suivre)
+{
+  editeur_->definirSuiviDestinations(std::move(suivre));
 }
 
 Statut OngletTarifs::QuestionFermeture()
@@ -547,6 +553,11 @@ void OngletTarifs::afficher(bool donnerFocus)
     }
   }
   w_->enMiseAJour = false;
+  if (const auto& refus = editeur_->refus(); refus && refus->numero != w_->refusMontre) {
+    w_->refusMontre = refus->numero;
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Zones de destination"),
+                           texteQt(refus->message));
+  }
 }
 
 void OngletTarifs::placerEditeur()
@@ -598,6 +609,11 @@ bool OngletTarifs::eventFilter(QObject* objet, QEvent* evenement)
     }
   } else if (objet == w_->txtDataEntry2 && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
     synchroniserChamp();
     ToucheEditeur fleche = ToucheEditeur::Autre;
     switch (touche->key()) {

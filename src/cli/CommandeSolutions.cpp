@@ -99,9 +99,6 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    if (const std::optional<std::string> avis = options_.AvisPoids()) {
-      contexte.erreurs << *avis << '\n';
-    }
 
     a.ClicLancer();
     if (plateforme.focus == "ComboDomTom") {
@@ -117,34 +114,50 @@ public:
       contexte.erreurs << solveur.AvisRepliGlouton() << '\n';
     }
 
+    // What is shown is the search as it was asked: the decrement computes the solutions again
+    // from the stock it leaves.
+    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone()};
+    std::string etat;
     if (diminuer_) {
       if (!solveur.liste().contientSolution()) {
         contexte.erreurs << "Aucune solution : le stock est inchangé.\n";
       } else {
         // The command line answers Yes to the question.
         const StockTimbres avant = *stock;
-        solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+        if (!solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; })
+                 .ok()) {
+          return SortieRefus; // the refusal, naming what is missing, went to standard error
+        }
         if (const int statut = EnregistrerStock(
                 contexte, *dossier,
                 OperationStock{NatureJournal::Diminution, DescriptionEnvoi(a), &avant, 0});
             statut != SortieSucces) {
           return statut;
         }
+        etat = solveur.MessageEtat();
       }
     }
     AvertirTarifsAnciens(contexte, *dossier);
-    afficher(a, solveur, *stock, contexte, *dossier, contexte.sortie);
+    afficher(a, affiche, etat, *stock, contexte, *dossier, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                const Contexte& contexte, const DossierOuvert& dossier, std::ostream& sortie) const
+  struct Affiche
   {
-    const ZoneSolution& zone = a.zone();
+    ListeSoluces liste;
+    DetailSoluce detail;
+    ZoneSolution zone;
+  };
+
+  void afficher(const Affranchissement& a, const Affiche& affiche, const std::string& etat,
+                const StockTimbres& stock, const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
+  {
+    const ZoneSolution& zone = affiche.zone;
     const bool recherche = zone.GrilleResultatVisible;
-    const ListeSoluces& liste = solveur.liste();
-    const DetailSoluce& detail = solveur.detail();
+    const ListeSoluces& liste = affiche.liste;
+    const DetailSoluce& detail = affiche.detail;
     const std::string perte = zone.Libelsoluce[3].visible ? zone.Libelsoluce[3].texte : "";
 
     if (json_) {
@@ -199,6 +212,7 @@ private:
       }
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
+        objet["etat"] = etat;
         objet["total_euros"] = stock.TotalEuros();
         objet["total_euros_num"] = NombreDuTexte(stock.TotalEuros());
         objet["total_francs"] = stock.TotalFrancs();
@@ -229,6 +243,9 @@ private:
       if (!perte.empty()) {
         sortie << zone.Libelsoluce[2].texte << ' ' << perte << '\n';
       }
+    }
+    if (!etat.empty()) {
+      sortie << etat << ".\n";
     }
     if (diminuer_) {
       sortie << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()

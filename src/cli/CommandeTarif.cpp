@@ -40,9 +40,6 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    if (const std::optional<std::string> avis = options_.AvisPoids()) {
-      contexte.erreurs << *avis << '\n';
-    }
     AvertirTarifsAnciens(contexte, *dossier);
     afficher(a, contexte, *dossier, contexte.sortie);
     return SortieSucces;

@@ -16,13 +16,7 @@ std::string montantAffiche(const std::string& montant)
 
 std::string timbre(const LigneJournal& l)
 {
-  if (!l.libelle.empty()) {
-    return l.libelle;
-  }
-  if (!l.euros.empty()) {
-    return montantAffiche(l.euros) + " €";
-  }
-  return montantAffiche(l.francs) + " F";
+  return TexteTimbre(l.euros, l.francs, l.libelle);
 }
 
 // Amount cells to the cent, an empty cell matching only an empty cell.
@@ -42,6 +36,18 @@ long long quantite(const StockTimbres& stock, int ligne)
 }
 
 } // namespace
+
+std::string TexteTimbre(const std::string& euros, const std::string& francs,
+                        const std::string& libelle)
+{
+  if (!libelle.empty()) {
+    return libelle;
+  }
+  if (!euros.empty()) {
+    return montantAffiche(euros) + " €";
+  }
+  return montantAffiche(francs) + " F";
+}
 
 std::string TexteTimbres(const EnregistrementJournal& e)
 {

@@ -14,6 +14,10 @@ class StockTimbres;
 inline constexpr const char* TitreAnnulation = "Gestion du stock de timbres";
 inline constexpr const char* AucuneDiminution = "Aucune diminution du stock à annuler.";
 
+// One stamp as the texts name it: its permanent-validity label, else "1,00 €" or "3,00 F".
+std::string TexteTimbre(const std::string& euros, const std::string& francs,
+                        const std::string& libelle);
+
 // "2 × 1,00 €, 3 × 0,20 €, 1 × 20g prioritaire": the stamps of the rows, taken or put back.
 std::string TexteTimbres(const EnregistrementJournal& enregistrement);
 

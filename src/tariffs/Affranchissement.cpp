@@ -171,6 +171,40 @@ void Affranchissement::DestinationsRelues()
   objet_.indexInternational = -1;
 }
 
+void Affranchissement::DestinationsModifiees(const Destinations& avant)
+{
+  const auto indexDuNom = [](const std::vector<Destination>& liste, const std::string& nom) {
+    const auto it = std::find_if(liste.begin(), liste.end(),
+                                 [&nom](const Destination& d) { return d.Nom == nom; });
+    return it == liste.end() ? -1 : static_cast<int>(it - liste.begin());
+  };
+  const Destination domTom = Destinations::Choisie(avant.ComboDomTom, objet_.indexDomTom);
+  const Destination international =
+      Destinations::Choisie(avant.ComboInternational, objet_.indexInternational);
+  objet_.indexDomTom =
+      objet_.indexDomTom < 0 ? -1 : indexDuNom(destinations_.ComboDomTom, domTom.Nom);
+  objet_.indexInternational = objet_.indexInternational < 0
+                                  ? -1
+                                  : indexDuNom(destinations_.ComboInternational, international.Nom);
+  // The destination being priced has changed family with its parcel code: it is followed there
+  // (choosing the family computes the price).
+  if (objet_.pays == Pays::OutreMer && objet_.indexDomTom < 0 && !domTom.Nom.empty()) {
+    if (const int i = indexDuNom(destinations_.ComboInternational, domTom.Nom); i >= 0) {
+      objet_.indexInternational = i;
+      ClicPays(Pays::International);
+      return;
+    }
+  } else if (objet_.pays == Pays::International && objet_.indexInternational < 0 &&
+             !international.Nom.empty()) {
+    if (const int i = indexDuNom(destinations_.ComboDomTom, international.Nom); i >= 0) {
+      objet_.indexDomTom = i;
+      ClicPays(Pays::OutreMer);
+      return;
+    }
+  }
+  CalculerLeTarif();
+}
+
 bool Affranchissement::EnvoiPropose(Envoi envoi) const
 {
   switch (envoi) {
@@ -183,6 +217,21 @@ bool Affranchissement::EnvoiPropose(Envoi envoi) const
     break;
   }
   return true;
+}
+
+std::string Affranchissement::LegendeEnvoi(Envoi envoi) const
+{
+  switch (envoi) {
+  case Envoi::Economique:
+    return "Économique";
+  case Envoi::Option2:
+    return legendeOption2_;
+  case Envoi::Suivie:
+    return "Suivie";
+  case Envoi::Rapide:
+    break;
+  }
+  return "Rapide";
 }
 
 Destination Affranchissement::DestinationChoisie() const
@@ -267,6 +316,13 @@ void Affranchissement::prixImpossible(std::string message)
   zone_.Label15 = std::move(message);
   zone_.CommandeResultatVisible = false;
   zone_.ImprimersolutionVisible = false;
+}
+
+void Affranchissement::sansPoids()
+{
+  // No price rather than the price of a weight the user did not write.
+  prixImpossible(poidsLu_.message);
+  prix_.clear();
 }
 
 void Affranchissement::lancerAutomatiquement()
@@ -356,6 +412,7 @@ int Affranchissement::colonneDuService() const
 void Affranchissement::CalculerLeTarif()
 {
   poidsCalcule_ = objet_.poids;
+  poidsLu_ = PoidsSaisi::Lire(objet_.poids);
   if (solveur_.ViderSolutions) {
     solveur_.ViderSolutions();
   }
@@ -370,6 +427,12 @@ void Affranchissement::CalculerLeTarif()
                                          ? "Affranchissement rapide impossible"
                                          : "Affranchissement économique impossible";
 
+  if (!poidsLu_.lu()) {
+    sansPoids();
+    lancerAutomatiquement();
+    return;
+  }
+
   const int derniere = t.derniereTranche();
   // Column 0, a column the table does not have, or a table without brackets: no price.
   if (colonneCalculee_ <= 0 || colonneCalculee_ >= t.colonnes() || derniere < 1) {
@@ -378,7 +441,7 @@ void Affranchissement::CalculerLeTarif()
     return;
   }
 
-  const double w = ValeurNumerique(objet_.poids);
+  const double w = poidsLu_.grammes;
   if (w > t.limitePoids(derniere)) {
     prixImpossible(messageService);
     lancerAutomatiquement();

@@ -4,6 +4,7 @@
 #include "tariffs/Destinations.h"
 #include "tariffs/ObjetPostal.h"
 #include "tariffs/Plateforme.h"
+#include "tariffs/PoidsSaisi.h"
 #include "tariffs/Tarifs.h"
 
 #include <array>
@@ -84,6 +85,10 @@ public:
   void ClicLancer();
   // The destination lists were read again: no destination is chosen any more.
   void DestinationsRelues();
+  // The destination lists were built again from an edited table (avant: the lists before): the
+  // destination chosen stays chosen by its name, in the family its codes now give, and the
+  // price is computed again with its new codes.
+  void DestinationsModifiees(const Destinations& avant);
 
   // --- the computation ---
   void CalculerLeTarif();
@@ -95,11 +100,20 @@ public:
   bool FrameRecommandeVisible() const { return frameRecommande_; }
   bool Option2Visible() const { return option2Visible_; }
   const std::string& LegendeOption2() const { return legendeOption2_; } // "Verte" or "Livre"
+  // The caption of a service's option (and tool tip of its picture): "Rapide", "Économique",
+  // option 2's of the moment, "Suivie".
+  std::string LegendeEnvoi(Envoi envoi) const;
   bool Image11Visible() const { return image11_; }
   bool Image12Visible() const { return image12_; }
   bool SuivieVisible() const { return suivie_; } // option 3 and Image13
   const std::array<ChoixNiveau, 5>& ChoixR() const { return tarifs_.ChoixR; }
+  // The price with two decimals, "Inconnu" when no postage exists, empty while the weight
+  // field holds no weight.
   const std::string& Prix() const { return prix_; }
+  // The weight field as read at the last computation: its grams, or why it is no weight (the
+  // field is then marked and the message shown; Vide is not a fault, only no price yet).
+  const PoidsSaisi& poidsLu() const { return poidsLu_; }
+  bool PoidsRefuse() const { return poidsLu_.etat == PoidsSaisi::Etat::Refuse; }
   const ZoneSolution& zone() const { return zone_; }
   ZoneSolution& zone() { return zone_; } // the solver writes its part
   // Whether the window offers this service now (option 2 and Suivie only for letters).
@@ -123,6 +137,7 @@ private:
   NomTableau tableauDuService() const;
   int colonneDuService() const;
   void prixImpossible(std::string message);
+  void sansPoids();
   void lancerAutomatiquement();
 
   const Tarifs& tarifs_;
@@ -141,6 +156,7 @@ private:
   bool suivie_ = true;
   std::string prix_;
   std::string poidsCalcule_; // the weight text of the last computation
+  PoidsSaisi poidsLu_ = PoidsSaisi::Lire("20");
   ZoneSolution zone_;
   NomTableau tableauCalcule_ = NomTableau::GrilleLettreR;
   int colonneCalculee_ = 0;

@@ -41,6 +41,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace oblitrix {
 namespace {
@@ -96,7 +98,7 @@ TEST_F(FenetreTest, PremierDemarrageCentreSurLAffranchissementAvecLaLettreTarife
   EXPECT_FALSE(fenetre->timer1()->isActive());
 
   const QStringList onglets{"  Affranchissement", "  Stock de Timbres", "  Tarifs",
-                            "Mise à jour/A propos de..."};
+                            "Mise à jour/À propos de..."};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(fenetre->onglets()->tabText(i), onglets[i]);
   }
@@ -462,19 +464,29 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
   cliquer("CommandeRésultat");
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces()[0].titre, "Gestion du stock de timbres");
+  // The question names the stamps of the detail shown.
+  QString timbres;
+  for (int d = 0; d < detail()->nombreLignes(); ++d) {
+    timbres += (d == 0 ? "" : ", ") + detail()->texte(d, 2) + " × " + detail()->texte(d, 0) + " €";
+  }
   EXPECT_EQ(BoiteMessage::traces()[0].texte,
-            "Diminuer le stock de timbres des quantités calculées pour cette solution ?");
+            "Diminuer le stock de timbres des quantités calculées pour cette solution : " +
+                timbres + " ?");
   EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
   for (int l = 1; l <= 3; ++l) {
     EXPECT_EQ(fenetre->stock().ligne(l), avant.ligne(l));
   }
 
+  // The detail as it was: the decrement shows the solutions of the stock left after it.
+  std::vector<std::pair<double, int>> pris;
+  for (int d = 0; d < detail()->nombreLignes(); ++d) {
+    pris.emplace_back(ValeurNumerique(detail()->texte(d, 0).toStdString()),
+                      detail()->texte(d, 2).toInt());
+  }
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   cliquer("CommandeRésultat");
   double retire = 0;
-  for (int d = 0; d < detail()->nombreLignes(); ++d) {
-    const double euros = ValeurNumerique(detail()->texte(d, 0).toStdString());
-    const int nombre = detail()->texte(d, 2).toInt();
+  for (const auto& [euros, nombre] : pris) {
     retire += euros * nombre;
     for (int l = 1; l <= 3; ++l) {
       if (ValeurNumerique(avant.cellule(l, 0)) == euros) {

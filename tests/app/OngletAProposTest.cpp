@@ -127,7 +127,7 @@ TEST(PlacementOnglet, LesControlesSontOuLaMiseEnPageLesPlaceQuelQueSoitLOnglet)
   onglets.resize(627, 466);
   onglets.addTab(new QWidget, QStringLiteral("  Affranchissement"));
   auto* page = new OngletAPropos(QStringLiteral("1.1.4"), QStringLiteral("http://exemple.fr"));
-  onglets.addTab(page, QStringLiteral("Mise à jour/A propos de..."));
+  onglets.addTab(page, QStringLiteral("Mise à jour/À propos de..."));
   onglets.setCurrentWidget(page);
   onglets.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&onglets));

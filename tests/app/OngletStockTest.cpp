@@ -102,11 +102,12 @@ TEST_F(OngletStockTest, LeChampNeGardeQueLesCaracteresDUneCelluleDeTimbre)
   const Cas cas[] = {
       {0, "1,2 5", "1,25", "1,25"}, // the comma kept, the blank discarded
       {0, "1,5", "1,5", "1,50"},
-      {0, "abc", "abc", ""},  // no number: emptied
-      {2, "2.7", "2.7", "2"}, // quantities rounded down
-      {2, "-1", "-1", "-1"},
+      {0, "abc", "abc", ""}, // no amount: refused, the cell as it was
+      {2, "2.7", "2.7", ""}, // no whole number of stamps: refused
+      {2, "-1", "-1", ""},   // refused
+      {2, "12", "12", "12"},
       {2, "0", "0", ""},
-      {0, "12345678901234", "1234567890", "1234567890,00"}, // at most 10 characters
+      {0, "12345678901234", "1234567890", ""}, // at most 10 characters, then refused
   };
   int ligne = 10;
   for (const Cas& c : cas) {
@@ -133,10 +134,12 @@ TEST_F(OngletStockTest, TaperSurLaGrilleOuvreLeChampAvecCeCaractere)
   ASSERT_TRUE(texte->isVisible());
   EXPECT_TRUE(liste->isHidden());
   EXPECT_EQ(texte->text(), "7");
-  QTest::keyClicks(texte, "5");
+  QTest::keyClick(texte, Qt::Key_Backspace);
+  QTest::keyClicks(texte, "250");
   QTest::keyClick(texte, Qt::Key_Return);
   ATTENDRE_VRAI(texte->isHidden());
-  EXPECT_EQ(cellule(5, 3), "75");
+  // The beginning of one label alone is completed to it.
+  EXPECT_EQ(cellule(5, 3), "250g prioritaire");
 }
 
 TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)

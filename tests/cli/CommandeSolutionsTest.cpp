@@ -117,7 +117,9 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
   const Execution e = executer("solutions --poids 250 --diminuer");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.sortie.find("1,00\t\t2\t\n0,20\t\t3\t\n"), std::string::npos) << e.sortie;
-  EXPECT_TRUE(e.sortie.ends_with("Valeur du stock : 4,40 € / 28,86 F\n")) << e.sortie;
+  EXPECT_TRUE(e.sortie.ends_with("5 timbres retirés du stock.\n"
+                                 "Valeur du stock : 4,40 € / 28,86 F\n"))
+      << e.sortie;
   // Saved as the window saves it at closing: packed, with points.
   EXPECT_EQ(lireFichier(dossier / "timbres.txt"), "1.00\r\n\r\n3\r\n\r\n0.20\r\n\r\n7\r\n\r\n");
 
@@ -129,6 +131,20 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
        "qtte": 7, "vp": "", "a_garder": false}],
     "total_euros": "4,40", "total_euros_num": 4.4, "total_francs": "28,86",
     "total_francs_num": 28.86})"));
+
+  // In JSON: the detail of the solution taken, what was done, and the stock left.
+  const nlohmann::json d =
+      nlohmann::json::parse(executer("solutions --poids 250 --diminuer --json").sortie);
+  ASSERT_EQ(d["detail"].size(), 2u);
+  EXPECT_EQ(d["detail"][0]["qtte"], 2);
+  EXPECT_EQ(d["detail"][1]["qtte"], 3);
+  EXPECT_EQ(d["etat"], "5 timbres retirés du stock");
+  EXPECT_EQ(d["total_euros"], "1,80");
+  // What is left pays no more: nothing is taken.
+  const Execution rien = executer("solutions --poids 250 --diminuer");
+  EXPECT_EQ(rien.code, 0);
+  EXPECT_EQ(rien.erreurs, "Aucune solution : le stock est inchangé.\n");
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), "1.00\r\n\r\n1\r\n\r\n0.20\r\n\r\n4\r\n\r\n");
 }
 
 TEST_F(CommandeSolutionsTest, DiminuerSansSolutionNeTouchePasAuFichier)

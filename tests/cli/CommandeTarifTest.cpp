@@ -232,22 +232,25 @@ TEST(TarifJson, NombresEcritsSansLaLocale)
 struct CasPoidsLu
 {
   const char* nom;
-  std::string poids;   // as typed
-  std::string commeLu; // the plain number it is read as
-  std::string avis;    // standard error, whole
+  std::vector<std::string> options; // the item, before --poids
+  std::string poids;                // as typed
+  std::string commeLu;              // the plain grams it is read as
 };
 
 class PoidsLu : public ::testing::TestWithParam<CasPoidsLu>
 {
 };
 
-// A weight read in a way a user may not expect is said on standard error; the result (text or
-// JSON) is the one of the number read, as the window computes it.
-TEST_P(PoidsLu, DitCommentLePoidsEstLu)
+// A weight written with its unit or its thousands gives the price of those grams, text and
+// JSON alike, as the plain number would, and nothing on standard error.
+TEST_P(PoidsLu, DonneLePrixDesGrammesEcrits)
 {
   for (const bool json : {false, true}) {
-    std::vector<std::string> tape{"tarif", "--poids", GetParam().poids};
-    std::vector<std::string> lu{"tarif", "--poids", GetParam().commeLu};
+    std::vector<std::string> tape{"tarif"};
+    tape.insert(tape.end(), GetParam().options.begin(), GetParam().options.end());
+    std::vector<std::string> lu = tape;
+    tape.insert(tape.end(), {"--poids", GetParam().poids});
+    lu.insert(lu.end(), {"--poids", GetParam().commeLu});
     if (json) {
       tape.push_back("--json");
       lu.push_back("--json");
@@ -255,32 +258,69 @@ TEST_P(PoidsLu, DitCommentLePoidsEstLu)
     const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(tape));
     const ExecutionCli attendu = executerEnProcessus(surLesTarifsDEssai(lu));
     EXPECT_EQ(r.statut, 0) << r.erreurs;
-    EXPECT_EQ(r.erreurs, GetParam().avis);
+    EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(attendu.erreurs, "");
     EXPECT_EQ(r.sortie, attendu.sortie);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, PoidsLu,
-    ::testing::Values(
-        CasPoidsLu{"Entier", "100", "100", ""}, CasPoidsLu{"Virgule", "20,5", "20,5", ""},
-        CasPoidsLu{"Point", "20.5", "20.5", ""}, CasPoidsLu{"BlancsAutour", " 100 ", "100", ""},
-        CasPoidsLu{"Exposant", "1e3", "13",
-                   "Poids lu : 13 g (« 1e3 » : les lettres « e » sont ignorées).\n"},
-        CasPoidsLu{"Kilogrammes", "2 kg", "2",
-                   "Poids lu : 2 g (« 2 kg » : les espaces sont ignorés ; la suite « kg » est "
-                   "ignorée).\n"},
-        CasPoidsLu{"Unite", "250g", "250",
-                   "Poids lu : 250 g (« 250g » : la suite « g » est ignorée).\n"},
-        CasPoidsLu{"Milliers", "1 000", "1000",
-                   "Poids lu : 1000 g (« 1 000 » : les espaces sont ignorés).\n"},
-        CasPoidsLu{"ChiffresPleineChasse", "\xef\xbc\x92\xef\xbc\x90", "0",
-                   "Poids lu : 0 g (« \xef\xbc\x92\xef\xbc\x90 » : aucun chiffre de 0 à 9, le "
-                   "poids est nul).\n"},
-        CasPoidsLu{"DeuxVirgules", "1,5,5", "1,5",
-                   "Poids lu : 1,5 g (« 1,5,5 » : la suite « ,5 » est ignorée).\n"}),
-    [](const ::testing::TestParamInfo<CasPoidsLu>& info) { return std::string(info.param.nom); });
+const std::vector<std::string> colis{"--format", "colis"};
+
+INSTANTIATE_TEST_SUITE_P(Cas, PoidsLu,
+                         ::testing::Values(CasPoidsLu{"Entier", {}, "100", "100"},
+                                           CasPoidsLu{"Virgule", {}, "20,5", "20.5"},
+                                           CasPoidsLu{"BlancsAutour", {}, " 100 ", "100"},
+                                           CasPoidsLu{"Grammes", {}, "250g", "250"},
+                                           CasPoidsLu{"Kilo", colis, "1 kg", "1000"},
+                                           CasPoidsLu{"KiloEtDemi", colis, "1,5 kg", "1500"},
+                                           CasPoidsLu{"Milliers", colis, "1 500 g", "1500"}),
+                         [](const ::testing::TestParamInfo<CasPoidsLu>& info) {
+                           return std::string(info.param.nom);
+                         });
+
+// The parcel of 1 kg costs the 1000 g price, not the 1 g one a prefix would give.
+TEST(PoidsEcrit, UnKiloDeColisAuPrixDeMilleGrammes)
+{
+  const ExecutionCli kilo =
+      executerEnProcessus(surLesTarifsDEssai({"tarif", "--format", "colis", "--poids", "1 kg"}));
+  const ExecutionCli un =
+      executerEnProcessus(surLesTarifsDEssai({"tarif", "--format", "colis", "--poids", "1"}));
+  ASSERT_EQ(kilo.statut, 0) << kilo.erreurs;
+  EXPECT_NE(kilo.sortie, un.sortie);
+  EXPECT_NE(kilo.sortie.find("Poids maximum possible : 1000 grammes"), std::string::npos)
+      << kilo.sortie;
+}
+
+// What is no weight stops the command with status 2 and says why; nothing is priced.
+TEST(PoidsEcrit, CeQuiNEstPasUnPoidsEstRefuse)
+{
+  const struct
+  {
+    std::string poids;
+    std::string erreur;
+  } cas[] = {
+      {"1e3", "« 1e3 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"2 kg 300", "« 2 kg 300 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou "
+                   "1,5 kg.\n"},
+      {"-5", "« -5 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"\xef\xbc\x92\xef\xbc\x90", "« \xef\xbc\x92\xef\xbc\x90 » n'est pas un poids : écrivez "
+                                   "par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"1,5,5", "« 1,5,5 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou "
+                "1,5 kg.\n"},
+      {"0", "Le poids doit être plus grand que 0 g.\n"},
+      {" ", "Indiquez le poids, par exemple 250 g ou 1,5 kg.\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.poids);
+    for (const char* commande : {"tarif", "solutions"}) {
+      const ExecutionCli r = executerEnProcessus(
+          surLesTarifsDEssai({commande, "--format", "colis", "--poids", c.poids, "--json"}));
+      EXPECT_EQ(r.statut, 2);
+      EXPECT_EQ(r.sortie, "");
+      EXPECT_EQ(r.erreurs, c.erreur);
+    }
+  }
+}
 
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 {

@@ -178,11 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasPrix{"France50", L, F, -1, R, false, 0, "50", LR, 1, 2, nullptr},
         CasPrix{"France100", L, F, -1, R, false, 0, "100", LR, 1, 3, nullptr},
         CasPrix{"France101", L, F, -1, R, false, 0, "101", LR, 1, 0, rapideImpossible},
-        CasPrix{"PoidsZero", L, F, -1, R, false, 0, "0", LR, 1, 1, nullptr},
-        CasPrix{"PoidsVide", L, F, -1, R, false, 0, "", LR, 1, 1, nullptr},
-        CasPrix{"PoidsEnLettres", L, F, -1, R, false, 0, "abc", LR, 1, 1, nullptr},
-        CasPrix{"PoidsNegatif", L, F, -1, R, false, 0, "-5", LR, 1, 1, nullptr},
         CasPrix{"PoidsAvecUnite", L, F, -1, R, false, 0, "60 g", LR, 1, 3, nullptr},
+        CasPrix{"ColisEnKilos", C, F, -1, R, false, 0, "1 kg", CR, 1, 3, nullptr},
+        CasPrix{"ColisEnMilliers", C, F, -1, R, false, 0, "1 000 g", CR, 1, 3, nullptr},
+        CasPrix{"ColisDemiKilo", C, F, -1, R, false, 0, "0,5 kg", CR, 1, 2, nullptr},
         // tables and France columns
         CasPrix{"FranceEconomique", L, F, -1, E, false, 0, "50", LE, 1, 2, nullptr},
         CasPrix{"FranceEconomiquePrixNul", L, F, -1, E, false, 0, "20", LE, 1, 1, ecoImpossible},
@@ -283,6 +282,46 @@ TEST_F(AffranchissementTest, LignesVidesEnFinDeTableauNeSontPasDesTranches)
     EXPECT_EQ(a.LigneCalculee(), c.ligne) << c.poids;
   }
   EXPECT_EQ(a.zone().Label15, "Affranchissement rapide impossible");
+}
+
+// A weight field that holds no weight shows no price: neither the 1 g price of a prefix
+// ("1 kg" read as 1) nor "Inconnu", which would say that the item cannot be sent.
+TEST_F(AffranchissementTest, SansPoidsLisiblePasDePrix)
+{
+  brancherSolveur(true);
+  a.ClicFormat(Format::Colis);
+  const struct
+  {
+    const char* texte;
+    PoidsSaisi::Etat etat;
+  } cas[] = {{"1e3", PoidsSaisi::Etat::Refuse},         {"-5", PoidsSaisi::Etat::Refuse},
+             {"abc", PoidsSaisi::Etat::Refuse},         {"0", PoidsSaisi::Etat::Refuse},
+             {"1 1,5600 kg", PoidsSaisi::Etat::Refuse}, {"", PoidsSaisi::Etat::Vide}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    a.ChangerPoids("300");
+    ASSERT_FALSE(a.Prix().empty());
+    prixLances.clear();
+    a.ChangerPoids(c.texte);
+    EXPECT_EQ(a.poidsLu().etat, c.etat);
+    EXPECT_EQ(a.PoidsRefuse(), c.etat == PoidsSaisi::Etat::Refuse);
+    EXPECT_EQ(a.Prix(), "");
+    EXPECT_EQ(a.LigneCalculee(), 0);
+    const ZoneSolution& z = a.zone();
+    EXPECT_EQ(z.Label15, a.poidsLu().message);
+    EXPECT_FALSE(z.Label15.empty());
+    EXPECT_EQ(z.Libelsoluce[5].texte, "");
+    EXPECT_FALSE(z.GrilleResultatVisible);
+    EXPECT_FALSE(z.Label23Visible);
+    EXPECT_FALSE(z.CommandeResultatVisible);
+    // The solver still runs, and finds no price to pay.
+    EXPECT_EQ(prixLances, std::vector<std::string>{""});
+  }
+  // Once a weight again, the price comes back and the field is no longer marked.
+  a.ChangerPoids("1 kg");
+  EXPECT_EQ(a.Prix(), FormatDeuxDecimales(prixDe(CR, 1, 3)));
+  EXPECT_FALSE(a.PoidsRefuse());
+  EXPECT_DOUBLE_EQ(a.poidsLu().grammes, 1000);
 }
 
 TEST_F(AffranchissementTest, TableauDeSesSeulsTitresNaPasDePrix)
@@ -433,6 +472,48 @@ TEST_F(AffranchissementTest, PaysChoisiGardeLeTerritoireDeSaListe)
   EXPECT_EQ(a.DestinationChoisie(), Destination{});
 }
 
+// The destination table edited and saved: the chosen destination stays chosen by its name,
+// follows its parcel code into the other family, and is priced with its new codes at once.
+TEST_F(AffranchissementTest, DestinationsModifieesSuiventLeNom)
+{
+  a.ChoisirInternational(1); // Japon, letters in zone B
+  ASSERT_EQ(a.ColonneCalculee(), 3);
+  Destinations avant = destinations;
+  // Japon now first, in zone A; its old index holds another country.
+  destinations.ComboInternational.erase(destinations.ComboInternational.begin() + 1);
+  destinations.ComboInternational.insert(destinations.ComboInternational.begin(),
+                                         {"Japon", "C", "A", "LB2", "LSB"});
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().indexInternational, 0);
+  EXPECT_EQ(a.DestinationChoisie().Nom, "Japon");
+  EXPECT_EQ(a.ColonneCalculee(), 2);
+
+  // Its parcel code makes it an Outre-Mer destination: it is chosen there.
+  avant = destinations;
+  destinations.ComboInternational.erase(destinations.ComboInternational.begin());
+  destinations.ComboDomTom.push_back({"Japon", "OM2", "OM2", "", ""});
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().pays, Pays::OutreMer);
+  EXPECT_EQ(a.objet().indexDomTom, 2);
+  EXPECT_EQ(a.ColonneCalculee(), 5);
+
+  // A destination gone leaves none chosen in its family.
+  avant = destinations;
+  destinations.ComboDomTom.pop_back();
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().indexDomTom, -1);
+}
+
+TEST_F(AffranchissementTest, LegendesDesEnvoisAccentuees)
+{
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Rapide), "Rapide");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Economique), "Économique");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Verte");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Suivie), "Suivie");
+  a.ClicPays(Pays::International);
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Livre");
+}
+
 TEST_F(AffranchissementTest, TaperCentCinquanteCalculeTroisFois)
 {
   brancherSolveur(true);
@@ -444,6 +525,7 @@ TEST_F(AffranchissementTest, TaperCentCinquanteCalculeTroisFois)
   }
   const std::string premier = FormatDeuxDecimales(prixDe(LR, 1, 1));
   EXPECT_EQ(prixLances, (std::vector<std::string>{premier, premier, "Inconnu"}));
+  EXPECT_EQ(a.zone().Label15, "Affranchissement rapide impossible");
   EXPECT_EQ(vidages, 3);
   EXPECT_FALSE(a.BoolAppelAutomatique());
 }
