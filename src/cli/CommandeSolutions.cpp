@@ -116,7 +116,7 @@ public:
 
     // What is shown is the search as it was asked: the decrement computes the solutions again
     // from the stock it leaves.
-    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone()};
+    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone(), solveur.AvisRepliGlouton()};
     std::string etat;
     if (diminuer_) {
       if (!solveur.liste().contientSolution()) {
@@ -148,6 +148,7 @@ private:
     ListeSoluces liste;
     DetailSoluce detail;
     ZoneSolution zone;
+    std::string repli; // why the greedy passes answered for the exact search; empty if they did not
   };
 
   void afficher(const Affranchissement& a, const Affiche& affiche, const std::string& etat,
@@ -206,9 +207,9 @@ private:
       objet["perte"] = perte;
       objet["perte_num"] = NombreDuTexte(perte);
       // The exact search asked for, given up for the greedy passes, and why.
-      objet["recherche_rapide"] = solveur.RepliGlouton();
-      if (solveur.RepliGlouton()) {
-        objet["recherche_rapide_motif"] = solveur.AvisRepliGlouton();
+      objet["recherche_rapide"] = !affiche.repli.empty();
+      if (!affiche.repli.empty()) {
+        objet["recherche_rapide_motif"] = affiche.repli;
       }
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
