@@ -356,11 +356,8 @@ void OngletAffranchissement::construireSolutions()
   grilleSoluces_->definirEntetesCliquables(true);
   labelSoluces_->setBuddy(grilleSoluces_);
   // Over the list, which gives it room while it shows.
-  labelRepli_ = new QLabel(
-      QStringLiteral("Recherche exacte trop vaste :\nsolutions de la recherche rapide."), this);
+  labelRepli_ = new QLabel(texte(std::string(Solveur::LibelleRepliGlouton)), this);
   labelRepli_->setObjectName(QStringLiteral("LabelRepliGlouton"));
-  labelRepli_->setToolTip(QStringLiteral("Le prix demande trop de mémoire à la recherche exacte : "
-                                         "la liste vient de la recherche rapide."));
   QFont police = font();
   police.setBold(true);
   labelRepli_->setFont(police);
@@ -591,6 +588,7 @@ void OngletAffranchissement::rafraichir()
 
   const bool repli = solveur_.RepliGlouton();
   labelRepli_->setVisible(repli);
+  labelRepli_->setToolTip(texte(solveur_.AvisRepliGlouton()));
   placement_->placer(grilleSoluces_, 120, repli ? 4980 : 4560, 3195, repli ? 1875 : 2295);
 
   rafraichirGrilles();

@@ -111,13 +111,12 @@ public:
       return SortieRefus;
     }
     if (solveur.RepliGlouton()) {
-      contexte.erreurs << "Prix trop élevé pour la recherche exhaustive : les solutions viennent "
-                          "de la recherche rapide.\n";
+      contexte.erreurs << solveur.AvisRepliGlouton() << '\n';
     }
 
     // What is shown is the search as it was asked: the decrement computes the solutions again
     // from the stock it leaves.
-    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone()};
+    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone(), solveur.AvisRepliGlouton()};
     std::string etat;
     if (diminuer_) {
       if (!solveur.liste().contientSolution()) {
@@ -149,6 +148,7 @@ private:
     ListeSoluces liste;
     DetailSoluce detail;
     ZoneSolution zone;
+    std::string repli; // why the greedy passes answered for the exact search; empty if they did not
   };
 
   void afficher(const Affranchissement& a, const Affiche& affiche, const std::string& etat,
@@ -206,6 +206,11 @@ private:
       objet["total_num"] = NombreDuTexte(zone.Libelsoluce[1].texte);
       objet["perte"] = perte;
       objet["perte_num"] = NombreDuTexte(perte);
+      // The exact search asked for, given up for the greedy passes, and why.
+      objet["recherche_rapide"] = !affiche.repli.empty();
+      if (!affiche.repli.empty()) {
+        objet["recherche_rapide_motif"] = affiche.repli;
+      }
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
         objet["etat"] = etat;

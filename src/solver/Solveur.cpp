@@ -357,6 +357,17 @@ Statut Solveur::DiminuerLeStock()
   return {};
 }
 
+std::string Solveur::AvisRepliGlouton() const
+{
+  if (!repliGlouton_) {
+    return {};
+  }
+  return "Prix trop élevé pour la recherche exhaustive avec ce stock (elle demanderait trop de "
+         "mémoire) : les solutions viennent de la recherche rapide, qui ne respecte pas le "
+         "maximum de " +
+         TexteDecimal(maxTimbres_) + " timbres par enveloppe.";
+}
+
 void Solveur::FixerRechercheExhaustive(bool active, int maxTimbres)
 {
   exhaustive_ = active;

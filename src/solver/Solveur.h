@@ -87,6 +87,11 @@ public:
   // True when the last search was asked exact but its table would not fit in memory: the list
   // then comes from the greedy passes. Cleared with the list by the next computation.
   bool RepliGlouton() const { return repliGlouton_; }
+  // What the user is told then: a label over the list, and in full why, and that the greedy
+  // list does not keep to the maximum of stamps (empty without a fallback).
+  static constexpr std::string_view LibelleRepliGlouton =
+      "Recherche exacte trop vaste :\nrecherche rapide, sans maximum.";
+  std::string AvisRepliGlouton() const;
 
   const ListeSoluces& liste() const { return ListeSoluces_; }
   // The stock the decrement takes its stamps from.

@@ -187,24 +187,51 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustive)
   EXPECT_EQ(j["perte"], "-0,60");
 }
 
-// A price whose exact search would not fit in memory: the greedy list, and the command says so.
+// At equal total and count, the euro stamp goes before the permanent-validity one, whose value
+// follows the tariffs.
+TEST_F(CommandeSolutionsTest, RechercheExhaustiveGardeLesTimbresPermanents)
+{
+  dossier.ecrire("lverte.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t1,52\r\n");
+  stock("[20VF]\r\n\r\n5\r\n20g vert\r\n1,52\r\n\r\n5\r\n\r\n");
+  const Execution e = executer("solutions --json --exhaustive --envoi verte --poids 20");
+  ASSERT_EQ(e.code, 0) << e.erreurs;
+  const nlohmann::json j = nlohmann::json::parse(e.sortie);
+  ASSERT_EQ(j["prix"], "1,52");
+  ASSERT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["solutions"][0]["timbres"], nlohmann::json::parse(R"(
+    [{"valeur": 1.52, "monnaie": "EUR", "nombre": 1, "ligne_stock": 2, "vp": ""}])"));
+  EXPECT_EQ(j["detail"][0]["vp"], "");
+}
+
+// A price whose exact search would not fit in memory (5 000 € from 99 kinds of 201,01 € to
+// 299,99 €, at most 20 stamps): the greedy list, and the command says so, on its standard error
+// and in its JSON, with what it means for the maximum of stamps.
 TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
 {
-  // Stamps at the highest value a stock row holds.
-  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t8999,91\r\n");
-  stock("999.99\r\n\r\n9\r\n\r\n0.50\r\n\r\n2\r\n\r\n");
+  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t5000,00\r\n");
+  std::string lignes;
+  for (int r = 1; r <= 99; ++r) {
+    lignes += std::to_string(200 + r) + "," + (r < 10 ? "0" : "") + std::to_string(r) +
+              "\r\n\r\n20\r\n\r\n";
+  }
+  stock(lignes);
   const Execution e = executer("solutions --json --exhaustive --max-timbres 20");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.erreurs.find("recherche rapide"), std::string::npos) << e.erreurs;
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
-  ASSERT_FALSE(j["solutions"].empty());
-  EXPECT_EQ(j["solutions"][0], nlohmann::json::parse(R"(
-    {"valeur": "8999,91", "valeur_num": 8999.91, "nombre": 9, "categories": 1,
-     "composition": " 999.99 0 9",
-     "timbres": [{"valeur": 999.99, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
+  EXPECT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["recherche_rapide"], true);
+  EXPECT_NE(j["recherche_rapide_motif"].get<std::string>().find(
+                "ne respecte pas le maximum de 20 timbres par enveloppe"),
+            std::string::npos)
+      << j["recherche_rapide_motif"];
+  EXPECT_EQ(e.erreurs, j["recherche_rapide_motif"].get<std::string>() + "\n");
 
   const Execution petit = executer("solutions --json --exhaustive --max-timbres 2");
-  EXPECT_EQ(petit.erreurs.find("recherche rapide"), std::string::npos) << petit.erreurs;
+  EXPECT_EQ(petit.erreurs, "");
+  const nlohmann::json exacte = nlohmann::json::parse(petit.sortie);
+  EXPECT_EQ(exacte["recherche_rapide"], false);
+  EXPECT_FALSE(exacte.contains("recherche_rapide_motif"));
 }
 
 TEST_F(CommandeSolutionsTest, Refus)

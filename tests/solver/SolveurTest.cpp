@@ -374,13 +374,54 @@ TEST_F(SolveurTest, DiminuerDeuxLignesDeMemeValeur)
 // label and the decrement takes from that row, not from the first of the same value.
 TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
 {
-  remplirStock({{"0,58", "", "3", ""}, {"0,58", "", "3", "20g prioritaire"}});
+  // The search spends the euro stamp of row 2 and keeps the permanent one of row 1, of the same
+  // value: the detail and the decrement follow the row it chose, not the first of that value.
+  remplirStock({{"0,58", "", "3", "20g prioritaire"}, {"0,58", "", "3", ""}});
   solveur.FixerRechercheExhaustive(true, 6);
   lancerPour("100"); // 0,58
-  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", "20g prioritaire"}}));
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", ""}}));
   EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "3");
   EXPECT_EQ(stock.cellule(2, 2), "2");
+}
+
+// The exact search keeps its answers between two keys of the weight, for the stock as it was:
+// once the stock has changed (a row emptied, a permanent-validity stamp revalued as the stock is
+// read again under new tariffs, a row marked to keep or no longer), the same price is searched
+// again, and a price met again after other weights is answered the same.
+TEST_F(SolveurTest, LaRechercheExhaustiveSuitLeStockDUneToucheALAutre)
+{
+  remplirStock({{"1,40", "", "1", ""}, {"0,70", "", "4", "20g vert"}, {"0,10", "", "9", ""}});
+  solveur.FixerRechercheExhaustive(true, 6);
+  solveur.AppliquerLancementAuto(true);
+  affranchissement.ChangerPoids("20"); // 1,40
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+  affranchissement.ChangerPoids("50"); // 1,45
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "0");
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,70", "", "2", "20g vert"}}));
+
+  stock.definirCellule(2, StockTimbres::ColonneEuros, "0,75");
+  stock.Calculertotal();
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  EXPECT_EQ(zone().Libelsoluce[1].texte, "1,50");
+
+  // The first row back, marked to keep: the search does not offer it.
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "1");
+  stock.marquerAGarder(1, true);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  stock.marquerAGarder(1, false);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
 }
 
 // When the row the search used has been emptied or changed since, the stamps come from the
