@@ -115,7 +115,7 @@ bool estFichierOrdinaire(const fs::path& chemin)
 std::vector<std::string_view> nomsConnus()
 {
   std::vector<std::string_view> noms(FichiersDonnees.begin(), FichiersDonnees.end());
-  noms.push_back(NomStock);
+  noms.push_back(FichierTimbres);
   return noms;
 }
 

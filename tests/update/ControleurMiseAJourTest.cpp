@@ -384,7 +384,7 @@ TEST_P(TarifsModifiesFenetre, QuestionAvantDeRemplacer)
     EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), modifie);
     EXPECT_TRUE(gardes.empty());
   }
-  EXPECT_EQ(demarrages.programmes.size(), 1u) << "the new program installed either way";
+  EXPECT_EQ(processus->demarrages.size(), 1u) << "the new program installed either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reponses, TarifsModifiesFenetre, ::testing::Values(false, true),
