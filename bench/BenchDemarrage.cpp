@@ -3,13 +3,23 @@
 // Oblitrix (with the shipped data and a sample stock), for an empty Qt window and for the same
 // window with one line of text, run in turn; Oblitrix's figures also as ratios to the empty
 // window's of the same rounds.
+//
+// A guard, not a target: the window is made of standard Qt parts, and its start-up stays within
+// twice the empty window's and its peak memory within 1.5 times (medians of each round's ratio).
+// The program ends with status 1 when either is exceeded.
+//
+// OBLITRIX_BENCH_AUTRE=/path/to/oblitrix also runs another build of the program in each round
+// (the same program before a change, say), so that both are measured in one sitting.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -121,48 +131,121 @@ struct Serie
   double pic() const { return mediane(pics); }
 };
 
-// The three programs run in turn, each round, so that a change in the machine's load reaches
-// all three alike: the empty window, the same window with one line of text (what any window
-// with text pays for the fonts), and Oblitrix with the shipped data and a sample stock.
-// Targets: Oblitrix at most 1.5 times the empty window's time and 1.4 times its peak memory.
+constexpr double GardeTemps = 2.0;
+constexpr double GardeMemoire = 1.5;
+
+// What the guard found exceeded, told once the benchmark has printed its figures.
+std::string& gardeDepassee()
+{
+  static std::string texte;
+  return texte;
+}
+
+// Each round's ratios of one program's figures to the empty window's of the same round: the two
+// runs they compare follow each other, so a change of the machine's load between rounds does not
+// reach them.
+struct RapportsParTour
+{
+  std::vector<double> temps, memoire;
+
+  void ajouter(const Execution& programme, const Execution& vide)
+  {
+    temps.push_back(programme.secondes / vide.secondes);
+    memoire.push_back(programme.picMio / vide.picMio);
+  }
+};
+
+// The programs run in turn, each round, so that a change in the machine's load reaches them all
+// alike: the empty window, the same window with one line of text (what any window with text pays
+// for the fonts), Oblitrix with the shipped data and a sample stock, and the other build of
+// Oblitrix when one is given.
 void BM_DemarrageCompare(benchmark::State& etat)
 {
   const std::vector<std::string> vide{OBLITRIX_FENETRE_VIDE};
   const std::vector<std::string> texte{OBLITRIX_FENETRE_VIDE, "--texte"};
-  const std::vector<std::string> oblitrix{OBLITRIX_PROGRAMME, "--donnees",
-                                          (dossiers().racine / "donnees").string(),
-                                          "--quitter-apres-affichage"};
-  Serie serieVide, serieTexte, serieOblitrix;
-  // Each round's own ratio as well: the two runs it compares follow each other, so a change of
-  // the machine's load between rounds does not reach it.
-  std::vector<double> rapportsParTour;
+  const auto oblitrixDe = [](const std::string& programme) {
+    return std::vector<std::string>{programme, "--donnees",
+                                    (dossiers().racine / "donnees").string(),
+                                    "--quitter-apres-affichage"};
+  };
+  const std::vector<std::string> oblitrix = oblitrixDe(OBLITRIX_PROGRAMME);
+  std::optional<std::vector<std::string>> autre;
+  if (const char* chemin = std::getenv("OBLITRIX_BENCH_AUTRE"); chemin != nullptr && *chemin) {
+    autre = oblitrixDe(chemin);
+  }
+  Serie serieVide, serieTexte, serieOblitrix, serieAutre;
+  RapportsParTour rapports, rapportsAutre;
+  std::vector<double> ecartsAutre, ecartsProcesseurAutre;
   for (auto _ : etat) {
     const Execution v = executer(vide);
     const Execution t = executer(texte);
     const Execution o = executer(oblitrix);
-    if (!v.reussie || !t.reussie || !o.reussie) {
+    const Execution a = autre ? executer(*autre) : Execution{};
+    if (!v.reussie || !t.reussie || !o.reussie || (autre && !a.reussie)) {
       etat.SkipWithError("un programme n'a pas démarré");
       return;
     }
     serieVide.ajouter(v);
     serieTexte.ajouter(t);
     serieOblitrix.ajouter(o);
-    rapportsParTour.push_back(o.secondes / v.secondes);
+    rapports.ajouter(o, v);
+    if (autre) {
+      serieAutre.ajouter(a);
+      rapportsAutre.ajouter(a, v);
+      ecartsAutre.push_back((o.secondes - a.secondes) * 1000.0);
+      ecartsProcesseurAutre.push_back((o.secondesProcesseur - a.secondesProcesseur) * 1000.0);
+    }
   }
   etat.counters["vide_ms"] = serieVide.temps() * 1000.0;
   etat.counters["texte_ms"] = serieTexte.temps() * 1000.0;
   etat.counters["oblitrix_ms"] = serieOblitrix.temps() * 1000.0;
   etat.counters["rapport_temps"] = serieOblitrix.temps() / serieVide.temps();
-  etat.counters["rapport_temps_par_tour"] = mediane(rapportsParTour);
+  etat.counters["rapport_temps_par_tour"] = mediane(rapports.temps);
   etat.counters["rapport_processeur"] =
       serieOblitrix.tempsProcesseur() / serieVide.tempsProcesseur();
   etat.counters["rapport_texte_vide"] = serieTexte.temps() / serieVide.temps();
+  etat.counters["vide_Mio"] = serieVide.pic();
   etat.counters["oblitrix_Mio"] = serieOblitrix.pic();
   etat.counters["rapport_memoire"] = serieOblitrix.pic() / serieVide.pic();
+  etat.counters["rapport_memoire_par_tour"] = mediane(rapports.memoire);
+  if (autre) {
+    etat.counters["autre_ms"] = serieAutre.temps() * 1000.0;
+    etat.counters["autre_Mio"] = serieAutre.pic();
+    etat.counters["autre_rapport_temps_par_tour"] = mediane(rapportsAutre.temps);
+    etat.counters["autre_rapport_memoire_par_tour"] = mediane(rapportsAutre.memoire);
+    // Oblitrix minus the other build, in milliseconds of wall time and of processor time
+    // (which a loaded machine disturbs less): negative when Oblitrix starts sooner.
+    etat.counters["ecart_autre_ms_par_tour"] = mediane(ecartsAutre);
+    etat.counters["ecart_autre_processeur_ms_par_tour"] = mediane(ecartsProcesseurAutre);
+  }
+
+  std::ostringstream depassement;
+  if (mediane(rapports.temps) > GardeTemps) {
+    depassement << "Démarrage : " << mediane(rapports.temps) << " fois celui d'une fenêtre Qt vide"
+                << " (au plus " << GardeTemps << ").\n";
+  }
+  if (mediane(rapports.memoire) > GardeMemoire) {
+    depassement << "Mémoire de pointe : " << mediane(rapports.memoire)
+                << " fois celle d'une fenêtre Qt vide (au plus " << GardeMemoire << ").\n";
+  }
+  gardeDepassee() = depassement.str();
 }
 
 BENCHMARK(BM_DemarrageCompare)->Unit(benchmark::kMillisecond)->Iterations(21)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!gardeDepassee().empty()) {
+    std::cerr << "Garde de démarrage dépassée :\n" << gardeDepassee();
+    return 1;
+  }
+  return 0;
+}

@@ -6,13 +6,9 @@ set(OBLITRIX_ID "fr.oblitrix.Oblitrix")
 set(OBLITRIX_PAQUETAGE "${PROJECT_SOURCE_DIR}/packaging")
 
 # Shipped data: copied into the user's data folder at the first start, never written in place.
-install(FILES
-  "${OBLITRIX_DONNEES_SOURCE}/lrapide.txt"
-  "${OBLITRIX_DONNEES_SOURCE}/leco.txt"
-  "${OBLITRIX_DONNEES_SOURCE}/lverte.txt"
-  "${OBLITRIX_DONNEES_SOURCE}/crapide.txt"
-  "${OBLITRIX_DONNEES_SOURCE}/ceco.txt"
-  "${OBLITRIX_DONNEES_SOURCE}/Destinations.txt"
+list(TRANSFORM OBLITRIX_FICHIERS_DONNEES PREPEND "${OBLITRIX_DONNEES_SOURCE}/"
+     OUTPUT_VARIABLE OBLITRIX_CHEMINS_DONNEES)
+install(FILES ${OBLITRIX_CHEMINS_DONNEES}
   DESTINATION "${CMAKE_INSTALL_DATADIR}/oblitrix"
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
@@ -59,7 +55,7 @@ install(FILES "${OBLITRIX_PAQUETAGE}/lintian-overrides"
 
 if(OBLITRIX_CLI)
   oblitrix_page_de_manuel(oblitrix-cli.1)
-  install(FILES "${OBLITRIX_PAQUETAGE}/oblitrix-cli.bash-completion"
+  install(FILES "${PROJECT_BINARY_DIR}/paquetage/oblitrix-cli.bash-completion"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/bash-completion/completions"
           RENAME "oblitrix-cli")
 endif()

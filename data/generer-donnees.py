@@ -116,8 +116,12 @@ ZONE_A = ["Allemagne", "Autriche", "Belgique", "Bulgarie", "Chypre", "Croatie", 
           "Espagne", "Estonie", "Finlande", "Grèce", "Hongrie", "Irlande", "Italie", "Lettonie",
           "Lituanie", "Luxembourg", "Malte", "Pays-Bas", "Pologne", "Portugal",
           "République tchèque", "Roumanie", "Slovaquie", "Slovénie", "Suède", "Suisse"]
+# Zone B is the rest of Europe: Liechtenstein and the Vatican are neither in the European Union
+# nor Switzerland, the only zone A countries.
 ZONE_B = ["Norvège", "Islande", "Serbie", "Ukraine", "Turquie", "Albanie",
-          "Bosnie-Herzégovine", "Macédoine du Nord", "Monténégro", "Moldavie", "Saint-Marin", "Algérie", "Maroc", "Tunisie"]
+          "Bosnie-Herzégovine", "Macédoine du Nord", "Monténégro", "Moldavie", "Saint-Marin",
+          "Biélorussie", "Kosovo", "Liechtenstein", "Vatican (État de la Cité du)",
+          "Algérie", "Maroc", "Tunisie"]
 ZONE_C = ["États-Unis", "Canada", "Mexique", "Brésil", "Argentine", "Chili", "Colombie", "Pérou",
           "Cuba", "Haïti", "République dominicaine", "Japon", "Chine", "Corée du Sud", "Inde",
           "Indonésie", "Thaïlande", "Viêt Nam", "Philippines", "Malaisie", "Singapour",
@@ -127,7 +131,9 @@ ZONE_C = ["États-Unis", "Canada", "Mexique", "Brésil", "Argentine", "Chili", "
           "Gabon", "Congo", "République démocratique du Congo", "Madagascar", "Maurice",
           "Comores", "Djibouti", "Bénin", "Togo", "Guinée", "Mauritanie", "Tchad",
           "Afrique du Sud", "Kenya", "Éthiopie", "Nigeria", "Ghana", "Rwanda", "Seychelles",
-          "Taïwan", "Hong Kong", "Kazakhstan", "Géorgie", "Arménie"]
+          "Taïwan", "Hong Kong", "Kazakhstan", "Géorgie", "Arménie",
+          # Russia is outside zone B (Eastern Europe without Russia).
+          "Russie"]
 
 
 def cle(nom):

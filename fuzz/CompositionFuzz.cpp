@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
       std::abort();
     }
   }
-  solveur.DiminuerLeStock();
+  // A decrement the stock no longer pays is refused and changes nothing: both are fine here.
+  (void)solveur.DiminuerLeStock();
   stock.Calculertotal();
   if (!std::isfinite(ValeurNumerique(stock.TotalEuros()))) {
     std::abort();

@@ -17,19 +17,13 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <dlfcn.h>
 #include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace oblitrix {
 
 namespace {
-
-// A function of a library already loaded, typed by its header's declaration, which is only
-// named here, never called nor linked.
-template <typename Fonction> Fonction* symbole(void* bibliotheque, const char* nom)
-{
-  return reinterpret_cast<Fonction*>(dlsym(bibliotheque, nom));
-}
 
 constexpr double TwipsParUniteVerticale = 15.08999;
 // The caption's shadow lies this many pixels right of and below it.
@@ -167,36 +161,25 @@ bool Chrome::compositeurPresent()
   if (x11 == nullptr || x11->connection() == nullptr) {
     return false;
   }
-  // The X11 library comes with Qt's X11 platform, which has loaded it by now; the program does
-  // not link it, so that it loads nothing of X11 on any other desktop.
-  void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD);
-  if (xcb == nullptr) {
+  // A compositor holds the selection _NET_WM_CM_S0 of the first screen; Qt does not say.
+  xcb_connection_t* connexion = x11->connection();
+  const QByteArray nom = QByteArrayLiteral("_NET_WM_CM_S0");
+  const xcb_intern_atom_cookie_t demande =
+      xcb_intern_atom(connexion, 0, static_cast<uint16_t>(nom.size()), nom.constData());
+  xcb_intern_atom_reply_t* atome = xcb_intern_atom_reply(connexion, demande, nullptr);
+  if (atome == nullptr) {
     return false;
   }
-  auto* internerAtome = symbole<decltype(xcb_intern_atom)>(xcb, "xcb_intern_atom");
-  auto* reponseAtome = symbole<decltype(xcb_intern_atom_reply)>(xcb, "xcb_intern_atom_reply");
-  auto* demanderProprietaire =
-      symbole<decltype(xcb_get_selection_owner)>(xcb, "xcb_get_selection_owner");
-  auto* reponseProprietaire =
-      symbole<decltype(xcb_get_selection_owner_reply)>(xcb, "xcb_get_selection_owner_reply");
-  bool present = false;
-  if (internerAtome != nullptr && reponseAtome != nullptr && demanderProprietaire != nullptr &&
-      reponseProprietaire != nullptr) {
-    xcb_connection_t* connexion = x11->connection();
-    const QByteArray nom = QByteArrayLiteral("_NET_WM_CM_S0");
-    const auto demande =
-        internerAtome(connexion, 0, static_cast<uint16_t>(nom.size()), nom.constData());
-    if (xcb_intern_atom_reply_t* atome = reponseAtome(connexion, demande, nullptr)) {
-      const auto demandeProprietaire = demanderProprietaire(connexion, atome->atom);
-      free(atome);
-      if (xcb_get_selection_owner_reply_t* proprietaire =
-              reponseProprietaire(connexion, demandeProprietaire, nullptr)) {
-        present = proprietaire->owner != XCB_NONE;
-        free(proprietaire);
-      }
-    }
+  const xcb_get_selection_owner_cookie_t demandeProprietaire =
+      xcb_get_selection_owner(connexion, atome->atom);
+  std::free(atome);
+  xcb_get_selection_owner_reply_t* proprietaire =
+      xcb_get_selection_owner_reply(connexion, demandeProprietaire, nullptr);
+  if (proprietaire == nullptr) {
+    return false;
   }
-  dlclose(xcb);
+  const bool present = proprietaire->owner != XCB_NONE;
+  std::free(proprietaire);
   return present;
 }
 

@@ -9,10 +9,11 @@
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
 #include "app/SonClic.h"
-#include "cli/ChargementModuleMaj.h"
+#include "base/ChargeurModules.h"
 #include "stock/DossierOuvert.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
+#include "update/PlateformeMaj.h"
 #include "update/plateforme/ReglagesMaj.h"
 #include "update/plateforme/RelanceQt.h"
 #include "update/plateforme/SignatureSodium.h"
@@ -54,7 +55,7 @@ QString Taille(std::int64_t octets)
 class TransfertDuModule : public Transfert
 {
 public:
-  explicit TransfertDuModule(std::shared_ptr<cli::PlateformeMaj> plateforme)
+  explicit TransfertDuModule(std::shared_ptr<PlateformeMaj> plateforme)
       : plateforme_(std::move(plateforme))
   {
   }
@@ -66,13 +67,13 @@ public:
   }
 
 private:
-  std::shared_ptr<cli::PlateformeMaj> plateforme_;
+  std::shared_ptr<PlateformeMaj> plateforme_;
 };
 
 class ConnexionDuModule : public EtatConnexion
 {
 public:
-  explicit ConnexionDuModule(std::shared_ptr<cli::PlateformeMaj> plateforme)
+  explicit ConnexionDuModule(std::shared_ptr<PlateformeMaj> plateforme)
       : plateforme_(std::move(plateforme))
   {
   }
@@ -82,20 +83,8 @@ public:
   }
 
 private:
-  std::shared_ptr<cli::PlateformeMaj> plateforme_;
+  std::shared_ptr<PlateformeMaj> plateforme_;
 };
-
-// Where the window looks for the module: as the command line does, from its own real location;
-// the test programs of the build tree live in other folders.
-std::vector<std::filesystem::path> EmplacementsModule()
-{
-  std::vector<std::filesystem::path> emplacements =
-      cli::EmplacementsModuleMaj(cli::ProgrammeCourant());
-#ifdef OBLITRIX_MODULE_MAJ_CONSTRUCTION
-  emplacements.emplace_back(OBLITRIX_MODULE_MAJ_CONSTRUCTION);
-#endif
-  return emplacements;
-}
 
 } // namespace
 
@@ -232,11 +221,14 @@ private:
 ControleurMiseAJour::Services ControleurMiseAJour::ServicesDuSysteme(std::ostream& erreurs)
 {
   Services services;
-  std::shared_ptr<cli::PlateformeMaj> plateforme =
-      cli::ChargerPlateformeMaj(EmplacementsModule(), erreurs);
-  if (plateforme != nullptr) {
+  const Resultat<FabriquePlateformeMaj> fabrique =
+      ChargeurModules::ChargerFabrique<FabriquePlateformeMaj>(ModuleMiseAJour);
+  if (fabrique) {
+    const std::shared_ptr<PlateformeMaj> plateforme((*fabrique)());
     services.transfert = std::make_unique<TransfertDuModule>(plateforme);
     services.connexion = std::make_unique<ConnexionDuModule>(plateforme);
+  } else {
+    erreurs << "La mise à jour est impossible : " << fabrique.erreur().message << "\n";
   }
   services.signature = std::make_unique<SignatureSodium>(SignatureSodium::DuProgramme());
   services.processus = std::make_unique<ProcessusQt>();

@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <unordered_set>
 
 namespace oblitrix {
 
@@ -64,6 +65,7 @@ DialogueHistorique::~DialogueHistorique() = default;
 
 void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enregistrements)
 {
+  const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   std::vector<const EnregistrementJournal*> diminutions;
   for (auto it = enregistrements.rbegin();
        it != enregistrements.rend() && static_cast<int>(diminutions.size()) < NombreMaximum; ++it) {
@@ -82,7 +84,7 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
     }
     lignes.push_back(
         {texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
-         DiminutionAnnulee(enregistrements, e->numero) ? QStringLiteral("annulée") : QString()});
+         annules.contains(e->numero) ? QStringLiteral("annulée") : QString()});
   }
   modele_->remplacer(entetes(), std::move(lignes));
   ui_->ListeDiminutions->resizeColumnsToContents();

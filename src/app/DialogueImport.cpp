@@ -136,8 +136,10 @@ DialogueImport::DialogueImport(const PlanImport& plan, const QString& chemin, QW
       texte += QStringLiteral(" Les lignes refusées ne seront pas importées.");
     }
   }
-  resume() = texte + QLatin1Char(' ') + bilan;
-  ui.ResumeImport->setText(texte + QStringLiteral("\n") + bilan);
+  // Which column of the file was taken for what, so that a misread heading shows at once.
+  const QString colonnes = texteQt(plan.Colonnes());
+  resume() = texte + QLatin1Char(' ') + bilan + QLatin1Char(' ') + colonnes;
+  ui.ResumeImport->setText(texte + QStringLiteral("\n") + bilan + QStringLiteral("\n") + colonnes);
 
   const std::vector<Rangee> liste = rangees(plan);
   std::vector<bool> refus;

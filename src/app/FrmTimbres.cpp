@@ -206,6 +206,12 @@ QWidget* FrmTimbres::construireOngletTarifs(QWidget* page)
   ongletTarifs_ = new OngletTarifs(tarifs(), destinations(),
                                    QString::fromStdString(dossierDonnees_.string()), page);
   ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
+  // A saved zone counts at once: the chosen destination follows its new codes.
+  ongletTarifs_->definirSuiviDestinations([this](const Destinations& avant) {
+    affranchissement().DestinationsModifiees(avant);
+    ongletAffranchissement_->remplirListes();
+    ongletAffranchissement_->rafraichir();
+  });
   connect(ongletTarifs_, &OngletTarifs::imprimerTarifDemande, this,
           &FrmTimbres::imprimerTarifDemande);
   connect(ongletTarifs_, &OngletTarifs::clic, son_, &SonClic::SonBouton);
@@ -297,8 +303,10 @@ Statut FrmTimbres::initialiser()
   NomduFichierTimbres_ = dossierDonnees_ / NomFichierStock;
   // The folder is the window's for its life: a command that would write waits for it, a
   // set of files a crash left half written is finished first.
+  // A folder that cannot be locked at all (read-only, another user's lock file) is only read:
+  // each save then says why it writes nothing.
   if (Statut pris = dossierOuvert_->Verrouiller(TitulaireVerrou::Fenetre, AttenteVerrouFenetre);
-      !pris) {
+      !pris && pris.erreur().titre != TitreVerrouImpossible) {
     return signalerErreurFatale(pris.erreur());
   }
   // Next year's tariffs prepared in the data folder come into service on their date, before
@@ -491,19 +499,19 @@ void FrmTimbres::AnnulerDiminutionClick()
   if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
     ongletStock_->GrilleTimbresSaveEdits();
   }
-  const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
-  if (!lus) {
+  const Resultat<std::optional<AnnulationDiminution>> trouvee =
+      AnnulationDiminution::Derniere(dossierOuvert_->journal());
+  if (!trouvee) {
     BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Journal du stock"),
-                           texte(lus.erreur().message));
+                           texte(trouvee.erreur().message));
     return;
   }
-  const std::optional<EnregistrementJournal> derniere = DerniereDiminution(*lus);
-  if (!derniere) {
+  if (!*trouvee) {
     BoiteMessage::afficher(this, QMessageBox::Information, QString::fromUtf8(TitreAnnulation),
                            QString::fromUtf8(AucuneDiminution));
     return;
   }
-  const AnnulationDiminution annulation(*derniere);
+  const AnnulationDiminution& annulation = **trouvee;
   if (const Statut verifie = annulation.Verifier(stock()); !verifie) {
     BoiteMessage::afficher(this, QMessageBox::Warning, texte(verifie.erreur().titre),
                            texte(verifie.erreur().message));
@@ -567,15 +575,19 @@ void FrmTimbres::rafraichirHistorique()
 void FrmTimbres::ImprimerDiminutionsClick()
 {
   QWidget* parent = historique_ != nullptr ? static_cast<QWidget*>(historique_) : this;
-  const Resultat<std::vector<EnregistrementJournal>> lus = dossierOuvert_->journal().Lire();
-  if (!lus) {
+  const QDate jour = QDate::currentDate();
+  // The month's records, from the archives too when the journal moved them there.
+  std::vector<EnregistrementJournal> lus;
+  const Statut lu = dossierOuvert_->journal().Parcourir(
+      [&lus](const EnregistrementJournal& e) { lus.push_back(e); },
+      QDate(jour.year(), jour.month(), 1).toString(Qt::ISODate).toStdString());
+  if (!lu) {
     BoiteMessage::afficher(parent, QMessageBox::Warning, QStringLiteral("Journal du stock"),
-                           texte(lus.erreur().message));
+                           texte(lu.erreur().message));
     return;
   }
-  const QDate jour = QDate::currentDate();
   ImpressionQt::ImprimerDiminutions(
-      parent, [this] { son_->SonBouton(); }, *lus,
+      parent, [this] { son_->SonBouton(); }, lus,
       std::chrono::year{jour.year()} / std::chrono::month{static_cast<unsigned>(jour.month())});
 }
 
@@ -720,6 +732,7 @@ void FrmTimbres::ImprimersolutionClick()
   ImpressionQt::Imprimersolution(
       this, [this] { son_->SonBouton(); }, solveur_->detail(),
       prix != nullptr ? prix->text() : texte(affranchissement_->Prix()),
+      DecrireSolution(*affranchissement_, *solveur_),
       grille != nullptr ? ImpressionQt::LargeursAffichees(*grille) : std::vector<double>{});
 }
 

@@ -4,7 +4,6 @@
 #include "app/BoiteMessage.h"
 #include "app/DialogueFichier.h"
 #include "app/Imprimeur.h"
-#include "app/ModuleFenetre.h"
 #include "printing/RapportDiminutions.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
@@ -15,10 +14,12 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTableView>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 namespace oblitrix {
@@ -26,20 +27,10 @@ namespace oblitrix {
 namespace {
 
 const QString TitreImpression = QStringLiteral("Impression");
-const QString NomModule = QStringLiteral(OBLITRIX_MODULE_IMPRESSION);
-
 // The printing of this process, loaded at the first print and kept for the program's life
 // (its code lives in the module); and the places a test program asks for instead of the usual.
 std::unique_ptr<Imprimeur> imprimeurCharge;
-QStringList emplacementsDemandes;
-
-QStringList EmplacementsDuModule()
-{
-  if (!emplacementsDemandes.isEmpty()) {
-    return emplacementsDemandes;
-  }
-  return EmplacementsModule(NomModule, QStringLiteral(OBLITRIX_MODULE_IMPRESSION_CONSTRUCTION));
-}
+std::vector<std::filesystem::path> emplacementsDemandes;
 
 // The printing, loaded once; without it, echec tells the user why.
 Imprimeur* ChargerImprimeur(QString& echec)
@@ -47,24 +38,18 @@ Imprimeur* ChargerImprimeur(QString& echec)
   if (imprimeurCharge != nullptr) {
     return imprimeurCharge.get();
   }
-  QString raison;
-  const auto fabrique = reinterpret_cast<FabriqueImprimeur>(
-      ChargerFabrique(EmplacementsDuModule(), NomFabriqueImprimeur,
-                      QStringLiteral("le module d'impression d'Oblitrix"), raison));
-  if (fabrique != nullptr) {
-    imprimeurCharge.reset(fabrique());
-    if (imprimeurCharge != nullptr) {
-      return imprimeurCharge.get();
-    }
+  const Resultat<FabriqueImprimeur> fabrique =
+      emplacementsDemandes.empty()
+          ? ChargeurModules::ChargerFabrique<FabriqueImprimeur>(ModuleImpression)
+          : ChargeurModules::ChargerFabrique<FabriqueImprimeur>(ModuleImpression,
+                                                                emplacementsDemandes);
+  if (!fabrique) {
+    echec = QStringLiteral("L'impression est impossible : ") +
+            QString::fromStdString(fabrique.erreur().message);
+    return nullptr;
   }
-  echec = QStringLiteral("L'impression est impossible : le module d'impression d'Oblitrix (%1) est "
-                         "introuvable ou inutilisable")
-              .arg(NomModule);
-  if (!raison.isEmpty()) {
-    echec += QStringLiteral(" (%1)").arg(raison);
-  }
-  echec += QStringLiteral(". Réinstallez le programme.");
-  return nullptr;
+  imprimeurCharge.reset((*fabrique)());
+  return imprimeurCharge.get();
 }
 
 // The busy pointer while the report is laid out and sent, restored at every exit.
@@ -76,17 +61,6 @@ public:
   PointeurOccupe(const PointeurOccupe&) = delete;
   PointeurOccupe& operator=(const PointeurOccupe&) = delete;
 };
-
-std::vector<double> Completer(std::vector<double> largeurs, const std::vector<double>& usuelles)
-{
-  if (largeurs.size() > usuelles.size()) {
-    largeurs.resize(usuelles.size());
-  }
-  for (std::size_t c = largeurs.size(); c < usuelles.size(); ++c) {
-    largeurs.push_back(usuelles[c]);
-  }
-  return largeurs;
-}
 
 } // namespace
 
@@ -158,7 +132,7 @@ ImpressionQt::Issue ImpressionQt::ImprimerStock(QWidget* parent, const SonBouton
   const DemandeImpression demande = DemandeImpressionStock(std::chrono::year_month_day{
       std::chrono::year{jour.year()}, std::chrono::month{static_cast<unsigned>(jour.month())},
       std::chrono::day{static_cast<unsigned>(jour.day())}});
-  const TableauImprimable tableau = TableauDuStock(stock, std::move(largeurs));
+  const TableauImprimable tableau = oblitrix::TableauDuStock(stock, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,
@@ -181,10 +155,11 @@ ImpressionQt::ImprimerDiminutions(QWidget* parent, const SonBouton& son,
 ImpressionQt::Issue ImpressionQt::Imprimersolution(QWidget* parent, const SonBouton& son,
                                                    const DetailSoluce& detail,
                                                    const QString& textePrix,
+                                                   const DescriptionSolution& description,
                                                    std::vector<double> largeurs)
 {
   const DemandeImpression demande = DemandeImpressionSolution(textePrix.toStdString());
-  const TableauImprimable tableau = TableauDuDetail(detail, std::move(largeurs));
+  const TableauImprimable tableau = TableauDeLaSolution(detail, description, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,
@@ -197,69 +172,20 @@ ImpressionQt::Issue ImpressionQt::ImprimerTarif(QWidget* parent, const SonBouton
                                                 std::vector<double> largeurs)
 {
   const DemandeImpression demande = DemandeImpressionTarif(ongletTarifs, dateTarif.toStdString());
-  const TableauImprimable imprimable = TableauDesTarifs(tableau, ongletTarifs, std::move(largeurs));
+  const TableauImprimable imprimable =
+      oblitrix::TableauDesTarifs(tableau, ongletTarifs, std::move(largeurs));
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), imprimable,
                          static_cast<std::int32_t>(imprimable.nombreLignes()) - 1);
 }
 
-TableauImprimable ImpressionQt::TableauDuStock(const StockTimbres& stock,
-                                               std::vector<double> largeurs)
+void ImpressionQt::utiliserEmplacementsModule(const QStringList& emplacements)
 {
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), {900, 900, 900, 1800, 0});
-  for (int r = 0; r <= StockTimbres::NombreLignes; ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-      ligne.push_back(stock.cellule(r, c));
-    }
-    ligne.emplace_back();
-    tableau.lignes.push_back(std::move(ligne));
+  emplacementsDemandes.clear();
+  for (const QString& chemin : emplacements) {
+    emplacementsDemandes.emplace_back(QFile::encodeName(chemin).toStdString());
   }
-  return tableau;
-}
-
-TableauImprimable ImpressionQt::TableauDuDetail(const DetailSoluce& detail,
-                                                std::vector<double> largeurs)
-{
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), {700, 700, 700, 800, 0});
-  for (int r = 0; r < detail.nombreLignes(); ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < DetailSoluce::NombreColonnes; ++c) {
-      ligne.push_back(detail.cellule(r, c));
-    }
-    ligne.emplace_back();
-    tableau.lignes.push_back(std::move(ligne));
-  }
-  return tableau;
-}
-
-TableauImprimable ImpressionQt::TableauDesTarifs(const TableauTarifs& tarifs, int ongletTarifs,
-                                                 std::vector<double> largeurs)
-{
-  // The destination grid shows its name column 2000 twips wide; other columns keep the grids'
-  // usual width.
-  std::vector<double> usuelles(static_cast<std::size_t>(std::max(0, tarifs.colonnes())), 1000.0);
-  if (ongletTarifs == 5 && !usuelles.empty()) {
-    usuelles[0] = 2000;
-  }
-  TableauImprimable tableau;
-  tableau.largeurs = Completer(std::move(largeurs), usuelles);
-  for (int r = 0; r < tarifs.lignes(); ++r) {
-    std::vector<std::string> ligne;
-    for (int c = 0; c < tarifs.colonnes(); ++c) {
-      ligne.push_back(tarifs.cellule(r, c));
-    }
-    tableau.lignes.push_back(std::move(ligne));
-  }
-  return tableau;
-}
-
-void ImpressionQt::utiliserEmplacementsModule(QStringList emplacements)
-{
-  emplacementsDemandes = std::move(emplacements);
   imprimeurCharge.reset();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/Resultat.h"
 #include "printing/MiseEnPage.h"
+#include "printing/RapportsImprimes.h"
 #include "printing/TableauImprimable.h"
 
 #include <QString>
@@ -45,9 +46,12 @@ public:
   // value or a quantity. largeurs: the grid's on-screen column widths (empty: the usual ones).
   static Issue ImprimerStock(QWidget* parent, const SonBouton& son, const StockTimbres& stock,
                              std::vector<double> largeurs = {});
-  // Click of Imprimersolution: the detail of the solution shown, titled with the price text.
+  // Click of Imprimersolution: the detail of the solution shown, titled with the price text,
+  // with the item and its price above it, the stamps' total and the surplus below.
   static Issue Imprimersolution(QWidget* parent, const SonBouton& son, const DetailSoluce& detail,
-                                const QString& textePrix, std::vector<double> largeurs = {});
+                                const QString& textePrix,
+                                const DescriptionSolution& description = {},
+                                std::vector<double> largeurs = {});
   // Click of ImprimerTarif: the table of the inner tab shown (0 to 5), titled with its prefix
   // and the tariff date.
   static Issue ImprimerTarif(QWidget* parent, const SonBouton& son, int ongletTarifs,
@@ -59,19 +63,12 @@ public:
                                    const std::vector<EnregistrementJournal>& enregistrements,
                                    std::chrono::year_month mois);
 
-  // The tables as the grids show them, with their usual on-screen widths (twips) when none
-  // is given: the stock and the detail carry their hidden fifth column.
-  static TableauImprimable TableauDuStock(const StockTimbres& stock, std::vector<double> largeurs);
-  static TableauImprimable TableauDuDetail(const DetailSoluce& detail,
-                                           std::vector<double> largeurs);
-  static TableauImprimable TableauDesTarifs(const TableauTarifs& tableau, int ongletTarifs,
-                                            std::vector<double> largeurs);
   // The on-screen widths of a grid's columns, a hidden column counting 0.
   static std::vector<double> LargeursAffichees(const QTableView& grille);
 
   // The files where the printing module is looked for, in order; empty: the program's own
   // places. A module already loaded is let go of.
-  static void utiliserEmplacementsModule(QStringList emplacements);
+  static void utiliserEmplacementsModule(const QStringList& emplacements);
 
 private:
   static Issue imprimerRapport(QWidget* parent, const SonBouton& son, const QString& question,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/ChargeurModules.h"
 #include "base/Resultat.h"
 #include "printing/TableauImprimable.h"
 
@@ -20,8 +21,8 @@ public:
 
   // True when the system has a default printer.
   virtual bool imprimantePresente() const = 0;
-  // Prints rows 0 to derniere of the table under the title on the default printer, one job per
-  // page. A printer that is missing or refuses a page comes back with the reason.
+  // Prints rows 0 to derniere of the table under the title on the default printer, as one
+  // job. A printer that is missing or refuses a page comes back with the reason.
   virtual Statut imprimer(const TableauImprimable& tableau, const QString& titre,
                           std::int32_t derniere) = 0;
   // Writes the same report as one A4 PDF file at chemin.
@@ -29,8 +30,9 @@ public:
                                 const QString& titre, std::int32_t derniere) = 0;
 };
 
-// The function the module exports under NomFabriqueImprimeur; the caller owns the result.
+// The module's one entry point: a new printer, owned by the caller.
 using FabriqueImprimeur = Imprimeur* (*)();
-inline constexpr const char* NomFabriqueImprimeur = "oblitrix_creer_imprimeur";
+inline constexpr DescriptionModule ModuleImpression{
+    "oblitrix-impression.so", "le module d'impression d'Oblitrix", "oblitrix_creer_imprimeur"};
 
 } // namespace oblitrix

@@ -48,6 +48,8 @@ void DessinerPage(QPainter& peintre, QPrinter& imprimante, const PageImprimee& p
     double x = texte.x * echelleX;
     if (texte.alignement == Alignement::Droite) {
       x -= mesure.horizontalAdvance(contenu);
+    } else if (texte.alignement == Alignement::Centre) {
+      x -= mesure.horizontalAdvance(contenu) / 2;
     }
     // The position is the text's top-left corner; QPainter wants the baseline.
     peintre.drawText(QPointF(x, texte.y * echelleY + mesure.ascent()), contenu);
@@ -60,98 +62,120 @@ FormatPage ImprimeurQt::FormatDeLImprimante(QPrinter& imprimante)
 {
   const QRectF page = imprimante.pageLayout().fullRect(QPageLayout::Point);
   const QFontMetricsF mesure(PoliceDuRapport(), &imprimante);
+  const double twipsParPixel = TwipsParPouce / imprimante.logicalDpiX();
   FormatPage format;
   format.largeurPage = std::round(page.width() * TwipsParPoint);
   format.hauteurPage = std::round(page.height() * TwipsParPoint);
   format.hauteurTexte = mesure.height() * TwipsParPouce / imprimante.logicalDpiY();
+  // The widths the painter will draw, so that every text is laid out in the room it takes.
+  format.largeurTexte = [mesure, twipsParPixel](std::string_view texte) {
+    return mesure.horizontalAdvance(
+               QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()))) *
+           twipsParPixel;
+  };
   return format;
+}
+
+namespace {
+
+// The sheet turned as asked, 5 % margins on every side, and its format: the report uses 90 %
+// of the sheet from the printable area's corner, in the middle of the sheet.
+FormatPage Tourner(QPrinter& imprimante, QPageLayout::Orientation orientation)
+{
+  imprimante.setFullPage(false);
+  imprimante.setPageOrientation(orientation);
+  const QRectF feuille = imprimante.pageLayout().fullRect(QPageLayout::Point);
+  imprimante.setPageMargins(QMarginsF(feuille.width() * 0.05, feuille.height() * 0.05,
+                                      feuille.width() * 0.05, feuille.height() * 0.05),
+                            QPageLayout::Point);
+  // A printer whose hardware margins exceed 5 % leaves less room: the report shrinks to fit
+  // its printable area rather than losing its right or bottom edge.
+  FormatPage format = ImprimeurQt::FormatDeLImprimante(imprimante);
+  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
+  format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
+  format.hauteurPage =
+      std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
+  return format;
+}
+
+} // namespace
+
+Resultat<MiseEnPage> ImprimeurQt::Preparer(QPrinter& imprimante, const TableauImprimable& tableau,
+                                           const QString& titre, std::int32_t premiere,
+                                           std::optional<std::int32_t> derniere)
+{
+  const Resultat<MiseEnPage> portrait = MiseEnPage::Calculer(
+      tableau, titre.toStdString(), Tourner(imprimante, QPageLayout::Portrait), premiere, derniere);
+  if (!portrait.ok() || !portrait->paysage()) {
+    return portrait;
+  }
+  // Too wide for portrait: laid out again on the sheet turned, with its own margins.
+  return MiseEnPage::Calculer(tableau, titre.toStdString(),
+                              Tourner(imprimante, QPageLayout::Landscape), premiere, derniere,
+                              Orientation::TelleQuelle);
 }
 
 Statut ImprimeurQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimable& tableau,
                                    const QString& titre, std::int32_t premiere,
                                    std::optional<std::int32_t> derniere)
 {
-  // The report uses 90 % of the sheet from the printable area's corner: margins of 5 % on
-  // every side put it in the middle of the sheet.
-  imprimante.setFullPage(false);
-  const QRectF feuille = imprimante.pageLayout().fullRect(QPageLayout::Point);
-  imprimante.setPageMargins(QMarginsF(feuille.width() * 0.05, feuille.height() * 0.05,
-                                      feuille.width() * 0.05, feuille.height() * 0.05),
-                            QPageLayout::Point);
   if (imprimante.docName().isEmpty()) {
     imprimante.setDocName(titre);
   }
-
-  // A printer whose hardware margins exceed 5 % leaves less room: the report shrinks to fit
-  // its printable area rather than losing its right or bottom edge.
-  FormatPage format = FormatDeLImprimante(imprimante);
-  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
-  format.largeurPage = std::min(format.largeurPage, std::floor(zone.width() * TwipsParPoint / 0.9));
-  format.hauteurPage =
-      std::min(format.hauteurPage, std::floor(zone.height() * TwipsParPoint / 0.9));
-
-  const Resultat<MiseEnPage> mise =
-      MiseEnPage::Calculer(tableau, titre.toStdString(), format, premiere, derniere);
+  const Resultat<MiseEnPage> mise = Preparer(imprimante, tableau, titre, premiere, derniere);
   if (!mise.ok()) {
     return mise.erreur();
   }
   const std::vector<PageImprimee>& pages = mise->pages();
 
-  if (imprimante.outputFormat() == QPrinter::PdfFormat) {
-    // A second painter session would start the file again: one session, a new page per page.
-    const Erreur echecFichier{
-        QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier existe, "
-                       "qu'il est accessible en écriture et que le disque n'est pas plein.")
-            .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
-            .toStdString(),
-        TitreImpression.toStdString()};
-    QPainter peintre;
-    if (!peintre.begin(&imprimante)) {
-      return echecFichier;
+  // One painter session, a new page for each page: one file, or one print job however many
+  // pages the report has.
+  const bool pdf = imprimante.outputFormat() == QPrinter::PdfFormat;
+  const auto echec = [&](std::size_t page, bool commence) -> Erreur {
+    if (pdf) {
+      return Erreur{
+          QStringLiteral("Le fichier « %1 » ne peut pas être écrit : vérifiez que le dossier "
+                         "existe, qu'il est accessible en écriture et que le disque n'est pas "
+                         "plein.")
+              .arg(QDir::toNativeSeparators(imprimante.outputFileName()))
+              .toStdString(),
+          TitreImpression.toStdString()};
     }
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      if (i > 0 && !imprimante.newPage()) {
-        peintre.end();
-        return echecFichier;
-      }
-      DessinerPage(peintre, imprimante, pages[i]);
+    QString raison;
+    switch (QPrinterInfo::printerInfo(imprimante.printerName()).state()) {
+    case QPrinter::Error:
+      raison =
+          QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
+      break;
+    case QPrinter::Aborted:
+      raison = QStringLiteral("le travail a été annulé.");
+      break;
+    default:
+      raison = commence ? QStringLiteral("le système d'impression n'a pas accepté la page.")
+                        : QStringLiteral("l'imprimante n'accepte pas de travail pour le moment.");
+      break;
     }
-    if (!peintre.end() || imprimante.printerState() == QPrinter::Error) {
-      return echecFichier;
-    }
-    return {};
-  }
+    return Erreur{QStringLiteral("L'impression sur « %1 » a échoué à la page %2 : %3")
+                      .arg(imprimante.printerName())
+                      .arg(page + 1)
+                      .arg(raison)
+                      .toStdString(),
+                  TitreImpression.toStdString()};
+  };
 
-  // On a printer every page goes out as a print job of its own.
+  QPainter peintre;
+  if (!peintre.begin(&imprimante)) {
+    return echec(0, false);
+  }
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    QPainter peintre;
-    const bool commence = peintre.begin(&imprimante);
-    if (commence) {
-      DessinerPage(peintre, imprimante, pages[i]);
+    if (i > 0 && !imprimante.newPage()) {
+      peintre.end();
+      return echec(i, true);
     }
-    const bool termine = commence && peintre.end();
-    if (!termine || imprimante.printerState() == QPrinter::Error) {
-      QString raison;
-      switch (QPrinterInfo::printerInfo(imprimante.printerName()).state()) {
-      case QPrinter::Error:
-        raison =
-            QStringLiteral("l'imprimante signale une erreur (papier, encre, capot ou connexion).");
-        break;
-      case QPrinter::Aborted:
-        raison = QStringLiteral("le travail a été annulé.");
-        break;
-      default:
-        raison = commence ? QStringLiteral("le système d'impression n'a pas accepté la page.")
-                          : QStringLiteral("l'imprimante n'accepte pas de travail pour le moment.");
-        break;
-      }
-      return Erreur{QStringLiteral("L'impression sur « %1 » a échoué à la page %2 : %3")
-                        .arg(imprimante.printerName())
-                        .arg(i + 1)
-                        .arg(raison)
-                        .toStdString(),
-                    TitreImpression.toStdString()};
-    }
+    DessinerPage(peintre, imprimante, pages[i]);
+  }
+  if (!peintre.end() || imprimante.printerState() == QPrinter::Error) {
+    return echec(pages.empty() ? 0 : pages.size() - 1, true);
   }
   return {};
 }

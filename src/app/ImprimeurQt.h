@@ -21,14 +21,22 @@ public:
   Statut enregistrerPdf(const QString& chemin, const TableauImprimable& tableau,
                         const QString& titre, std::int32_t derniere) override;
 
-  // Prints rows premiere to derniere of the table under the title on a printer already set up:
-  // a PDF printer gets one painter session with a new page per page, a real printer one job
-  // per page. A printer that cannot start or finish a page comes back with the reason.
+  // Prints rows premiere to derniere of the table under the title on a printer already set up,
+  // as one file or one print job of as many pages as the report needs, the sheet turned when
+  // the table is too wide for portrait. A printer that cannot start or finish a page comes
+  // back with the reason.
   static Statut ImprimerGrille(QPrinter& imprimante, const TableauImprimable& tableau,
                                const QString& titre, std::int32_t premiere = 0,
                                std::optional<std::int32_t> derniere = std::nullopt);
 
-  // The page size and text height of a printer in twips, as MiseEnPage takes them.
+  // Turns the printer's sheet and sets its margins as the report needs, and lays it out: what
+  // ImprimerGrille draws, for a look at it before.
+  static Resultat<MiseEnPage> Preparer(QPrinter& imprimante, const TableauImprimable& tableau,
+                                       const QString& titre, std::int32_t premiere = 0,
+                                       std::optional<std::int32_t> derniere = std::nullopt);
+
+  // The page size, text height and text widths of a printer in twips, as MiseEnPage takes
+  // them.
   static FormatPage FormatDeLImprimante(QPrinter& imprimante);
 };
 

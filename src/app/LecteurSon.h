@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/ChargeurModules.h"
+
 namespace oblitrix {
 
 // The playback of the click. It comes from a module that the program loads when it starts the
@@ -17,8 +19,9 @@ public:
   virtual void jouer() = 0;
 };
 
-// The function the module exports under NomFabriqueLecteurSon; the caller owns the result.
+// The module's one entry point: a new player, owned by the caller.
 using FabriqueLecteurSon = LecteurSon* (*)();
-inline constexpr const char* NomFabriqueLecteurSon = "oblitrix_creer_lecteur_son";
+inline constexpr DescriptionModule ModuleSon{"oblitrix-son.so", "le module de son d'Oblitrix",
+                                             "oblitrix_creer_lecteur_son"};
 
 } // namespace oblitrix

@@ -3,11 +3,12 @@
 
 #include "stock/ControleStock.h"
 #include "stock/StockTimbres.h"
+#include "tariffs/CodesPermanents.h"
 
 namespace oblitrix {
 
-ModeleStock::ModeleStock(const StockTimbres& stock, QObject* parent)
-    : ModeleGrille(parent), stock_(stock), fondQuantites_(Qt::white), texteRefus_(Qt::darkRed)
+ModeleStock::ModeleStock(const StockTimbres& stock, const Tarifs& tarifs, QObject* parent)
+    : ModeleGrille(parent), stock_(stock), tarifs_(tarifs), fondQuantites_(Qt::white), texteRefus_(Qt::darkRed)
 {
   actualiser();
 }
@@ -42,11 +43,13 @@ QVariant ModeleStock::autreDonnee(int ligne, int colonne, int role) const
     return {};
   }
   const std::optional<RefusLigneStock> refus = RefusDeLaLigne(stock_.ligne(ligne + 1));
-  if (!refus) {
-    return {};
-  }
   if (role == Qt::ForegroundRole) {
-    return texteRefus_;
+    return refus ? QVariant(texteRefus_) : QVariant();
+  }
+  if (!refus) {
+    const std::string explication = ExplicationDuLibelle(
+        stock_.cellule(ligne + 1, StockTimbres::ColonnePermanente), tarifs_);
+    return explication.empty() ? QVariant() : QVariant(QString::fromStdString(explication));
   }
   return QStringLiteral("Ligne refusée, gardée telle quelle et non utilisée : %1 (colonne %2)")
       .arg(QString::fromStdString(refus->raison),

@@ -8,16 +8,18 @@
 namespace oblitrix {
 
 class StockTimbres;
+class Tarifs;
 
 // The stock as the grid GrilleTimbres shows it: "€", "F", "Qtté" and "Valeur permanente" over
 // the 99 stamp rows (grid row r - 1 is stamp row r), the quantities on a background of their
-// own. A refused row is shown as the file holds it, in red, its reason in each cell's tool tip.
+// own. A refused row is shown as the file holds it, in red, its reason in each cell's tool tip;
+// a permanent-validity row tells in its tool tip what its stamp is worth today, and why.
 class ModeleStock : public ModeleGrille
 {
   Q_OBJECT
 
 public:
-  explicit ModeleStock(const StockTimbres& stock, QObject* parent = nullptr);
+  ModeleStock(const StockTimbres& stock, const Tarifs& tarifs, QObject* parent = nullptr);
 
   // Takes the stock as it is now.
   void actualiser();
@@ -31,6 +33,7 @@ protected:
 
 private:
   const StockTimbres& stock_;
+  const Tarifs& tarifs_;
   QColor fondQuantites_;
   QColor texteRefus_;
 };

@@ -99,6 +99,11 @@ OngletAffranchissement::OngletAffranchissement(Affranchissement& affranchissemen
                 [this](int id) { affranchissement_.ClicFormat(static_cast<Format>(id)); });
   relierOptions(groupeEnvoi_,
                 [this](int id) { affranchissement_.ClicEnvoi(static_cast<Envoi>(id)); });
+  // The legends follow the tariffs (Lettre verte or books abroad on the third option).
+  for (std::size_t i = 0; i < optionEnvoi_.size(); ++i) {
+    optionEnvoi_[i]->setText(texte(affranchissement_.LegendeEnvoi(static_cast<Envoi>(i))));
+  }
+  ui_->LabelRepliGlouton->setText(texte(std::string(Solveur::LibelleRepliGlouton)));
   relierOptions(groupeNiveau_, [this](int id) { affranchissement_.ClicNiveau(id); });
 
   relierImage(ui_->Image3, 3);
@@ -188,12 +193,14 @@ void OngletAffranchissement::relierSolutions()
   connect(ui_->CommandeRésultat, &QPushButton::clicked, this, [this] {
     const StockTimbres avant = solveur_.stock();
     evenement([this] {
-      solveur_.CommandeResultatClick([this](std::string_view question, std::string_view titre) {
-        return BoiteMessage::afficher(window(), QMessageBox::Question, texte(std::string(titre)),
-                                      texte(std::string(question)),
-                                      QMessageBox::Yes | QMessageBox::No,
-                                      QMessageBox::Yes) == QMessageBox::Yes;
-      });
+      // A refusal has been shown in its own message box.
+      (void)solveur_.CommandeResultatClick(
+          [this](std::string_view question, std::string_view titre) {
+            return BoiteMessage::afficher(window(), QMessageBox::Question,
+                                          texte(std::string(titre)), texte(std::string(question)),
+                                          QMessageBox::Yes | QMessageBox::No,
+                                          QMessageBox::Yes) == QMessageBox::Yes;
+          });
     });
     if (suiteDiminution_ && stockChange(avant, solveur_.stock())) {
       suiteDiminution_(avant);
@@ -377,7 +384,10 @@ void OngletAffranchissement::rafraichir()
   ui_->Label23->setVisible(zone.Label23Visible);
   ui_->CommandeRésultat->setVisible(zone.CommandeResultatVisible);
   ui_->Imprimersolution->setVisible(zone.ImprimersolutionVisible);
+  ui_->RaisonRefus->setText(texte(zone.RaisonRefus));
+  ui_->RaisonRefus->setVisible(!zone.GrilleResultatVisible && !zone.RaisonRefus.empty());
   ui_->LabelRepliGlouton->setVisible(solveur_.RepliGlouton());
+  ui_->LabelRepliGlouton->setToolTip(texte(solveur_.AvisRepliGlouton()));
 
   rafraichirGrilles();
   // What was shown or hidden takes its place now, not at the next turn of the event loop.

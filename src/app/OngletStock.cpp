@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QStyle>
 
 #include "app/BoiteMessage.h"
@@ -59,6 +60,25 @@ bool toucheCaractere(const QKeyEvent* e)
          (c.unicode() >= 0x20 && c.unicode() != 0x7F);
 }
 
+// The labels as the choice list shows them, with the stamp's colour ("20g prioritaire
+// (rouge)"); the text an editable list puts in its field, its edit role, stays the label the
+// stock stores.
+class ModeleLibelles : public QStandardItemModel
+{
+public:
+  using QStandardItemModel::QStandardItemModel;
+
+  QVariant data(const QModelIndex& index, int role) const override
+  {
+    const QVariant valeur = QStandardItemModel::data(index, role);
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+      return valeur;
+    }
+    return texteQt(
+        LibelleAffiche(QStandardItemModel::data(index, Qt::EditRole).toString().toStdString()));
+  }
+};
+
 } // namespace
 
 struct OngletStock::Widgets
@@ -68,6 +88,7 @@ struct OngletStock::Widgets
   QLineEdit* txtDataEntry = nullptr;
   QComboBox* comboDataEntry = nullptr;
   bool enMiseAJour = false;
+  int refusMontre = 0; // the last refused cell shown in a message box
 };
 
 OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* parent)
@@ -76,10 +97,11 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
 {
   w_->ui.setupUi(this);
   Ui::OngletStock& ui = w_->ui;
+  ui.Label25->setText(texteQt(std::string(EditeurStock::TexteAide)));
 
   // The stock grid: its heading row is the header, stamp row r is the grid's row r - 1.
   QTableView* g = ui.GrilleTimbres;
-  w_->modele = new ModeleStock(stock_, this);
+  w_->modele = new ModeleStock(stock_, tarifs_, this);
   g->setModel(w_->modele);
   g->horizontalHeader()->setSectionsClickable(false);
   g->horizontalHeader()->setToolTip(QStringLiteral("Double-cliquer sur un titre pour trier"));
@@ -102,11 +124,23 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   w_->comboDataEntry->setAccessibleName(QStringLiteral("Valeur permanente"));
   w_->comboDataEntry->setEditable(true);
   w_->comboDataEntry->setInsertPolicy(QComboBox::NoInsert);
+  w_->comboDataEntry->setModel(new ModeleLibelles(w_->comboDataEntry));
   for (const std::string& libelle : RemplirListePermanents()) {
     w_->comboDataEntry->addItem(texteQt(libelle));
   }
   // What the user types is what the cell takes: no label completed behind their back.
   w_->comboDataEntry->setCompleter(nullptr);
+  // The list drops down wider than the cell, so that every label shows whole.
+  {
+    QAbstractItemView* vue = w_->comboDataEntry->view();
+    const QFontMetrics mesure(vue->font());
+    int largeur = 0;
+    for (const std::string& libelle : RemplirListePermanents()) {
+      largeur = std::max(largeur, mesure.horizontalAdvance(texteQt(LibelleAffiche(libelle))));
+    }
+    vue->setMinimumWidth(largeur + vue->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         4 * vue->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16);
+  }
   w_->comboDataEntry->hide();
   connect(w_->comboDataEntry, &QComboBox::editTextChanged, this, [this](const QString& texte) {
     if (!w_->enMiseAJour) {
@@ -239,6 +273,11 @@ void OngletStock::apresCommit(bool commis, bool donnerFocus)
     BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Calcul d'oblitrix"),
                            texteQt(message));
   }
+  if (const auto& refus = editeur_->refus(); refus && refus->numero != w_->refusMontre) {
+    w_->refusMontre = refus->numero;
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Stock de timbres"),
+                           texteQt(refus->message));
+  }
   emit stockModifie();
 }
 
@@ -364,6 +403,11 @@ bool OngletStock::eventFilter(QObject* objet, QEvent* evenement)
   } else if (objet == w_->txtDataEntry && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
     QLineEdit* champ = w_->txtDataEntry;
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
     editeur_->ChangerTexte(champ->text().toStdString());
     std::optional<Fleche> fleche;
     switch (touche->key()) {

@@ -89,6 +89,7 @@ struct OngletTarifs::Widgets
   std::array<ModeleTarifs*, NombreGrillesTarifs> modeles{};
   QLineEdit* txtDataEntry2 = nullptr;
   bool enMiseAJour = false;
+  int refusMontre = 0; // the last refused cell shown in a message box
 
   // Below the date: tariffs out of date with the update command, a prepared set that waits.
   std::optional<DateCivile> aujourdhui;
@@ -298,6 +299,11 @@ void OngletTarifs::definirEnregistrement(std::function<Statut()> enregistrer)
   editeur_->definirEnregistrement(std::move(enregistrer));
 }
 
+void OngletTarifs::definirSuiviDestinations(std::function<void(const Destinations&)> suivre)
+{
+  editeur_->definirSuiviDestinations(std::move(suivre));
+}
+
 Statut OngletTarifs::QuestionFermeture()
 {
   const Statut statut = editeur_->QuestionFermeture([this](const QuestionOuiNon& question) {
@@ -452,7 +458,7 @@ void OngletTarifs::afficher(bool donnerFocus)
   if (editeur_->GrilleEnCours()) {
     afficherGrille(static_cast<int>(*editeur_->GrilleEnCours()));
   }
-  w_->ui.BoutonSauveTarifs->setVisible(editeur_->boutonSauveVisible());
+  w_->ui.BoutonSauveTarifs->setVisible(editeur_->BoolSaveTarifs());
   for (int i = 0; i < NombreLogos; ++i) {
     w_->logos[static_cast<std::size_t>(i)]->setVisible(
         editeur_->logosVisibles()[static_cast<std::size_t>(i)]);
@@ -502,6 +508,11 @@ void OngletTarifs::afficher(bool donnerFocus)
     }
   }
   w_->enMiseAJour = false;
+  if (const auto& refus = editeur_->refus(); refus && refus->numero != w_->refusMontre) {
+    w_->refusMontre = refus->numero;
+    BoiteMessage::afficher(this, QMessageBox::Warning, QStringLiteral("Zones de destination"),
+                           texteQt(refus->message));
+  }
 }
 
 void OngletTarifs::placerEditeur()
@@ -547,6 +558,11 @@ bool OngletTarifs::eventFilter(QObject* objet, QEvent* evenement)
     }
   } else if (objet == w_->txtDataEntry2 && evenement->type() == QEvent::KeyPress) {
     auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->key() == Qt::Key_Escape) {
+      editeur_->AnnulerEdition();
+      afficher(true);
+      return true;
+    }
     synchroniserChamp();
     ToucheEditeur fleche = ToucheEditeur::Autre;
     switch (touche->key()) {

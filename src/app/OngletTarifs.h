@@ -43,6 +43,8 @@ public:
   Statut SauverLesTarifs();
   // Who writes the six tables (the window's data folder); see EditeurTarifs.
   void definirEnregistrement(std::function<Statut()> enregistrer);
+  // Told after each complete save, with the destination lists as they were before it.
+  void definirSuiviDestinations(std::function<void(const Destinations& avant)> suivre);
   // The closing question "Sauvegarde des tarifs", asked only with unsaved changes; Yes
   // writes the six tables. A failed write is told to the user and returned.
   Statut QuestionFermeture();

@@ -2,10 +2,8 @@
 #include "app/SonClic.h"
 
 #include "app/LecteurSon.h"
-#include "app/ModuleFenetre.h"
 
 #include <QCoreApplication>
-#include <QStringList>
 
 namespace oblitrix {
 
@@ -19,14 +17,9 @@ void SonClic::chargerLecteur()
     return;
   }
   moduleCherche_ = true;
-  const QStringList emplacements = EmplacementsModule(
-      QStringLiteral(OBLITRIX_MODULE_SON), QStringLiteral(OBLITRIX_MODULE_SON_CONSTRUCTION));
   // Without the module the window stays silent: nothing to tell the user.
-  QString raison;
-  if (auto fabrique = reinterpret_cast<FabriqueLecteurSon>(
-          ChargerFabrique(emplacements, NomFabriqueLecteurSon,
-                          QStringLiteral("le module de son d'Oblitrix"), raison))) {
-    lecteur_.reset(fabrique());
+  if (const auto fabrique = ChargeurModules::ChargerFabrique<FabriqueLecteurSon>(ModuleSon)) {
+    lecteur_.reset((*fabrique)());
   }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/DateCivile.h"
 
+#include "base/ComparaisonTexte.h"
+
 #include <array>
 #include <charconv>
 #include <ctime>
@@ -25,39 +27,11 @@ int joursDuMois(int annee, int mois)
   return mois == 2 && estBissextile(annee) ? 29 : jours[static_cast<std::size_t>(mois - 1)];
 }
 
-// Lower-case ASCII letters, and the accented letters of the month names without their accent,
-// so that "Février", "FEVRIER" and "février" compare equal.
-std::string sansAccentNiCasse(std::string_view mot)
-{
-  std::string sortie;
-  for (std::size_t i = 0; i < mot.size(); ++i) {
-    const auto c = static_cast<unsigned char>(mot[i]);
-    if (c == 0xC3 && i + 1 < mot.size()) {
-      const auto suivant = static_cast<unsigned char>(mot[i + 1]);
-      // é è ê É È Ê, û Û
-      if (suivant == 0xA9 || suivant == 0xA8 || suivant == 0xAA || suivant == 0x89 ||
-          suivant == 0x88 || suivant == 0x8A) {
-        sortie += 'e';
-        ++i;
-        continue;
-      }
-      if (suivant == 0xBB || suivant == 0x9B) {
-        sortie += 'u';
-        ++i;
-        continue;
-      }
-    }
-    sortie += c < 0x80 ? static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)
-                       : static_cast<char>(c);
-  }
-  return sortie;
-}
-
 int moisDuNom(std::string_view mot)
 {
-  const std::string cle = sansAccentNiCasse(mot);
+  const std::string cle = SansAccentNiCasse(mot);
   for (std::size_t i = 0; i < NomsDesMois.size(); ++i) {
-    if (cle == sansAccentNiCasse(NomsDesMois[i])) {
+    if (cle == SansAccentNiCasse(NomsDesMois[i])) {
       return static_cast<int>(i) + 1;
     }
   }
@@ -113,7 +87,7 @@ std::vector<std::string_view> mots(std::string_view texte)
 // "1er" or "1", "15".
 std::optional<int> jourEcrit(std::string_view mot)
 {
-  if (mot.size() > 2 && sansAccentNiCasse(mot.substr(mot.size() - 2)) == "er") {
+  if (mot.size() > 2 && SansAccentNiCasse(mot.substr(mot.size() - 2)) == "er") {
     mot.remove_suffix(2);
   }
   return nombre(mot, 2);

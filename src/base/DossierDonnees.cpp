@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/DossierDonnees.h"
 
+#include "base/AppelsSysteme.h"
+
 #include <cstdlib>
 #include <system_error>
 
@@ -74,7 +76,8 @@ Resultat<fs::path> ResoudreDossierDonnees(const EmplacementsDonnees& e)
   std::error_code ec;
   fs::create_directories(dossier, ec);
   if (ec) {
-    return Erreur{"Impossible de créer le dossier " + dossier.string() + " : " + ec.message(),
+    return Erreur{"Impossible de créer le dossier " + dossier.string() + " : " +
+                      TexteErreurSysteme(ec),
                   "Application incomplète"};
   }
   // Copies only what is missing: saved tariffs and fetched files stay as they are.
@@ -87,7 +90,7 @@ Resultat<fs::path> ResoudreDossierDonnees(const EmplacementsDonnees& e)
         fs::copy_file(modele / nom, dossier / nom, fs::copy_options::skip_existing, ec);
         if (ec) {
           return Erreur{"Impossible de copier " + (modele / nom).string() + " dans " +
-                            dossier.string() + " : " + ec.message(),
+                            dossier.string() + " : " + TexteErreurSysteme(ec),
                         "Application incomplète"};
         }
       }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,10 +11,6 @@
 #include <vector>
 
 namespace oblitrix {
-
-// The six data files the program reads from its data folder.
-inline constexpr std::array<std::string_view, 6> FichiersDonnees = {
-    "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
 // Where the data folder may be, as found at start.
 struct EmplacementsDonnees

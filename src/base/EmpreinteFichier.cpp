@@ -7,10 +7,7 @@
 
 namespace oblitrix {
 
-namespace {
-
-// FNV-1a: enough to tell two versions of a small text file apart.
-std::uint64_t condenser(std::string_view octets)
+std::uint64_t Condense(std::string_view octets)
 {
   std::uint64_t h = 14695981039346656037ULL;
   for (const char c : octets) {
@@ -19,8 +16,6 @@ std::uint64_t condenser(std::string_view octets)
   }
   return h;
 }
-
-} // namespace
 
 EmpreinteFichier EmpreinteFichier::De(const std::filesystem::path& chemin)
 {
@@ -36,7 +31,7 @@ EmpreinteFichier EmpreinteFichier::De(const std::filesystem::path& chemin)
   e.modifieNs_ = static_cast<std::int64_t>(etat.st_mtim.tv_sec) * 1000000000 + etat.st_mtim.tv_nsec;
   if (const Resultat<std::string> octets = LireOctetsDonnees(chemin)) {
     e.lisible_ = true;
-    e.condense_ = condenser(*octets);
+    e.condense_ = Condense(*octets);
   }
   return e;
 }

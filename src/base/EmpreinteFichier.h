@@ -3,9 +3,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 
 // What a file was when it was read, to tell before writing whether someone changed it since.
 namespace oblitrix {
+
+// A 64-bit digest of bytes (FNV-1a): enough to tell two versions of a small text file apart,
+// not a defence against someone who can write the file.
+std::uint64_t Condense(std::string_view octets);
 
 class EmpreinteFichier
 {

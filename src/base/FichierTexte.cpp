@@ -358,10 +358,17 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
   return lignes;
 }
 
-Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets)
+Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                Lien lien)
 {
-  const mode_t mode = ModeDuNouveauFichier(chemin);
-  std::string modele = chemin.string() + ".XXXXXX";
+  const Resultat<std::filesystem::path> fichier =
+      lien == Lien::Suivi ? FichierEcrit(chemin) : Resultat<std::filesystem::path>(chemin);
+  if (!fichier) {
+    return fichier.erreur();
+  }
+  const std::filesystem::path& cible = *fichier;
+  const mode_t mode = ModeDuNouveauFichier(cible);
+  std::string modele = cible.string() + std::string(MarqueTemporaire) + "XXXXXX";
   const int fd = ::mkstemp(modele.data());
   if (fd < 0) {
     return ErreurSysteme("Impossible d'écrire", chemin, errno);
@@ -383,20 +390,28 @@ Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string
     ::unlink(temporaire.c_str());
     return ErreurSysteme("Impossible d'écrire", chemin, code);
   }
-  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+  if (::rename(temporaire.c_str(), cible.c_str()) != 0) {
     const int code = errno;
     ::unlink(temporaire.c_str());
     return ErreurSysteme("Impossible d'écrire", chemin, code);
   }
   // Make the rename itself durable.
-  const std::filesystem::path dossier =
-      chemin.has_parent_path() ? chemin.parent_path() : std::filesystem::path(".");
-  const int fdDossier = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdDossier >= 0) {
-    ::fsync(fdDossier);
-    ::close(fdDossier);
-  }
+  (void)SynchroniserDossier(cible.parent_path());
   return {};
+}
+
+bool EstTemporaireDe(std::string_view nomTemporaire, std::string_view nom)
+{
+  constexpr std::size_t Hasard = 6; // mkstemp's XXXXXX
+  if (nomTemporaire.size() != nom.size() + MarqueTemporaire.size() + Hasard ||
+      !nomTemporaire.starts_with(nom) ||
+      nomTemporaire.substr(nom.size(), MarqueTemporaire.size()) != MarqueTemporaire) {
+    return false;
+  }
+  const std::string_view hasard = nomTemporaire.substr(nomTemporaire.size() - Hasard);
+  return std::all_of(hasard.begin(), hasard.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
 }
 
 std::size_t TailleEncodee(const std::vector<std::string>& lignes)
@@ -425,9 +440,9 @@ std::string EncoderLignes(const std::vector<std::string>& lignes)
 }
 
 Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
-                                const std::vector<std::string>& lignes)
+                                const std::vector<std::string>& lignes, Lien lien)
 {
-  return EcrireOctetsAtomiquement(chemin, EncoderLignes(lignes));
+  return EcrireOctetsAtomiquement(chemin, EncoderLignes(lignes), lien);
 }
 
 } // namespace oblitrix

@@ -46,9 +46,21 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
 // Splits Windows-1252 bytes into UTF-8 lines (CR LF, LF, last line without end).
 std::vector<std::string> DecouperLignes(std::string_view octets);
 
+// What a write does with a path that is a symbolic link.
+enum class Lien {
+  Remplace, // the link itself gives way to the new file: the program's own files
+  Suivi,    // the file the link names is replaced and the link stays: the user's data files
+};
+
 // Replaces the file with the bytes given: a temporary file in the same folder, flushed to disk,
 // then renamed over the old one.
-Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets);
+Statut EcrireOctetsAtomiquement(const std::filesystem::path& chemin, std::string_view octets,
+                                Lien lien = Lien::Remplace);
+
+// The temporary file of an atomic write of `nom`: "nom.oblitrix-Ab12Cd", beside it. The mark
+// keeps a user's own "timbres.txt.backup" from ever being taken for one.
+inline constexpr std::string_view MarqueTemporaire = ".oblitrix-";
+bool EstTemporaireDe(std::string_view nomTemporaire, std::string_view nom);
 
 // The number of bytes EncoderLignes gives these lines, found without encoding them.
 std::size_t TailleEncodee(const std::vector<std::string>& lignes);
@@ -58,6 +70,6 @@ std::string EncoderLignes(const std::vector<std::string>& lignes);
 
 // Replaces the file with these UTF-8 lines, each written in Windows-1252 followed by CR LF.
 Statut EcrireLignesAtomiquement(const std::filesystem::path& chemin,
-                                const std::vector<std::string>& lignes);
+                                const std::vector<std::string>& lignes, Lien lien = Lien::Remplace);
 
 } // namespace oblitrix

@@ -2,8 +2,8 @@
 #include "base/JeuDeFichiers.h"
 
 #include "base/AppelsSysteme.h"
-#include "base/DossierDonnees.h"
 #include "base/FichierTexte.h"
+#include "base/FichiersDonnees.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,36 +21,31 @@ namespace {
 
 constexpr const char* EnteteJournal = "oblitrix jeu 1";
 constexpr const char* FinJournal = "fin";
-// The stock file, written beside the tariffs by the same single-file writer.
-constexpr std::string_view NomStock = "timbres.txt";
 
 // A name that stays inside the folder: no separator, not "." nor "..", not ours.
 bool nomSimple(const std::string& nom)
 {
   return !nom.empty() && nom != "." && nom != ".." && nom.find('/') == std::string::npos &&
-         nom.find('\0') == std::string::npos && nom != NomJournalJeu &&
-         !nom.ends_with(SuffixeTemporaireJeu);
+         nom.find('\0') == std::string::npos && nom.find('\t') == std::string::npos &&
+         nom != NomJournalJeu && !nom.ends_with(SuffixeTemporaireJeu);
 }
 
-fs::path temporaireDe(const fs::path& dossier, const std::string& nom)
+fs::path temporaireDe(const fs::path& fichier)
 {
-  return dossier / (nom + SuffixeTemporaireJeu);
+  return fs::path(fichier.string() + SuffixeTemporaireJeu);
 }
 
-Statut synchroniserDossier(const fs::path& dossier)
+// One file of a set as the journal records it: its name in the folder and, when that name is a
+// symbolic link, the file the link names, which the set replaces.
+struct Entree
 {
-  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    return ErreurSysteme("Impossible d'ouvrir le dossier", dossier, errno);
-  }
-  const int resultat = ::fsync(fd);
-  const int code = errno;
-  ::close(fd);
-  // Some file systems cannot sync a folder; the renames are then as durable as they can be.
-  if (resultat != 0 && code != EINVAL && code != EROFS) {
-    return ErreurSysteme("Impossible d'écrire le dossier", dossier, code);
-  }
-  return {};
+  std::string nom;
+  fs::path cible; // empty: the file of the folder itself
+};
+
+fs::path fichierDe(const fs::path& dossier, const Entree& e)
+{
+  return e.cible.empty() ? dossier / e.nom : e.cible;
 }
 
 // Writes the bytes to a file of fixed name, flushed to disk; the file is removed on failure.
@@ -76,8 +71,8 @@ Statut ecrireSurDisque(const fs::path& chemin, const std::string& octets, mode_t
   return {};
 }
 
-// The names the journal records, or nothing when it is not a whole journal.
-std::optional<std::vector<std::string>> lireJournal(const fs::path& chemin)
+// The files the journal records, or nothing when it is not a whole journal.
+std::optional<std::vector<Entree>> lireJournal(const fs::path& chemin)
 {
   Resultat<std::string> octets = LireOctets(chemin);
   if (!octets) {
@@ -97,31 +92,88 @@ std::optional<std::vector<std::string>> lireJournal(const fs::path& chemin)
   if (lignes.size() < 2 || lignes.front() != EnteteJournal || lignes.back() != FinJournal) {
     return std::nullopt;
   }
-  std::vector<std::string> noms(lignes.begin() + 1, lignes.end() - 1);
-  if (!std::all_of(noms.begin(), noms.end(), nomSimple)) {
-    return std::nullopt;
+  std::vector<Entree> entrees;
+  for (auto it = lignes.begin() + 1; it != lignes.end() - 1; ++it) {
+    const std::size_t tab = it->find('\t');
+    Entree e{it->substr(0, tab),
+             tab == std::string::npos ? fs::path() : fs::path(it->substr(tab + 1))};
+    if (!nomSimple(e.nom) || (tab != std::string::npos && !e.cible.is_absolute())) {
+      return std::nullopt;
+    }
+    entrees.push_back(std::move(e));
   }
-  return noms;
-}
-
-// Temporaries of an atomic single-file write ("timbres.txt.Ab12Cd"), left by a killed process.
-bool estTemporaireOrphelin(const std::string& nom)
-{
-  if (nom.size() < 8 || nom[nom.size() - 7] != '.') {
-    return false;
-  }
-  const std::string base = nom.substr(0, nom.size() - 7);
-  const bool connu = base == NomStock || std::find(FichiersDonnees.begin(), FichiersDonnees.end(),
-                                                   base) != FichiersDonnees.end();
-  return connu && std::all_of(nom.end() - 6, nom.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-         });
+  return entrees;
 }
 
 bool estFichierOrdinaire(const fs::path& chemin)
 {
   struct stat etat;
   return ::lstat(chemin.c_str(), &etat) == 0 && S_ISREG(etat.st_mode);
+}
+
+// The names of the files a set or a single write of ours replaces in a data folder.
+std::vector<std::string_view> nomsConnus()
+{
+  std::vector<std::string_view> noms(FichiersDonnees.begin(), FichiersDonnees.end());
+  noms.push_back(FichierTimbres);
+  return noms;
+}
+
+// Temporaries of a write of `fichier` left beside it by a killed process: a set's, or a single
+// write's ("timbres.txt.oblitrix-Ab12Cd").
+void temporairesDe(const fs::path& fichier, std::vector<fs::path>& aRetirer)
+{
+  const fs::path dossier = fichier.has_parent_path() ? fichier.parent_path() : fs::path(".");
+  const std::string nom = fichier.filename().string();
+  std::error_code erreur;
+  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
+    const std::string autre = entree.path().filename().string();
+    if ((autre == nom + SuffixeTemporaireJeu || EstTemporaireDe(autre, nom)) &&
+        estFichierOrdinaire(entree.path())) {
+      aRetirer.push_back(entree.path());
+    }
+  }
+}
+
+// Everything a killed writer of ours can leave in the data folder, and beside the files its
+// links name: temporaries (by their fixed marks only), an update's preparation folder (only
+// fetched copies are in it).
+std::vector<fs::path> restesDEcriture(const fs::path& dossier, std::error_code& erreur)
+{
+  std::vector<fs::path> aRetirer;
+  const std::vector<std::string_view> connus = nomsConnus();
+  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
+    const std::string nom = entree.path().filename().string();
+    const bool temporaire = nom.ends_with(SuffixeTemporaireJeu) ||
+                            std::any_of(connus.begin(), connus.end(), [&](std::string_view connu) {
+                              return EstTemporaireDe(nom, connu);
+                            });
+    if (temporaire && estFichierOrdinaire(entree.path())) {
+      aRetirer.push_back(entree.path());
+    } else if (nom.starts_with(PrefixePreparationMaj) &&
+               nom.size() == std::strlen(PrefixePreparationMaj) + 6 &&
+               entree.symlink_status(erreur).type() == fs::file_type::directory) {
+      aRetirer.push_back(entree.path());
+    }
+  }
+  // A file reached through a link is written beside the file it names.
+  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
+    if (!entree.is_symlink(erreur)) {
+      continue;
+    }
+    if (const Resultat<fs::path> cible = FichierEcrit(entree.path())) {
+      temporairesDe(*cible, aRetirer);
+    }
+  }
+  return aRetirer;
+}
+
+// The folders a set wrote into: the data folder and those of the files its links name.
+void ajouterDossier(std::vector<fs::path>& dossiers, const fs::path& dossier)
+{
+  if (std::find(dossiers.begin(), dossiers.end(), dossier) == dossiers.end()) {
+    dossiers.push_back(dossier);
+  }
 }
 
 } // namespace
@@ -138,53 +190,65 @@ Statut EcrireJeuAtomiquement(const fs::path& dossier, const std::vector<FichierD
     return repris;
   }
 
-  // A rename that would fail once the set is decided is refused before anything is written.
+  // Each file resolved once: a link's file is replaced where it is, the link stays.
+  std::vector<Entree> entrees;
+  std::vector<fs::path> dossiers{dossier};
   for (const FichierDuJeu& f : fichiers) {
+    const Resultat<fs::path> fichier = FichierEcrit(dossier / f.nom);
+    if (!fichier) {
+      return fichier.erreur();
+    }
+    Entree e{f.nom, *fichier == dossier / f.nom ? fs::path() : fs::absolute(*fichier)};
+    ajouterDossier(dossiers, fichierDe(dossier, e).parent_path());
+    entrees.push_back(std::move(e));
+  }
+
+  // A rename that would fail once the set is decided is refused before anything is written.
+  for (const Entree& e : entrees) {
     struct stat etat;
-    if (::lstat((dossier / f.nom).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) {
-      return ErreurSysteme("Impossible d'écrire", dossier / f.nom, EISDIR);
+    if (::lstat(fichierDe(dossier, e).c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) {
+      return ErreurSysteme("Impossible d'écrire", dossier / e.nom, EISDIR);
     }
   }
 
   // 1. Every new file beside the one it replaces, on disk; nothing is decided yet.
-  for (std::size_t i = 0; i < fichiers.size(); ++i) {
-    const fs::path cible = dossier / fichiers[i].nom;
-    const Statut ecrit = ecrireSurDisque(temporaireDe(dossier, fichiers[i].nom), fichiers[i].octets,
-                                         ModeDuNouveauFichier(cible), cible);
-    if (!ecrit) {
-      for (std::size_t j = 0; j < i; ++j) {
-        ::unlink(temporaireDe(dossier, fichiers[j].nom).c_str());
-      }
-      return ecrit;
-    }
-  }
-  auto abandonner = [&](Statut statut) {
-    for (const FichierDuJeu& f : fichiers) {
-      ::unlink(temporaireDe(dossier, f.nom).c_str());
+  auto abandonner = [&](std::size_t ecrits, Statut statut) {
+    for (std::size_t j = 0; j < ecrits; ++j) {
+      ::unlink(temporaireDe(fichierDe(dossier, entrees[j])).c_str());
     }
     return statut;
   };
-  if (Statut synchro = synchroniserDossier(dossier); !synchro) {
-    return abandonner(synchro);
+  for (std::size_t i = 0; i < fichiers.size(); ++i) {
+    const fs::path cible = fichierDe(dossier, entrees[i]);
+    const Statut ecrit = ecrireSurDisque(temporaireDe(cible), fichiers[i].octets,
+                                         ModeDuNouveauFichier(cible), dossier / entrees[i].nom);
+    if (!ecrit) {
+      return abandonner(i, ecrit);
+    }
+  }
+  for (const fs::path& d : dossiers) {
+    if (Statut synchro = SynchroniserDossier(d); !synchro) {
+      return abandonner(fichiers.size(), synchro);
+    }
   }
 
   // 2. The journal, whole on disk under its own name: from here the new set wins.
   std::string journal = std::string(EnteteJournal) + "\n";
-  for (const FichierDuJeu& f : fichiers) {
-    journal += f.nom + "\n";
+  for (const Entree& e : entrees) {
+    journal += e.nom + (e.cible.empty() ? "" : "\t" + e.cible.string()) + "\n";
   }
   journal += FinJournal;
   const fs::path cheminJournal = dossier / NomJournalJeu;
-  const fs::path journalTemporaire = temporaireDe(dossier, NomJournalJeu);
+  const fs::path journalTemporaire = temporaireDe(cheminJournal);
   if (Statut ecrit = ecrireSurDisque(journalTemporaire, journal, 0644, cheminJournal); !ecrit) {
-    return abandonner(ecrit);
+    return abandonner(fichiers.size(), ecrit);
   }
   if (::rename(journalTemporaire.c_str(), cheminJournal.c_str()) != 0) {
     const int code = errno;
     ::unlink(journalTemporaire.c_str());
-    return abandonner(ErreurSysteme("Impossible d'écrire", cheminJournal, code));
+    return abandonner(fichiers.size(), ErreurSysteme("Impossible d'écrire", cheminJournal, code));
   }
-  if (Statut synchro = synchroniserDossier(dossier); !synchro) {
+  if (Statut synchro = SynchroniserDossier(dossier); !synchro) {
     // The journal may or may not be on disk; finishing the set now keeps the folder whole.
     (void)ReprendreJeuInterrompu(dossier);
     return synchro;
@@ -201,29 +265,42 @@ Statut ReprendreJeuInterrompu(const fs::path& dossier)
   const bool journalPresent = fs::exists(fs::symlink_status(cheminJournal, erreur));
   if (journalPresent) {
     // The journal only appears once every new file is on disk: the set is finished.
-    std::optional<std::vector<std::string>> noms = lireJournal(cheminJournal);
-    if (!noms) {
+    std::optional<std::vector<Entree>> entrees = lireJournal(cheminJournal);
+    if (!entrees) {
       // Not a journal we wrote whole: every set temporary still waiting is part of the set.
-      noms.emplace();
+      entrees.emplace();
       for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
         const std::string nom = entree.path().filename().string();
         if (nom.ends_with(SuffixeTemporaireJeu) &&
             nom != std::string(NomJournalJeu) + SuffixeTemporaireJeu) {
-          noms->push_back(nom.substr(0, nom.size() - std::strlen(SuffixeTemporaireJeu)));
+          entrees->push_back({nom.substr(0, nom.size() - std::strlen(SuffixeTemporaireJeu)), {}});
         }
       }
     }
-    for (const std::string& nom : *noms) {
-      const fs::path temporaire = temporaireDe(dossier, nom);
+    std::vector<fs::path> dossiers{dossier};
+    for (const Entree& e : *entrees) {
+      // A link's file only while the link still names it: a journal never moves another file.
+      if (!e.cible.empty()) {
+        const Resultat<fs::path> cible = FichierEcrit(dossier / e.nom);
+        if (!cible || fs::absolute(*cible) != e.cible) {
+          ::unlink(temporaireDe(e.cible).c_str());
+          continue;
+        }
+      }
+      const fs::path fichier = fichierDe(dossier, e);
+      const fs::path temporaire = temporaireDe(fichier);
       if (!estFichierOrdinaire(temporaire)) {
         continue; // already renamed before the crash
       }
-      if (::rename(temporaire.c_str(), (dossier / nom).c_str()) != 0) {
-        return ErreurSysteme("Impossible de terminer l'enregistrement de", dossier / nom, errno);
+      if (::rename(temporaire.c_str(), fichier.c_str()) != 0) {
+        return ErreurSysteme("Impossible de terminer l'enregistrement de", dossier / e.nom, errno);
       }
+      ajouterDossier(dossiers, fichier.parent_path());
     }
-    if (Statut synchro = synchroniserDossier(dossier); !synchro) {
-      return synchro;
+    for (const fs::path& d : dossiers) {
+      if (Statut synchro = SynchroniserDossier(d); !synchro) {
+        return synchro;
+      }
     }
     if (::unlink(cheminJournal.c_str()) != 0 && errno != ENOENT) {
       return ErreurSysteme("Impossible de supprimer", cheminJournal, errno);
@@ -232,39 +309,54 @@ Statut ReprendreJeuInterrompu(const fs::path& dossier)
 
   // Without a journal, a set temporary belongs to a set never decided: the old files stand.
   bool retire = false;
-  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
-    const std::string nom = entree.path().filename().string();
-    if ((nom.ends_with(SuffixeTemporaireJeu) || estTemporaireOrphelin(nom)) &&
-        estFichierOrdinaire(entree.path())) {
-      if (::unlink(entree.path().c_str()) == 0) {
-        retire = true;
-      }
-    }
-  }
-  // An update killed while fetching leaves its preparation folder: only fetched copies are in it.
-  std::vector<fs::path> preparations;
-  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
-    const std::string nom = entree.path().filename().string();
-    if (nom.starts_with(PrefixePreparationMaj) &&
-        nom.size() == std::strlen(PrefixePreparationMaj) + 6 &&
-        entree.symlink_status(erreur).type() == fs::file_type::directory) {
-      preparations.push_back(entree.path());
-    }
-  }
-  for (const fs::path& preparation : preparations) {
+  std::vector<fs::path> dossiers{dossier};
+  for (const fs::path& reste : restesDEcriture(dossier, erreur)) {
     std::error_code ignore;
-    if (fs::remove_all(preparation, ignore) != static_cast<std::uintmax_t>(-1)) {
+    if (fs::remove_all(reste, ignore) != static_cast<std::uintmax_t>(-1)) {
       retire = true;
+      ajouterDossier(dossiers, reste.parent_path());
     }
   }
   if (erreur && erreur != std::errc::no_such_file_or_directory) {
-    return Erreur{"Impossible de lire le dossier " + dossier.string() + " : " + erreur.message(),
+    return Erreur{"Impossible de lire le dossier " + dossier.string() + " : " +
+                      TexteErreurSysteme(erreur),
                   "Erreur de fichier"};
   }
   if (retire || journalPresent) {
-    return synchroniserDossier(dossier);
+    for (const fs::path& d : dossiers) {
+      if (Statut synchro = SynchroniserDossier(d); !synchro) {
+        return synchro;
+      }
+    }
   }
   return {};
+}
+
+bool JeuAReprendre(const fs::path& dossier)
+{
+  std::error_code erreur;
+  return fs::exists(fs::symlink_status(dossier / NomJournalJeu, erreur)) ||
+         !restesDEcriture(dossier, erreur).empty();
+}
+
+GenerationJeu GenerationDuJeu(const fs::path& dossier, const std::vector<std::string_view>& noms)
+{
+  GenerationJeu generation;
+  struct stat etat;
+  generation.enCours = ::lstat((dossier / NomJournalJeu).c_str(), &etat) == 0;
+  for (std::string_view nom : noms) {
+    std::array<std::int64_t, 6> f{};
+    if (::stat((dossier / nom).c_str(), &etat) == 0) {
+      f = {static_cast<std::int64_t>(etat.st_dev),
+           static_cast<std::int64_t>(etat.st_ino),
+           static_cast<std::int64_t>(etat.st_size),
+           static_cast<std::int64_t>(etat.st_mtim.tv_sec) * 1000000000 + etat.st_mtim.tv_nsec,
+           static_cast<std::int64_t>(etat.st_ctim.tv_sec) * 1000000000 + etat.st_ctim.tv_nsec,
+           1};
+    }
+    generation.fichiers.push_back(f);
+  }
+  return generation;
 }
 
 } // namespace oblitrix

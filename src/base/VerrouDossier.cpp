@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/VerrouDossier.h"
 
+#include "base/AppelsSysteme.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -40,7 +43,41 @@ Erreur erreurOccupe(bool parFenetre, const std::filesystem::path& dossier)
       "Le dossier des données " + dossier.string() + " est utilisé par " + qui +
           " : rien n'a été modifié." +
           (parFenetre ? " Fermez la fenêtre, puis recommencez." : " Recommencez dans un instant."),
-      "Dossier des données occupé"};
+      TitreDossierOccupe};
+}
+
+Erreur erreurVerrou(const std::filesystem::path& dossier, const std::filesystem::path& chemin,
+                    const char* echec, int code)
+{
+  return Erreur{"Impossible de verrouiller le dossier " + dossier.string() +
+                    " : le fichier de verrou " + chemin.string() + " " + echec + " (" +
+                    TexteErreurSysteme(code) + "). Rien n'y est écrit sans ce verrou.",
+                TitreVerrouImpossible};
+}
+
+// The lock file: read and write when it may (the holder's mark is written in it), read only
+// when it belongs to someone else or the folder is read-only, since a lock needs no more.
+int ouvrirFichierVerrou(const std::filesystem::path& chemin, int& code)
+{
+  int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  code = errno;
+  if (fd < 0 && (code == EACCES || code == EPERM || code == EROFS)) {
+    fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // A file that is not there could not be made: the first cause is the one to tell.
+    if (fd < 0 && errno != ENOENT) {
+      code = errno;
+    }
+  }
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat etat;
+  if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    code = EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 } // namespace
@@ -67,14 +104,10 @@ Statut VerrouDossier::prendre(const std::filesystem::path& dossier, TitulaireVer
 {
   rendre();
   const std::filesystem::path chemin = dossier / NomFichierVerrou;
-  const int fd = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  int code = 0;
+  const int fd = ouvrirFichierVerrou(chemin, code);
   if (fd < 0) {
-    const int code = errno;
-    if (code == EROFS || code == EACCES || code == EPERM || code == ENOENT) {
-      return {};
-    }
-    return Erreur{"Impossible de verrouiller le dossier des données " + dossier.string(),
-                  "Erreur de fichier"};
+    return erreurVerrou(dossier, chemin, "ne peut pas être ouvert", code);
   }
   const auto limite = std::chrono::steady_clock::now() + attente;
   for (;;) {
@@ -82,9 +115,9 @@ Statut VerrouDossier::prendre(const std::filesystem::path& dossier, TitulaireVer
       break;
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
-      // A file system without locks: nothing to coordinate with.
+      code = errno;
       ::close(fd);
-      return {};
+      return erreurVerrou(dossier, chemin, "ne peut pas être verrouillé", code);
     }
     const bool parFenetre = tenuParUneFenetre(fd);
     if (parFenetre || std::chrono::steady_clock::now() >= limite) {

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-// The data folder's lock, shared by the window and the command line: whoever writes the
-// user's files holds it for the whole of its read-change-write.
+// The lock of a folder, shared by the window and the command line: whoever writes a file holds
+// the lock of the folder that holds it for the whole of its read-change-write.
 namespace oblitrix {
 
 // Who holds the lock; the window holds it for its whole life, so a command does not wait for it.
@@ -19,6 +19,11 @@ enum class TitulaireVerrou {
 
 inline constexpr const char* NomFichierVerrou = ".oblitrix-dossier.verrou";
 
+// The titles of the two refusals: the folder is held by another program, or cannot be locked
+// at all (its lock file cannot be opened, the file system has no locks).
+inline constexpr const char* TitreDossierOccupe = "Dossier des données occupé";
+inline constexpr const char* TitreVerrouImpossible = "Dossier impossible à verrouiller";
+
 class VerrouDossier
 {
 public:
@@ -28,8 +33,10 @@ public:
   VerrouDossier& operator=(const VerrouDossier&) = delete;
 
   // Takes the lock of `dossier`, waiting at most `attente` while another command holds it.
-  // Held by the window: refused at once. A folder where no lock file can be made (read-only)
-  // is used without one, since nothing can be written there either.
+  // Held by the window: refused at once. No lock, no write: a lock file that cannot be opened
+  // (another user's, a read-only folder), or a file system without locks, is refused with the
+  // file and the cause, titled TitreVerrouImpossible. A lock file another user made and this
+  // one may only read is still locked.
   Statut prendre(const std::filesystem::path& dossier, TitulaireVerrou titulaire,
                  std::chrono::milliseconds attente);
   void rendre();

@@ -2,7 +2,7 @@
 #include "cli/Commande.h"
 
 #include "base/DossierDonnees.h"
-#include "base/VerrouDossier.h"
+#include "base/VerrousDossiers.h"
 #include "stock/ControleStock.h"
 #include "tariffs/AncienneteTarifs.h"
 #include "tariffs/TarifsAVenir.h"
@@ -27,8 +27,11 @@ int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<Dossier
     return SortieDonnees;
   }
   dossier = std::make_unique<DossierOuvert>(*chemin, std::filesystem::path(fichierStock));
-  if (acces == Acces::Ecriture) {
-    if (const Statut pris = dossier->Verrouiller(TitulaireVerrou::LigneDeCommande, AttenteVerrou);
+  if (acces != Acces::Lecture) {
+    const Ecritures ecritures =
+        acces == Acces::EcritureStock ? Ecritures::Stock : Ecritures::Tarifs;
+    if (const Statut pris =
+            dossier->Verrouiller(TitulaireVerrou::LigneDeCommande, AttenteVerrou, ecritures);
         !pris) {
       contexte.erreurs << pris.erreur().message << '\n';
       return SortieDonnees;
@@ -37,25 +40,19 @@ int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<Dossier
     dossier->ReparerSiLibre();
   }
   // Next year's tariffs prepared in the folder come into service on their date, before anything
-  // is read; a command that only reads does it only when nobody holds the folder.
-  std::optional<VerrouDossier> essai;
+  // is read, by whoever holds the tariffs' folders or may take them at once.
   std::error_code absent;
-  if (acces == Acces::Lecture &&
-      std::filesystem::is_directory(dossier->dossier() / DossierTarifsAVenir, absent)) {
-    essai.emplace();
-    if (!essai->prendre(dossier->dossier(), TitulaireVerrou::LigneDeCommande,
-                        std::chrono::milliseconds(0)) ||
-        !essai->tenu()) {
-      essai.reset();
+  if (std::filesystem::is_directory(dossier->dossier() / DossierTarifsAVenir, absent)) {
+    VerrousDossiers essai;
+    if (dossier->tientTarifs() ||
+        essai.prendre(dossier->dossiersTarifs(), TitulaireVerrou::LigneDeCommande,
+                      std::chrono::milliseconds(0))) {
+      const EtatTarifsAVenir aVenir = PrendreTarifsAVenir(dossier->dossier(), contexte.aujourdhui);
+      if (!aVenir.message.empty()) {
+        contexte.erreurs << aVenir.message << '\n';
+      }
     }
   }
-  if (acces == Acces::Ecriture || essai) {
-    const EtatTarifsAVenir aVenir = PrendreTarifsAVenir(dossier->dossier(), contexte.aujourdhui);
-    if (!aVenir.message.empty()) {
-      contexte.erreurs << aVenir.message << '\n';
-    }
-  }
-  essai.reset();
   const Resultat<Avertissements> lues = dossier->LireTarifs();
   if (!lues) {
     contexte.erreurs << lues.erreur().message << '\n';

@@ -32,20 +32,23 @@ struct Contexte
   std::ostream& erreurs;
 };
 
-// What a command does with the data folder: a command that writes holds the folder's lock for
-// the whole of its read-change-write; one that only reads takes none.
+// What a command does with the data folder: a command that writes holds the lock of each folder
+// it writes into (the stock's, or the data folder for the tariffs) for the whole of its
+// read-change-write; one that only reads takes none.
 enum class Acces {
   Lecture,
-  Ecriture,
+  EcritureStock,
+  EcritureTarifs,
 };
 
 // How long a command that writes waits for another command to give the folder back.
 inline constexpr std::chrono::milliseconds AttenteVerrou{10000};
 
-// Resolves the data folder, opens it (taking the lock for Ecriture: refused at once while the
-// window holds the folder) and reads the destinations then the tariffs, as the window does at
-// start. A failure prints its message on the error stream and gives SortieDonnees; warnings
-// are printed and read on. fichierStock: the file named by --stock, empty for the folder's.
+// Resolves the data folder, opens it (taking the locks for writing: refused at once while the
+// window holds a folder, or when one cannot be locked) and reads the destinations then the tariffs,
+// as the window does at start. A failure prints its message on the error stream and gives
+// SortieDonnees; warnings are printed and read on. fichierStock: the file named by --stock, empty
+// for the folder's.
 int OuvrirDossier(const Contexte& contexte, Acces acces, std::unique_ptr<DossierOuvert>& dossier,
                   const std::string& fichierStock = {});
 

@@ -31,21 +31,21 @@ public:
   {
     // Read, check, change and write under the folder's lock, as a decrement does.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirAvecStock(contexte, Acces::Ecriture, dossier, stock_);
+    if (const int statut = OuvrirAvecStock(contexte, Acces::EcritureStock, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }
-    const Resultat<std::vector<EnregistrementJournal>> lus = dossier->journal().Lire();
-    if (!lus) {
-      contexte.erreurs << lus.erreur().message << '\n';
+    const Resultat<std::optional<AnnulationDiminution>> trouvee =
+        AnnulationDiminution::Derniere(dossier->journal());
+    if (!trouvee) {
+      contexte.erreurs << trouvee.erreur().message << '\n';
       return SortieDonnees;
     }
-    const std::optional<EnregistrementJournal> derniere = DerniereDiminution(*lus);
-    if (!derniere) {
+    if (!*trouvee) {
       contexte.erreurs << AucuneDiminution << '\n';
       return SortieRefus;
     }
-    const AnnulationDiminution annulation(*derniere);
+    const AnnulationDiminution& annulation = **trouvee;
     if (const Statut verifie = annulation.Verifier(dossier->stock()); !verifie) {
       contexte.erreurs << verifie.erreur().message << '\n';
       return SortieRefus;
@@ -60,7 +60,8 @@ public:
       return statut;
     }
     const StockTimbres& stock = dossier->stock();
-    contexte.sortie << "Timbres remis dans le stock : " << TexteTimbres(*derniere) << '\n'
+    contexte.sortie << "Timbres remis dans le stock : " << TexteTimbres(annulation.diminution())
+                    << '\n'
                     << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()
                     << " F\n";
     return SortieSucces;

@@ -37,7 +37,7 @@ public:
   {
     // Read, change and write under the folder's lock, as every command that writes the stock.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirAvecStock(contexte, Acces::Ecriture, dossier, stock_);
+    if (const int statut = OuvrirAvecStock(contexte, Acces::EcritureStock, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }

@@ -40,94 +40,95 @@ public:
       contexte.erreurs << "Valeur invalide pour --depuis : " << depuis_ << " (AAAA-MM-JJ).\n";
       return SortieRefus;
     }
-    // Only the journal is read: no tariffs needed, no lock (its lines are appended whole).
+    // Only the journal is read: no tariffs needed, no lock (its lines are appended whole), but
+    // what a crash left waiting is settled first, as at every start.
     const Resultat<std::filesystem::path> chemin =
         ResoudreDossierDonnees(EmplacementsDuProgramme(contexte.donnees));
     if (!chemin) {
       contexte.erreurs << chemin.erreur().message << '\n';
       return SortieDonnees;
     }
-    const DossierOuvert dossier(*chemin, std::filesystem::path(stock_));
-    const Resultat<std::vector<EnregistrementJournal>> lus = dossier.journal().Lire();
-    if (!lus) {
-      contexte.erreurs << lus.erreur().message << '\n';
+    DossierOuvert dossier(*chemin, std::filesystem::path(stock_));
+    dossier.ReparerSiLibre();
+    // Each record written out as it is read: a long journal costs no memory.
+    std::ostream& sortie = contexte.sortie;
+    long long nombre = 0;
+    if (json_) {
+      sortie << '[';
+    }
+    const Statut lu = dossier.journal().Parcourir(
+        [&](const EnregistrementJournal& e) {
+          if (json_) {
+            sortie << (nombre > 0 ? "," : "") << objetJson(e).dump();
+          } else {
+            afficherTexte(e, sortie);
+          }
+          ++nombre;
+        },
+        depuis_);
+    if (!lu) {
+      if (json_) {
+        sortie << "]\n";
+      }
+      contexte.erreurs << lu.erreur().message << '\n';
       return SortieDonnees;
     }
-    std::vector<EnregistrementJournal> retenus;
-    for (const EnregistrementJournal& e : *lus) {
-      // The dates are written "AAAA-MM-JJTHH:MM:SS": their text order is their time order.
-      if (depuis_.empty() || e.date.compare(0, 10, depuis_) >= 0) {
-        retenus.push_back(e);
-      }
-    }
     if (json_) {
-      afficherJson(retenus, contexte.sortie);
-    } else {
-      afficherTexte(retenus, contexte.sortie);
+      sortie << "]\n";
+    } else if (nombre == 0) {
+      sortie << "Aucun changement du stock dans le journal.\n";
     }
     return SortieSucces;
   }
 
 private:
-  static void afficherJson(const std::vector<EnregistrementJournal>& enregistrements,
-                           std::ostream& sortie)
+  static nlohmann::json objetJson(const EnregistrementJournal& e)
   {
-    nlohmann::json liste = nlohmann::json::array();
-    for (const EnregistrementJournal& e : enregistrements) {
-      nlohmann::json lignes = nlohmann::json::array();
-      for (const LigneJournal& l : e.lignes) {
-        // As every command's JSON: the cell's text under its name, its number under _num.
-        lignes.push_back({{"ligne", l.rang},
-                          {"euros", l.euros},
-                          {"euros_num", NombreDuTexte(l.euros)},
-                          {"francs", l.francs},
-                          {"francs_num", NombreDuTexte(l.francs)},
-                          {"libelle", l.libelle},
-                          {"avant", l.avant},
-                          {"apres", l.apres}});
-      }
-      nlohmann::json objet = {{"numero", e.numero},
-                              {"date", e.date},
-                              {"nature", std::string(TexteNature(e.nature))},
-                              {"lignes", std::move(lignes)}};
-      if (e.annule > 0) {
-        objet["annule"] = e.annule;
-      }
-      if (e.envoi) {
-        objet["envoi"] = {{"format", e.envoi->format},
-                          {"destination", e.envoi->destination},
-                          {"service", e.envoi->service},
-                          {"poids", e.envoi->poids},
-                          {"prix", FormatDeuxDecimales(e.envoi->prix)},
-                          {"prix_num", e.envoi->prix}};
-      }
-      liste.push_back(std::move(objet));
+    nlohmann::json lignes = nlohmann::json::array();
+    for (const LigneJournal& l : e.lignes) {
+      // As every command's JSON: the cell's text under its name, its number under _num.
+      lignes.push_back({{"ligne", l.rang},
+                        {"euros", l.euros},
+                        {"euros_num", NombreDuTexte(l.euros)},
+                        {"francs", l.francs},
+                        {"francs_num", NombreDuTexte(l.francs)},
+                        {"libelle", l.libelle},
+                        {"avant", l.avant},
+                        {"apres", l.apres}});
     }
-    sortie << liste.dump() << '\n';
+    nlohmann::json objet = {{"numero", e.numero},
+                            {"date", e.date},
+                            {"nature", std::string(TexteNature(e.nature))},
+                            {"lignes", std::move(lignes)}};
+    if (e.annule > 0) {
+      objet["annule"] = e.annule;
+    }
+    if (e.envoi) {
+      objet["envoi"] = {{"format", e.envoi->format},
+                        {"destination", e.envoi->destination},
+                        {"service", e.envoi->service},
+                        {"poids", e.envoi->poids},
+                        {"prix", FormatDeuxDecimales(e.envoi->prix)},
+                        {"prix_num", e.envoi->prix}};
+    }
+    return objet;
   }
 
-  static void afficherTexte(const std::vector<EnregistrementJournal>& enregistrements,
-                            std::ostream& sortie)
+  static void afficherTexte(const EnregistrementJournal& e, std::ostream& sortie)
   {
-    if (enregistrements.empty()) {
-      sortie << "Aucun changement du stock dans le journal.\n";
-      return;
+    sortie << e.numero << '\t' << DateLisible(e.date) << '\t' << TexteNature(e.nature);
+    if (e.annule > 0) {
+      sortie << " de la n° " << e.annule;
     }
-    for (const EnregistrementJournal& e : enregistrements) {
-      sortie << e.numero << '\t' << DateLisible(e.date) << '\t' << TexteNature(e.nature);
-      if (e.annule > 0) {
-        sortie << " de la n° " << e.annule;
-      }
-      const std::string envoi = TexteEnvoi(e);
-      sortie << '\t' << (envoi.empty() ? "-" : envoi) << '\n';
-      for (const LigneJournal& l : e.lignes) {
-        sortie << "\tligne " << l.rang << '\t'
-               << (l.libelle.empty()
-                       ? (l.euros.empty() ? FormatDeuxDecimales(ValeurNumerique(l.francs)) + " F"
-                                          : FormatDeuxDecimales(ValeurNumerique(l.euros)) + " €")
-                       : l.libelle)
-               << '\t' << l.avant << " → " << l.apres << '\n';
-      }
+    const std::string envoi = TexteEnvoi(e);
+    sortie << '\t' << (envoi.empty() ? "-" : envoi) << '\n';
+    for (const LigneJournal& l : e.lignes) {
+      sortie << "\tligne " << l.rang << '\t'
+             << (l.libelle.empty()
+                     ? (l.euros.empty() ? FormatDeuxDecimales(ValeurNumerique(l.francs)) + " F"
+                                        : FormatDeuxDecimales(ValeurNumerique(l.euros)) + " €")
+                     : l.libelle)
+             << '\t' << l.avant << " → " << l.apres << '\n';
     }
   }
 

@@ -65,8 +65,8 @@ public:
     }
     // A decrement reads, changes and writes the stock under the folder's lock.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirAvecStock(contexte, diminuer_ ? Acces::Ecriture : Acces::Lecture,
-                                           dossier, stock_);
+    if (const int statut = OuvrirAvecStock(
+            contexte, diminuer_ ? Acces::EcritureStock : Acces::Lecture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }

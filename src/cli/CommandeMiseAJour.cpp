@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Version.h"
-#include "cli/ChargementModuleMaj.h"
+#include "base/ChargeurModules.h"
 #include "cli/Commande.h"
 #include "update/MiseAJour.h"
+#include "update/PlateformeMaj.h"
 #include "update/plateforme/SignatureSodium.h"
 
 #include <CLI/CLI.hpp>
@@ -170,14 +171,17 @@ public:
   int Executer(Contexte& contexte) override
   {
     // Only this command loads Qt, from its own module.
-    const std::unique_ptr<PlateformeMaj> plateforme =
-        ChargerPlateformeMaj(EmplacementsModuleMaj(ProgrammeCourant()), contexte.erreurs);
-    if (!plateforme)
+    const Resultat<FabriquePlateformeMaj> fabrique =
+        ChargeurModules::ChargerFabrique<FabriquePlateformeMaj>(ModuleMiseAJour);
+    if (!fabrique) {
+      contexte.erreurs << "La mise à jour est impossible : " << fabrique.erreur().message << "\n";
       return SortieInstallationIncomplete;
+    }
+    const std::unique_ptr<PlateformeMaj> plateforme((*fabrique)());
 
     // The update replaces data files: the folder stays locked until they are read again.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirDossier(contexte, Acces::Ecriture, dossier);
+    if (const int statut = OuvrirDossier(contexte, Acces::EcritureTarifs, dossier);
         statut != SortieSucces)
       return statut;
 

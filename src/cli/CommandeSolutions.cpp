@@ -78,8 +78,8 @@ public:
     // A decrement reads, changes and writes the stock under the folder's lock, so that two
     // commands never write over each other's change.
     std::unique_ptr<DossierOuvert> dossier;
-    if (const int statut = OuvrirAvecStock(contexte, diminuer_ ? Acces::Ecriture : Acces::Lecture,
-                                           dossier, stock_);
+    if (const int statut = OuvrirAvecStock(
+            contexte, diminuer_ ? Acces::EcritureStock : Acces::Lecture, dossier, stock_);
         statut != SortieSucces) {
       return statut;
     }
@@ -99,9 +99,6 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    if (const std::optional<std::string> avis = options_.AvisPoids()) {
-      contexte.erreurs << *avis << '\n';
-    }
 
     a.ClicLancer();
     if (plateforme.focus == "ComboDomTom") {
@@ -114,38 +111,54 @@ public:
       return SortieRefus;
     }
     if (solveur.RepliGlouton()) {
-      contexte.erreurs << "Prix trop élevé pour la recherche exhaustive : les solutions viennent "
-                          "de la recherche rapide.\n";
+      contexte.erreurs << solveur.AvisRepliGlouton() << '\n';
     }
 
+    // What is shown is the search as it was asked: the decrement computes the solutions again
+    // from the stock it leaves.
+    const Affiche affiche{solveur.liste(), solveur.detail(), a.zone(), solveur.AvisRepliGlouton()};
+    std::string etat;
     if (diminuer_) {
       if (!solveur.liste().contientSolution()) {
         contexte.erreurs << "Aucune solution : le stock est inchangé.\n";
       } else {
         // The command line answers Yes to the question.
         const StockTimbres avant = *stock;
-        solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+        if (!solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; })
+                 .ok()) {
+          return SortieRefus; // the refusal, naming what is missing, went to standard error
+        }
         if (const int statut = EnregistrerStock(
                 contexte, *dossier,
                 OperationStock{NatureJournal::Diminution, DescriptionEnvoi(a), &avant, 0});
             statut != SortieSucces) {
           return statut;
         }
+        etat = solveur.MessageEtat();
       }
     }
     AvertirTarifsAnciens(contexte, *dossier);
-    afficher(a, solveur, *stock, contexte, *dossier, contexte.sortie);
+    afficher(a, affiche, etat, *stock, contexte, *dossier, contexte.sortie);
     return SortieSucces;
   }
 
 private:
-  void afficher(const Affranchissement& a, const Solveur& solveur, const StockTimbres& stock,
-                const Contexte& contexte, const DossierOuvert& dossier, std::ostream& sortie) const
+  struct Affiche
   {
-    const ZoneSolution& zone = a.zone();
+    ListeSoluces liste;
+    DetailSoluce detail;
+    ZoneSolution zone;
+    std::string repli; // why the greedy passes answered for the exact search; empty if they did not
+  };
+
+  void afficher(const Affranchissement& a, const Affiche& affiche, const std::string& etat,
+                const StockTimbres& stock, const Contexte& contexte, const DossierOuvert& dossier,
+                std::ostream& sortie) const
+  {
+    const ZoneSolution& zone = affiche.zone;
     const bool recherche = zone.GrilleResultatVisible;
-    const ListeSoluces& liste = solveur.liste();
-    const DetailSoluce& detail = solveur.detail();
+    const ListeSoluces& liste = affiche.liste;
+    const DetailSoluce& detail = affiche.detail;
     const std::string perte = zone.Libelsoluce[3].visible ? zone.Libelsoluce[3].texte : "";
 
     if (json_) {
@@ -193,8 +206,14 @@ private:
       objet["total_num"] = NombreDuTexte(zone.Libelsoluce[1].texte);
       objet["perte"] = perte;
       objet["perte_num"] = NombreDuTexte(perte);
+      // The exact search asked for, given up for the greedy passes, and why.
+      objet["recherche_rapide"] = !affiche.repli.empty();
+      if (!affiche.repli.empty()) {
+        objet["recherche_rapide_motif"] = affiche.repli;
+      }
       MarquerTarifsAnciens(contexte, dossier, objet);
       if (diminuer_) {
+        objet["etat"] = etat;
         objet["total_euros"] = stock.TotalEuros();
         objet["total_euros_num"] = NombreDuTexte(stock.TotalEuros());
         objet["total_francs"] = stock.TotalFrancs();
@@ -207,6 +226,9 @@ private:
     sortie << "Prix : " << a.Prix() << '\n';
     if (!recherche) {
       sortie << zone.Label15 << '\n';
+      if (!zone.RaisonRefus.empty()) {
+        sortie << zone.RaisonRefus << '\n';
+      }
     } else if (!liste.contientSolution()) {
       sortie << "Aucune combinaison des timbres du stock n'atteint ce prix.\n";
     } else {
@@ -225,6 +247,9 @@ private:
       if (!perte.empty()) {
         sortie << zone.Libelsoluce[2].texte << ' ' << perte << '\n';
       }
+    }
+    if (!etat.empty()) {
+      sortie << etat << ".\n";
     }
     if (diminuer_) {
       sortie << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()

@@ -40,9 +40,6 @@ public:
       contexte.erreurs << *refus << '\n';
       return SortieRefus;
     }
-    if (const std::optional<std::string> avis = options_.AvisPoids()) {
-      contexte.erreurs << *avis << '\n';
-    }
     AvertirTarifsAnciens(contexte, *dossier);
     afficher(a, contexte, *dossier, contexte.sortie);
     return SortieSucces;
@@ -67,6 +64,9 @@ private:
     }
     if (inconnu) {
       sortie << message << '\n';
+      if (!a.zone().RaisonRefus.empty()) {
+        sortie << a.zone().RaisonRefus << '\n';
+      }
     }
   }
 

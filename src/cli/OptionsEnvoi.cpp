@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/OptionsEnvoi.h"
 
-#include "base/Nombres.h"
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
@@ -80,52 +78,6 @@ std::optional<int> niveau(std::string texte)
   return texte[0] - '0';
 }
 
-bool blanc(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n';
-}
-
-// What the weight's reading (ValeurNumerique) does with a text that a person may not expect:
-// nothing for a plain decimal number.
-std::vector<std::string> surprisesDeLecture(const std::string& texte)
-{
-  std::vector<std::string> surprises;
-  if (std::none_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    surprises.emplace_back("aucun chiffre de 0 à 9, le poids est nul");
-    return surprises;
-  }
-  if (texte.find_first_of("eE") != std::string::npos) {
-    surprises.emplace_back("les lettres « e » sont ignorées");
-  }
-  const std::size_t debut = texte.find_first_not_of(" \t\n");
-  const std::size_t fin = texte.find_last_not_of(" \t\n");
-  if (std::any_of(texte.begin() + static_cast<std::ptrdiff_t>(debut),
-                  texte.begin() + static_cast<std::ptrdiff_t>(fin), blanc)) {
-    surprises.emplace_back("les espaces sont ignorés");
-  }
-  // Where the reading stops: the rest of the text is not read.
-  bool signe = false;
-  bool chiffre = false;
-  bool point = false;
-  for (std::size_t i = 0; i < texte.size(); ++i) {
-    const char c = texte[i];
-    if (c == 'e' || c == 'E' || blanc(c)) {
-      continue;
-    }
-    if ((c == '-' || c == '+') && !signe && !chiffre && !point) {
-      signe = true;
-    } else if (c >= '0' && c <= '9') {
-      chiffre = true;
-    } else if ((c == '.' || c == ',') && !point) {
-      point = true;
-    } else {
-      surprises.push_back("la suite « " + texte.substr(i, fin + 1 - i) + " » est ignorée");
-      break;
-    }
-  }
-  return surprises;
-}
-
 CLI::Option* ajouter(CLI::App& commande, const char* nom, std::string& valeur,
                      const char* description, const char* type)
 {
@@ -151,7 +103,8 @@ void OptionsEnvoi::Declarer(CLI::App& commande)
       ajouter(commande, "--recommande", recommande_,
               "envoi recommandé au niveau 1 à 5 (colis rapide hors international)", "NIVEAU");
   optionPoids_ =
-      ajouter(commande, "--poids", poids_, "le poids en grammes, tel que tapé (20)", "TEXTE");
+      ajouter(commande, "--poids", poids_,
+              "le poids, en grammes ou en kilos : 250, 250 g, 1 500 g, 1,5 kg (20)", "TEXTE");
 }
 
 std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
@@ -239,25 +192,12 @@ std::optional<std::string> OptionsEnvoi::Appliquer(Affranchissement& a,
 
   if (choix.poids) {
     a.ChangerPoids(*choix.poids);
+    // The window marks the field and shows no price: here the command stops.
+    if (!a.poidsLu().lu()) {
+      return a.poidsLu().message;
+    }
   }
   return std::nullopt;
-}
-
-std::optional<std::string> OptionsEnvoi::AvisPoids() const
-{
-  if (optionPoids_ == nullptr || !*optionPoids_) {
-    return std::nullopt;
-  }
-  const std::vector<std::string> surprises = surprisesDeLecture(poids_);
-  if (surprises.empty()) {
-    return std::nullopt;
-  }
-  std::string avis =
-      "Poids lu : " + TexteDecimal(ValeurNumerique(poids_)) + " g (« " + poids_ + " » : ";
-  for (std::size_t i = 0; i < surprises.size(); ++i) {
-    avis += (i == 0 ? "" : " ; ") + surprises[i];
-  }
-  return avis + ").";
 }
 
 } // namespace oblitrix::cli

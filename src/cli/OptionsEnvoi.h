@@ -31,18 +31,14 @@ public:
 
   // Applies the options given to the model as a user clicks them, in this order: format,
   // destination family, country, service, registration level, weight. A choice the window would
-  // not offer at that point stops there: its French message comes back (exit status 2).
+  // not offer at that point stops there, and so does a --poids that is no weight: its French
+  // message comes back (exit status 2).
   std::optional<std::string> Appliquer(Affranchissement& affranchissement,
                                        const Destinations& destinations) const;
   // The same for words read elsewhere (a line of a batch file).
   static std::optional<std::string> Appliquer(Affranchissement& affranchissement,
                                               const Destinations& destinations,
                                               const ChoixEnvoi& choix);
-
-  // The weight as the program reads it, said in French when the text given is read in a way a
-  // user may not expect ("Poids lu : 13 g (« 1e3 » : …)."); nothing for a plain number or no
-  // --poids. The reading itself stays the window's.
-  std::optional<std::string> AvisPoids() const;
 
 private:
   std::string format_;

@@ -33,6 +33,7 @@ nlohmann::json ObjetTarif(const Affranchissement& a)
       {"poids_maximum", poidsMaximum},
       {"poids_maximum_num", NombreDuTexte(poidsMaximum)},
       {"message", inconnu ? a.zone().Label15 : std::string()},
+      {"raison", inconnu ? a.zone().RaisonRefus : std::string()},
       {"tableau", std::string(NomDuTableau(a.TableauCalcule()))},
       {"colonne", a.ColonneCalculee()},
       {"ligne", a.LigneCalculee()},

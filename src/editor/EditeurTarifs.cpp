@@ -3,6 +3,7 @@
 
 #include "base/Nombres.h"
 #include "tariffs/CellulesTarifs.h"
+#include "tariffs/CodesZone.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
@@ -239,6 +240,7 @@ void EditeurTarifs::GrilleSaveEdits()
     return;
   }
   editeur_.visible = false;
+  refus_.reset();
   if (!GrilleEnCours_) {
     return;
   }
@@ -253,8 +255,21 @@ void EditeurTarifs::GrilleSaveEdits()
   const std::string& actuel = t.cellule(ligne, colonne);
 
   if (!estTarif(grille)) {
+    Resultat<std::string> accepte = CelluleDeDestination(colonne, editeur_.texte, tarifs_);
     // A TAB or another control character (a paste) would split or spoil the saved line.
-    if (actuel != editeur_.texte && !RefusChampDestination(editeur_.texte, false)) {
+    if (accepte) {
+      if (const RefusCellule refusChamp = RefusChampDestination(*accepte, false)) {
+        accepte = Erreur{*refusChamp, "Zones de destination"};
+      }
+    }
+    if (!accepte) {
+      refus_ = RefusDestination{++nombreRefus_, grille,         ligne,
+                                colonne,        editeur_.texte, accepte.erreur().message};
+      editeur_.texte = actuel;
+      return;
+    }
+    editeur_.texte = *accepte;
+    if (actuel != editeur_.texte) {
       t.fixerCellule(ligne, colonne, editeur_.texte);
       marquerModifie();
     }
@@ -281,6 +296,20 @@ void EditeurTarifs::GrilleSaveEdits()
     t.fixerCellule(ligne, colonne, std::move(texte));
     marquerModifie();
   }
+}
+
+bool EditeurTarifs::AnnulerEdition()
+{
+  if (!editeur_.visible) {
+    return false;
+  }
+  editeur_.visible = false;
+  refus_.reset();
+  const TableauTarifs& t = tableau(editeur_.grille);
+  editeur_.texte = t.cellule(editeur_.ligne, editeur_.colonne);
+  editeur_.debutSelection = 0;
+  editeur_.longueurSelection = 0;
+  return true;
 }
 
 void EditeurTarifs::TxtDateEntry2Keypress(GrilleTarifs grille, char32_t& KeyAscii)
@@ -425,6 +454,12 @@ Statut EditeurTarifs::SauverLesTarifs()
                       : tarifs_.SauverLesTarifs(dossier_, destinations_.GrilleDestinations);
   if (statut.ok()) {
     BoolSaveTarifs_ = false;
+    messageEtat_ = "Tarifs enregistrés";
+    const Destinations avant = destinations_;
+    destinations_.ListesDeLaGrille();
+    if (suiviDestinations_) {
+      suiviDestinations_(avant);
+    }
   }
   return statut;
 }

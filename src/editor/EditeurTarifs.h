@@ -55,6 +55,17 @@ struct QuestionOuiNon
   Icone icone = Icone::Question;
 };
 
+// A commit the destination table refused: the cell kept what it held, and why.
+struct RefusDestination
+{
+  int numero = 0; // counts the refusals from 1, so that a view shows each one once
+  GrilleTarifs grille = GrilleTarifs::GrilleDestinations;
+  int ligne = 0;
+  int colonne = 0;
+  std::string texte;
+  std::string message;
+};
+
 // Answers a question: true for Yes.
 using Demandeur = std::function<bool(const QuestionOuiNon&)>;
 
@@ -91,9 +102,8 @@ public:
   const std::string& NomdelaGrille() const { return NomdelaGrille_; }
   // The grid of the open (or last) edit; none before the first one.
   std::optional<GrilleTarifs> GrilleEnCours() const { return GrilleEnCours_; }
+  // Changes not yet saved: "Sauvegarder les tarifs" is shown exactly while this holds.
   bool BoolSaveTarifs() const { return BoolSaveTarifs_; }
-  // "Sauvegarder les tarifs" is shown exactly while changes are unsaved.
-  bool boutonSauveVisible() const { return BoolSaveTarifs_; }
   const EtatEditeur& editeur() const { return editeur_; }
   // The current cell of a grid: row 1 or more (row 0 holds the headings), column 0 or more.
   struct Cellule
@@ -118,8 +128,16 @@ public:
   // A character typed on the grid opens the field: a character the tables may hold starts
   // the text, any other key keeps the cell's text.
   void GrilleKeypress(GrilleTarifs grille, char32_t KeyAscii);
-  // Commits the open edit into GrilleEnCours and hides the field.
+  // Commits the open edit into GrilleEnCours and hides the field. In the destination table a
+  // code the program does not know (CelluleDeDestination) is refused: the cell keeps its text
+  // and refus() says why.
   void GrilleSaveEdits();
+  // Escape: the field is hidden and goes back to its cell's text; the cell, the tables and the
+  // unsaved mark stay as they were. False when no edit was open.
+  bool AnnulerEdition();
+  // The last commit's refusal, until the next commit or Escape: the window marks the cell and
+  // shows the message.
+  const std::optional<RefusDestination>& refus() const { return refus_; }
 
   // --- Events of the field TxtDataEntry2.
   // The filter of typed characters: KeyAscii set to 0 discards the character; Enter commits.
@@ -149,6 +167,16 @@ public:
   {
     enregistrer_ = std::move(enregistrer);
   }
+  // After each complete save the destination lists are built again from the table, so that an
+  // edited zone counts at once; suivre is told, with the lists as they were, to follow them
+  // (the postage model keeps its chosen destination, the window refills its lists).
+  void definirSuiviDestinations(std::function<void(const Destinations& avant)> suivre)
+  {
+    suiviDestinations_ = std::move(suivre);
+  }
+  // The line the window's status area shows after the last save ("Tarifs enregistrés");
+  // empty until one.
+  const std::string& MessageEtat() const { return messageEtat_; }
   // The question of the window's closing: asked only with unsaved changes; Yes writes the six
   // tables. An edit still open is neither committed nor counted.
   Statut QuestionFermeture(const Demandeur& demander);
@@ -165,6 +193,10 @@ private:
   Destinations& destinations_;
   std::filesystem::path dossier_;
   std::function<Statut()> enregistrer_;
+  std::function<void(const Destinations&)> suiviDestinations_;
+  std::optional<RefusDestination> refus_;
+  int nombreRefus_ = 0;
+  std::string messageEtat_;
   PlateformeMuette muette_;
   Plateforme& plateforme_;
 

@@ -40,9 +40,10 @@ TableauImprimable TableauDesDiminutions(const std::vector<EnregistrementJournal>
   tableau.largeurs = {1700, 3600, 900, 3300};
   tableau.lignes.push_back({"Date", "Envoi", "Prix", "Timbres"});
   const std::string prefixe = prefixeDuMois(mois);
+  const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   for (const EnregistrementJournal& e : enregistrements) {
     if (e.nature != NatureJournal::Diminution || e.date.compare(0, prefixe.size(), prefixe) != 0 ||
-        DiminutionAnnulee(enregistrements, e.numero)) {
+        annules.contains(e.numero)) {
       continue;
     }
     std::string envoi;

@@ -29,7 +29,7 @@ EnvoiJournal DescriptionEnvoi(const Affranchissement& a)
   if (objet.recommande && a.FrameRecommandeVisible()) {
     envoi.service += " R" + std::to_string(objet.indexNiveau + 1);
   }
-  envoi.poids = ValeurNumerique(objet.poids);
+  envoi.poids = a.poidsLu().grammes;
   envoi.prix = ValeurNumerique(a.Prix());
   return envoi;
 }

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "solver/CouchesExactes.h"
 #include "solver/ListeSoluces.h"
 #include "solver/Soluce.h"
 
@@ -15,6 +15,10 @@ namespace oblitrix {
 
 class StockTimbres;
 
+// What a stamp is, in the order its stamps are spent on a tie: francs first, then euros, the
+// permanent-validity stamps last, since their value rises with every tariff.
+enum class NatureTimbre : std::uint8_t { Francs, Euros, Permanent };
+
 // One kind of stamp for the exact search.
 struct SorteExacte
 {
@@ -22,8 +26,10 @@ struct SorteExacte
   int quantite = 0;          // stamps in stock
   double euros = 0.0;        // composition entry: 0 for a franc stamp
   double francs = 0.0;       // composition entry: 0 for a euro stamp
-  bool ancienne = false;     // francs or permanent validity: used first on a tie
-  int ligneStock = 0;        // the stock row it was built from
+  NatureTimbre nature = NatureTimbre::Euros;
+  int ligneStock = 0; // the stock row it was built from
+
+  bool operator==(const SorteExacte&) const = default;
 };
 
 class RechercheExhaustive
@@ -42,16 +48,34 @@ public:
   static std::vector<SorteExacte> sortesDuStock(const StockTimbres& stock);
 
   // The trade-offs for a price in cents, each with exactly Nombre stamps. Ties at equal total
-  // and count: fewer kinds, then more old stamps. Empty also when the search would not fit.
+  // and count: fewer permanent-validity stamps, then fewer euro stamps (so more francs), then
+  // fewer kinds; then, the kinds taken largest first, the fewest stamps of the last kind, then
+  // of the one before it, and so on. Empty also when the search would not fit.
+  // The last answers are kept for the same kinds: between two keys of the weight the stock has
+  // not changed, and a price met again is answered at once.
   std::vector<Soluce> compromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
                                 int maxTimbres, bool* tropGrand = nullptr);
 
+  // The memory the search holds, in bytes: the most its table has used, kept for the next
+  // search so that a keystroke asks the system for nothing.
+  std::size_t octetsReserves() const { return couches_.octetsAuPlusHaut(); }
+
 private:
-  // Kept between runs, so a keystroke allocates nothing.
-  std::unique_ptr<std::uint16_t[]> couches_; // best cost by kinds taken, count and total
-  std::size_t capaciteCouches_ = 0;
-  std::vector<std::uint16_t> suite_;   // best cost of a run of one kind, by count and total
-  std::vector<std::uint16_t> suffixe_; // the same from the end of a block of counts
+  struct Reponse
+  {
+    std::int64_t prix = 0;
+    int maxTimbres = 0;
+    bool tropGrand = false;
+    std::vector<Soluce> soluces;
+  };
+  static constexpr std::size_t ReponsesGardees = 16;
+
+  std::vector<Soluce> calculerCompromis(const std::vector<SorteExacte>& sortes, std::int64_t prix,
+                                        int maxTimbres, bool& tropGrand);
+
+  CouchesExactes couches_;
+  std::vector<SorteExacte> sortesConnues_; // the kinds the answers below are for
+  std::vector<Reponse> reponses_;          // the last ones, the newest at the end
 };
 
 } // namespace oblitrix

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "base/Nombres.h"
-#include "stock/StockTimbres.h"
+#include "stock/AnnulationDiminution.h"
+#include "stock/MessagesStock.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/Plateforme.h"
 
@@ -122,6 +123,16 @@ void Solveur::Lancer()
     zone.ImprimersolutionVisible = false;
     return;
   }
+  rechercher(prix);
+  plateforme_.SonBouton();
+}
+
+void Solveur::rechercher(double prix)
+{
+  ZoneSolution& zone = affranchissement_.zone();
+  for (int i = 0; i <= 3; ++i) {
+    zone.Libelsoluce[static_cast<std::size_t>(i)].visible = false;
+  }
   zone.GrilleResultatVisible = true;
   zone.Label23Visible = true;
   zone.CommandeResultatVisible = true;
@@ -132,7 +143,6 @@ void Solveur::Lancer()
   optimiser(prix);
   zone.CommandeResultatVisible = ListeSoluces_.contientSolution();
   zone.ImprimersolutionVisible = ListeSoluces_.contientSolution();
-  plateforme_.SonBouton();
   plateforme_.PointeurOccupe(false);
   occupe_ = false;
 }
@@ -238,52 +248,124 @@ void Solveur::ClicListe(int ligne, int colonne)
   }
 }
 
-void Solveur::CommandeResultatClick(const Question& demander)
+Statut Solveur::CommandeResultatClick(const Question& demander)
 {
   plateforme_.SonBouton();
-  if (!demander || !demander(QuestionDiminuer, TitreDiminuer)) {
-    return;
+  if (!affranchissement_.zone().GrilleResultatVisible || DetailSoluce_.vide()) {
+    return {};
   }
-  DiminuerLeStock();
+  // Refused before asking: a question about stamps the stock no longer holds would be a lie.
+  if (Statut verification = VerifierDiminution(); !verification.ok()) {
+    plateforme_.Message(verification.erreur().message, verification.erreur().titre);
+    return verification;
+  }
+  if (!demander || !demander(QuestionDiminution(), TitreDiminuer)) {
+    return {};
+  }
+  return DiminuerLeStock();
 }
 
-void Solveur::DiminuerLeStock()
+std::string Solveur::QuestionDiminution() const
 {
-  if (!affranchissement_.zone().GrilleResultatVisible || DetailSoluce_.vide()) {
-    return;
+  std::string timbres;
+  for (int d = 1; d < DetailSoluce_.nombreLignes(); ++d) {
+    timbres += (timbres.empty() ? "" : ", ") + DetailSoluce_.cellule(d, 2) + " × " +
+               TexteTimbre(DetailSoluce_.cellule(d, 0), DetailSoluce_.cellule(d, 1),
+                           DetailSoluce_.cellule(d, 3));
   }
+  return "Diminuer le stock de timbres des quantités calculées pour cette solution : " + timbres +
+         " ?";
+}
+
+StockTimbres Solveur::stockApresDiminution(std::string& manque) const
+{
+  StockTimbres apres = stock_;
+  manque.clear();
   for (int d = 1; d < DetailSoluce_.nombreLignes(); ++d) {
     const std::string& euros = DetailSoluce_.cellule(d, 0);
     const std::string& francs = DetailSoluce_.cellule(d, 1);
     // The row the search used first, then the other rows of the same stamp in stock order.
     std::vector<int> lignes;
     const int choisie = DetailSoluce_.ligneStock(d);
-    if (ligneDuTimbre(stock_, choisie, euros, francs)) {
+    if (ligneDuTimbre(apres, choisie, euros, francs)) {
       lignes.push_back(choisie);
     }
     for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-      if (r != choisie && ligneDuTimbre(stock_, r, euros, francs)) {
+      if (r != choisie && ligneDuTimbre(apres, r, euros, francs)) {
         lignes.push_back(r);
       }
     }
-    // Only stamps held are taken: no quantity goes below zero, even when the command is
-    // confirmed twice for the same solution.
-    double aPrendre = ArrondiPair(ValeurNumerique(DetailSoluce_.cellule(d, 2)));
+    const double voulus = ArrondiPair(ValeurNumerique(DetailSoluce_.cellule(d, 2)));
+    double aPrendre = voulus;
     for (int r : lignes) {
       if (!(aPrendre > 0.0)) {
         break;
       }
       const double quantite =
-          ArrondiPair(ValeurNumerique(stock_.cellule(r, StockTimbres::ColonneQuantite)));
+          ArrondiPair(ValeurNumerique(apres.cellule(r, StockTimbres::ColonneQuantite)));
       if (!(quantite > 0.0)) {
         continue;
       }
       const double pris = std::min(quantite, aPrendre);
-      stock_.definirCellule(r, StockTimbres::ColonneQuantite, TexteDecimal(quantite - pris));
+      apres.definirCellule(r, StockTimbres::ColonneQuantite, TexteDecimal(quantite - pris));
       aPrendre -= pris;
     }
+    if (aPrendre > 0.0) {
+      manque += (manque.empty() ? "" : ", ") + TexteDecimal(aPrendre) + " × " +
+                TexteTimbre(euros, francs, DetailSoluce_.cellule(d, 3)) + " (" +
+                TexteDecimal(voulus - aPrendre) + " en stock)";
+    }
   }
+  return apres;
+}
+
+Statut Solveur::VerifierDiminution() const
+{
+  std::string manque;
+  stockApresDiminution(manque);
+  if (manque.empty()) {
+    return {};
+  }
+  return Erreur{"Le stock ne contient plus tous les timbres de cette solution : il manque " +
+                    manque + ". Rien n'a été retiré du stock.",
+                std::string(TitreDiminuer)};
+}
+
+Statut Solveur::DiminuerLeStock()
+{
+  if (!affranchissement_.zone().GrilleResultatVisible || DetailSoluce_.vide()) {
+    return {};
+  }
+  std::string manque;
+  StockTimbres apres = stockApresDiminution(manque);
+  if (!manque.empty()) {
+    return VerifierDiminution();
+  }
+  double retires = 0;
+  for (int d = 1; d < DetailSoluce_.nombreLignes(); ++d) {
+    retires += ArrondiPair(ValeurNumerique(DetailSoluce_.cellule(d, 2)));
+  }
+  stock_ = std::move(apres);
   stock_.Calculertotal();
+  messageEtat_ = MessageTimbresRetires(EntierSature<long long>(retires));
+  // The solution just used is gone from the stock: what is offered now comes from what is
+  // left, so that the same stamps are never offered, nor taken, twice.
+  const double prix = ValeurNumerique(affranchissement_.Prix());
+  if (prix != 0.0 && affranchissement_.Prix() != Affranchissement::Inconnu) {
+    rechercher(prix);
+  }
+  return {};
+}
+
+std::string Solveur::AvisRepliGlouton() const
+{
+  if (!repliGlouton_) {
+    return {};
+  }
+  return "Prix trop élevé pour la recherche exhaustive avec ce stock (elle demanderait trop de "
+         "mémoire) : les solutions viennent de la recherche rapide, qui ne respecte pas le "
+         "maximum de " +
+         TexteDecimal(maxTimbres_) + " timbres par enveloppe.";
 }
 
 void Solveur::FixerRechercheExhaustive(bool active, int maxTimbres)

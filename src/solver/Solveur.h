@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "base/Resultat.h"
 #include "solver/DetailSoluce.h"
 #include "solver/ListeSoluces.h"
 #include "solver/Recherche.h"
 #include "solver/RechercheExhaustive.h"
+#include "stock/StockTimbres.h"
 
 // The solver of the postage tab: the launch command, the ordered list of solutions, the detail
 // of the one shown, and the taking of its stamps out of the stock. Every state a window shows is
@@ -17,7 +19,6 @@ namespace oblitrix {
 
 class Affranchissement;
 class Plateforme;
-class StockTimbres;
 
 class Solveur
 {
@@ -25,8 +26,6 @@ public:
   // A Yes/No question (text, title) answered by the user: true for Yes.
   using Question = std::function<bool(std::string_view texte, std::string_view titre)>;
 
-  static constexpr std::string_view QuestionDiminuer =
-      "Diminuer le stock de timbres des quantités calculées pour cette solution ?";
   static constexpr std::string_view TitreDiminuer = "Gestion du stock de timbres";
 
   // Plugs itself into the postage model: its computation empties the list and the detail,
@@ -48,12 +47,28 @@ public:
   // A click on the list: a solution row is shown, a heading sorts the list by its column.
   void ClicListe(int ligne, int colonne);
 
-  // The Click of CommandeResultat: the click, the question, and on Yes the decrement.
-  void CommandeResultatClick(const Question& demander);
+  // The Click of CommandeResultat: the click; a stock that can no longer pay the solution is
+  // refused at once (a message box, and the refusal comes back); otherwise the question, and on
+  // Yes the decrement.
+  Statut CommandeResultatClick(const Question& demander);
 
-  // Takes the stamps of the detail shown out of the stock, from the rows the search used, then
-  // recomputes its value. A quantity never goes below zero.
-  void DiminuerLeStock();
+  // "Diminuer le stock de timbres des quantités calculées pour cette solution : 2 × 1,00 €,
+  // 3 × 0,20 € ?": the question names the stamps the decrement will take.
+  std::string QuestionDiminution() const;
+
+  // Whether the stock still holds every stamp of the detail shown; the refusal names the
+  // stamps missing and how many of them are left.
+  Statut VerifierDiminution() const;
+
+  // Takes the stamps of the detail shown out of the stock, from the rows the search used first,
+  // recomputes its value, then computes the solutions again from the new stock (the first one
+  // shown). All or nothing: a stock that can no longer pay the solution in full is refused and
+  // left as it was. Without a detail shown, nothing happens.
+  Statut DiminuerLeStock();
+
+  // The line the window's status area shows after the last action ("3 timbres retirés du
+  // stock"); empty until one.
+  const std::string& MessageEtat() const { return messageEtat_; }
 
   // Applies the automatic launch: the postage model runs the launch after each computation,
   // and Lancer is shown only without it. Storing the setting is the window's.
@@ -72,6 +87,11 @@ public:
   // True when the last search was asked exact but its table would not fit in memory: the list
   // then comes from the greedy passes. Cleared with the list by the next computation.
   bool RepliGlouton() const { return repliGlouton_; }
+  // What the user is told then: a label over the list, and in full why, and that the greedy
+  // list does not keep to the maximum of stamps (empty without a fallback).
+  static constexpr std::string_view LibelleRepliGlouton =
+      "Recherche exacte trop vaste :\nrecherche rapide, sans maximum.";
+  std::string AvisRepliGlouton() const;
 
   const ListeSoluces& liste() const { return ListeSoluces_; }
   // The stock the decrement takes its stamps from.
@@ -84,6 +104,9 @@ public:
 
 private:
   void viderSolutions();
+  void rechercher(double prix);
+  // The stock as the decrement would leave it, and what it lacks (empty when nothing).
+  StockTimbres stockApresDiminution(std::string& manque) const;
 
   Affranchissement& affranchissement_;
   StockTimbres& stock_;
@@ -98,6 +121,7 @@ private:
   int ligneSelectionnee_ = 0;
   bool occupe_ = false;
   bool lancerVisible_ = true;
+  std::string messageEtat_;
 };
 
 // The permanent-validity label of the first stock row, with a euro value, whose euro value is

@@ -4,7 +4,9 @@
 #include "base/Resultat.h"
 #include "stock/JournalStock.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // Putting back the stamps of a decrement the journal holds, and the texts that tell of it.
 namespace oblitrix {
@@ -13,6 +15,10 @@ class StockTimbres;
 
 inline constexpr const char* TitreAnnulation = "Gestion du stock de timbres";
 inline constexpr const char* AucuneDiminution = "Aucune diminution du stock à annuler.";
+
+// One stamp as the texts name it: its permanent-validity label, else "1,00 €" or "3,00 F".
+std::string TexteTimbre(const std::string& euros, const std::string& francs,
+                        const std::string& libelle);
 
 // "2 × 1,00 €, 3 × 0,20 €, 1 × 20g prioritaire": the stamps of the rows, taken or put back.
 std::string TexteTimbres(const EnregistrementJournal& enregistrement);
@@ -26,14 +32,21 @@ std::string DateLisible(const std::string& horodatage);
 class AnnulationDiminution
 {
 public:
-  explicit AnnulationDiminution(EnregistrementJournal diminution)
-      : diminution_(std::move(diminution))
-  {
-  }
+  // A decrement whose past the journal does not tell: only its own quantities are checked.
+  explicit AnnulationDiminution(EnregistrementJournal diminution);
+
+  // The latest decrement that no undo has put back, with what the journal holds before it for
+  // each of its rows. Read from the journal's end: a recent decrement costs only the end.
+  static Resultat<std::optional<AnnulationDiminution>> Derniere(const JournalStock& journal);
+  static std::optional<AnnulationDiminution>
+  Derniere(const std::vector<EnregistrementJournal>& enregistrements);
 
   const EnregistrementJournal& diminution() const { return diminution_; }
 
-  // Refused, saying why, when a row the decrement touched no longer holds the same stamp at the
+  // Refused, saying why, when the line is not one the program wrote for a decrement: a quantity
+  // out of bounds (BornesTimbre) or rising, a quantity before that does not follow from the
+  // journal's previous line for that stock row (or exceeds the stamp's count in the previous
+  // edit or import); or when a row the decrement touched no longer holds the same stamp at the
   // same place with the quantity the decrement left.
   Statut Verifier(const StockTimbres& stock) const;
 
@@ -47,8 +60,24 @@ public:
   // What a save of the undone stock journals.
   OperationStock Operation(const StockTimbres& avant) const;
 
+  // What the journal held, before the decrement, for one of its rows.
+  struct Precedent
+  {
+    enum class Genre {
+      Aucun, // no earlier line: the quantity before the journal began
+      Egal,  // the same row in a decrement or an undo: its quantity after
+      AuPlus // the same stamp in edits or an import: its count over the whole stock
+    };
+    Genre genre = Genre::Aucun;
+    long long quantite = 0;
+    long long numero = 0;
+  };
+
 private:
+  class Recherche;
+
   EnregistrementJournal diminution_;
+  std::vector<Precedent> precedents_; // one for each line of the decrement
 };
 
 } // namespace oblitrix

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/DossierOuvert.h"
 
+#include "base/AppelsSysteme.h"
 #include "base/DossierDonnees.h"
+#include "base/FichierTexte.h"
 #include "base/JeuDeFichiers.h"
 #include "stock/FichierStock.h"
 #include "stock/PlanImport.h"
@@ -9,50 +11,140 @@
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
+#include <thread>
 
 namespace oblitrix {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The file a path names, or the path itself when its links lead nowhere sensible (the write
+// then says why).
+fs::path fichierNomme(const fs::path& chemin)
+{
+  const Resultat<fs::path> fichier = FichierEcrit(chemin);
+  return fichier ? *fichier : chemin;
+}
+
+fs::path dossierDe(const fs::path& fichier)
+{
+  return fichier.has_parent_path() ? fichier.parent_path() : fs::path(".");
+}
+
+// How long a reader waits for a set of tariff files being renamed by another program.
+constexpr std::chrono::milliseconds AttenteJeuComplet{5000};
+
+} // namespace
+
 DossierOuvert::DossierOuvert(fs::path dossier, fs::path cheminStock)
     : dossier_(std::move(dossier)),
       cheminStock_(cheminStock.empty() ? dossier_ / NomFichierStock : std::move(cheminStock)),
-      tarifs_(std::make_unique<Tarifs>()), destinations_(std::make_unique<Destinations>()),
-      stock_(std::make_unique<StockTimbres>()), reference_(std::make_unique<StockTimbres>())
+      fichierStock_(fichierNomme(cheminStock_)), tarifs_(std::make_unique<Tarifs>()),
+      destinations_(std::make_unique<Destinations>()), stock_(std::make_unique<StockTimbres>()),
+      reference_(std::make_unique<StockTimbres>())
 {
   stock_->Calculertotal();
-  empreinteStock_ = EmpreinteFichier::De(cheminStock_);
+  empreinteStock_ = EmpreinteFichier::De(fichierStock_);
 }
 
 DossierOuvert::~DossierOuvert() = default;
 
-Statut DossierOuvert::Verrouiller(TitulaireVerrou titulaire, std::chrono::milliseconds attente)
+fs::path DossierOuvert::dossierStock() const
 {
-  if (Statut pris = verrou_.prendre(dossier_, titulaire, attente); !pris) {
+  return dossierDe(fichierStock_);
+}
+
+std::vector<fs::path> DossierOuvert::dossiersTarifs() const
+{
+  std::vector<fs::path> liste{dossier_};
+  for (std::string_view nom : FichiersDonnees) {
+    const fs::path dossier = dossierDe(fichierNomme(dossier_ / nom));
+    if (std::find(liste.begin(), liste.end(), dossier) == liste.end()) {
+      liste.push_back(dossier);
+    }
+  }
+  return liste;
+}
+
+std::vector<fs::path> DossierOuvert::dossiers(Ecritures ecritures) const
+{
+  std::vector<fs::path> liste;
+  if (ecritures != Ecritures::Stock) {
+    liste = dossiersTarifs();
+  }
+  // A stock that is a device or a pipe is never read, so never written: its folder (/dev…) is
+  // left alone.
+  struct stat etat;
+  const bool special =
+      ::stat(fichierStock_.c_str(), &etat) == 0 && !S_ISREG(etat.st_mode) && !S_ISDIR(etat.st_mode);
+  if (ecritures != Ecritures::Tarifs && !special) {
+    liste.push_back(dossierStock());
+  }
+  return liste;
+}
+
+Statut DossierOuvert::reparer(Ecritures ecritures)
+{
+  if (ecritures != Ecritures::Stock) {
+    if (Statut repris = ReprendreJeuInterrompu(dossier_); !repris) {
+      return repris;
+    }
+  }
+  if (ecritures != Ecritures::Tarifs) {
+    return journal().Reprendre(fichierStock_);
+  }
+  return {};
+}
+
+Statut DossierOuvert::Verrouiller(TitulaireVerrou titulaire, std::chrono::milliseconds attente,
+                                  Ecritures ecritures)
+{
+  if (Statut pris = verrous_.prendre(dossiers(ecritures), titulaire, attente); !pris) {
     return pris;
   }
-  return ReprendreJeuInterrompu(dossier_);
+  if (Statut repare = reparer(ecritures); !repare) {
+    return repare;
+  }
+  ReparerSiLibre();
+  return {};
 }
 
 void DossierOuvert::ReparerSiLibre()
 {
-  // Only a journal makes the files disagree; a mere read leaves no lock file behind otherwise.
-  std::error_code erreur;
-  if (!fs::exists(fs::symlink_status(dossier_ / NomJournalJeu, erreur))) {
-    return;
+  const auto essayer = [this](Ecritures ecritures) {
+    VerrousDossiers essai;
+    if (essai.prendre(dossiers(ecritures), TitulaireVerrou::LigneDeCommande,
+                      std::chrono::milliseconds(0))) {
+      (void)reparer(ecritures);
+    }
+  };
+  if (!tientTarifs() && JeuAReprendre(dossier_)) {
+    essayer(Ecritures::Tarifs);
   }
-  VerrouDossier essai;
-  if (essai.prendre(dossier_, TitulaireVerrou::LigneDeCommande, std::chrono::milliseconds(0)) &&
-      essai.tenu()) {
-    (void)ReprendreJeuInterrompu(dossier_);
+  if (!tientStock() && journal().AReprendre()) {
+    essayer(Ecritures::Stock);
   }
 }
 
 void DossierOuvert::Deverrouiller()
 {
-  verrou_.rendre();
+  verrous_.rendre();
+}
+
+bool DossierOuvert::tientStock() const
+{
+  return verrous_.tient(dossierStock());
+}
+
+bool DossierOuvert::tientTarifs() const
+{
+  const std::vector<fs::path> liste = dossiersTarifs();
+  return std::all_of(liste.begin(), liste.end(),
+                     [this](const fs::path& d) { return verrous_.tient(d); });
 }
 
 void DossierOuvert::noterEmpreintesTarifs()
@@ -64,26 +156,80 @@ void DossierOuvert::noterEmpreintesTarifs()
 
 Resultat<Avertissements> DossierOuvert::LireTarifs()
 {
-  // Taken before reading: a change made meanwhile is then seen at the next save.
-  std::array<EmpreinteFichier, 6> empreintes;
-  for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
-    empreintes[i] = EmpreinteFichier::De(dossier_ / FichiersDonnees[i]);
+  const std::vector<std::string_view> noms(FichiersDonnees.begin(), FichiersDonnees.end());
+  const auto limite = std::chrono::steady_clock::now() + AttenteJeuComplet;
+  for (;;) {
+    // Taken before reading: a change made meanwhile is then seen at the next save.
+    std::array<EmpreinteFichier, 6> empreintes;
+    for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
+      empreintes[i] = EmpreinteFichier::De(dossier_ / FichiersDonnees[i]);
+    }
+    // The set as it stands before and after reading: the same, and no set being renamed, means
+    // the six files read are one set, never half an update.
+    const GenerationJeu avant = GenerationDuJeu(dossier_, noms);
+    if (!avant.enCours) {
+      auto destinations = std::make_unique<Destinations>();
+      Resultat<Avertissements> lues = destinations->LireLesDestinations(dossier_);
+      auto tarifs = std::make_unique<Tarifs>();
+      const Statut tarifsLus = lues ? tarifs->Lirelestarifs(dossier_) : Statut();
+      if (GenerationDuJeu(dossier_, noms) == avant) {
+        if (!lues) {
+          return lues;
+        }
+        if (!tarifsLus) {
+          return tarifsLus.erreur();
+        }
+        // In place, so that every model holding a reference sees the new tables.
+        *destinations_ = std::move(*destinations);
+        *tarifs_ = std::move(*tarifs);
+        empreintesTarifs_ = empreintes;
+        return lues;
+      }
+    } else if (tientTarifs()) {
+      (void)ReprendreJeuInterrompu(dossier_);
+    } else {
+      // A set whose writer died is finished by whoever may.
+      ReparerSiLibre();
+    }
+    if (std::chrono::steady_clock::now() >= limite) {
+      return Erreur{"Les tarifs du dossier " + dossier_.string() +
+                        " sont en cours de remplacement par un autre programme (une mise à jour) : "
+                        "ils n'ont pas été lus. Recommencez dans un instant.",
+                    "Tarifs en cours de remplacement"};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  auto destinations = std::make_unique<Destinations>();
-  Resultat<Avertissements> lues = destinations->LireLesDestinations(dossier_);
-  if (!lues) {
-    return lues;
-  }
-  auto tarifs = std::make_unique<Tarifs>();
-  if (Statut s = tarifs->Lirelestarifs(dossier_); !s) {
-    return s.erreur();
-  }
-  // In place, so that every model holding a reference sees the new tables.
-  *destinations_ = std::move(*destinations);
-  *tarifs_ = std::move(*tarifs);
-  empreintesTarifs_ = empreintes;
-  return lues;
 }
+
+namespace {
+
+// A file of more stock rows than the program keeps is refused before it is read.
+Statut verifierNombreDeLignes(const fs::path& chemin)
+{
+  const Resultat<std::string> octets = LireOctetsDonnees(chemin);
+  if (!octets) {
+    return octets.erreur();
+  }
+  std::size_t lignes = static_cast<std::size_t>(std::count(octets->begin(), octets->end(), '\n'));
+  if (!octets->empty() && octets->back() != '\n') {
+    ++lignes;
+  }
+  const std::size_t rangees = (lignes + StockTimbres::NombreColonnes - 1) /
+                              static_cast<std::size_t>(StockTimbres::NombreColonnes);
+  constexpr int Maximum = StockTimbres::NombreLignes + LignesGardeesAuDelaMaximum;
+  if (rangees > static_cast<std::size_t>(Maximum)) {
+    return Erreur{"le fichier " + chemin.string() + " contient " + std::to_string(rangees) +
+                      " lignes de timbres ; Oblitrix en garde au plus " + std::to_string(Maximum) +
+                      " (les " + std::to_string(StockTimbres::NombreLignes) + " de la grille, et " +
+                      std::to_string(LignesGardeesAuDelaMaximum) +
+                      " gardées telles quelles au-delà). Regroupez les timbres de même valeur "
+                      "pour revenir sous ce nombre.",
+                  "Stock de timbres"};
+  }
+  return {};
+}
+
+} // namespace
 
 Resultat<Avertissements> DossierOuvert::LireStock()
 {
@@ -95,8 +241,11 @@ Resultat<Avertissements> DossierOuvert::LireStock()
   Avertissements avertissements;
   Avertissements refus;
   if (!absent) {
-    if (Statut lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela, &refus);
-        !lu) {
+    Statut lu = verifierNombreDeLignes(cheminStock_);
+    if (lu) {
+      lu = LireLeStock(*stock, cheminStock_, *tarifs_, avertissements, &auDela, &refus);
+    }
+    if (!lu) {
       stockIllisible_ = true;
       return Erreur{"Le stock de timbres n'a pas pu être lu : " + lu.erreur().message +
                         "\r\n\r\nIl ne sera pas remplacé.",
@@ -155,7 +304,7 @@ bool autreVersion(const fs::path& chemin, const EmpreinteFichier& lue)
 
 bool DossierOuvert::stockModifieSurDisque() const
 {
-  return autreVersion(cheminStock_, empreinteStock_);
+  return autreVersion(fichierStock_, empreinteStock_);
 }
 
 bool DossierOuvert::tarifsModifiesSurDisque() const
@@ -176,6 +325,17 @@ Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& o
                       " n'a pas pu être lu : il n'est pas remplacé.",
                   "Stock de timbres"};
   }
+  // No lock, no write: a save outside a locked read-change-write holds the lock for itself,
+  // and first settles a change a crash interrupted.
+  VerrousDossiers pourCetteSauvegarde;
+  if (!tientStock()) {
+    if (Statut pris = pourCetteSauvegarde.prendre(
+            {dossierStock()}, TitulaireVerrou::LigneDeCommande, AttenteEcriture);
+        !pris) {
+      return pris;
+    }
+    (void)journal().Reprendre(fichierStock_);
+  }
   if (choix == SurModification::Refuser && stockModifieSurDisque()) {
     return Erreur{
         "Le stock de timbres " + cheminStock_.string() +
@@ -183,21 +343,50 @@ Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& o
             "programme) : il n'a pas été remplacé.",
         TitreFichierModifie};
   }
-  if (Statut ecrit = SauverLeStock(*stock_, cheminStock_, lignesAuDela_); !ecrit) {
+  // The records wait on disk, with what the file holds and will hold, before it is replaced.
+  std::vector<EnregistrementJournal> enregistrements = aJournaliser(operation);
+  const JournalStock j = journal();
+  bool enAttente = false;
+  const auto journalIncomplet = [this](const Erreur& erreur) {
+    echecJournal_ =
+        "Le stock est enregistré, mais le journal du stock n'a pas pu être complété : " +
+        erreur.message;
+  };
+  if (!enregistrements.empty()) {
+    const Resultat<std::string> present = LireOctets(fichierStock_);
+    const std::string avant =
+        EmpreinteDuStock(present ? std::optional<std::string>(*present) : std::nullopt);
+    const std::string apres = EmpreinteDuStock(OctetsDuStock(*stock_, lignesAuDela_));
+    if (Statut prepare = j.Preparer(enregistrements, avant, apres); prepare) {
+      enAttente = true;
+    } else {
+      journalIncomplet(prepare.erreur());
+    }
+  }
+  if (Statut ecrit = SauverLeStock(*stock_, fichierStock_, lignesAuDela_); !ecrit) {
+    if (enAttente) {
+      j.Abandonner();
+    }
+    echecJournal_.clear();
     return ecrit;
   }
-  empreinteStock_ = EmpreinteFichier::De(cheminStock_);
-  journaliser(operation);
+  empreinteStock_ = EmpreinteFichier::De(fichierStock_);
+  if (enAttente) {
+    if (Statut confirme = j.Confirmer(); !confirme) {
+      journalIncomplet(confirme.erreur());
+    }
+  }
   *reference_ = *stock_;
   return {};
 }
 
 JournalStock DossierOuvert::journal() const
 {
-  return JournalStock(cheminStock_.parent_path() / NomFichierJournal);
+  return JournalStock(dossierStock() / NomFichierJournal);
 }
 
-void DossierOuvert::journaliser(const OperationStock& operation)
+std::vector<EnregistrementJournal>
+DossierOuvert::aJournaliser(const OperationStock& operation) const
 {
   std::vector<EnregistrementJournal> enregistrements;
   const auto noter = [&enregistrements](NatureJournal nature, std::vector<LigneJournal> lignes) {
@@ -208,9 +397,7 @@ void DossierOuvert::journaliser(const OperationStock& operation)
       enregistrements.push_back(std::move(e));
     }
   };
-  const bool enPlace = operation.nature == NatureJournal::Diminution ||
-                       operation.nature == NatureJournal::Lot ||
-                       operation.nature == NatureJournal::Annulation;
+  const bool enPlace = !ParTimbre(operation.nature);
   if (operation.avant != nullptr && operation.nature != NatureJournal::Modification) {
     noter(NatureJournal::Modification, DifferencesParTimbre(*reference_, *operation.avant));
     noter(operation.nature, enPlace ? DifferencesParLigne(*operation.avant, *stock_)
@@ -223,19 +410,19 @@ void DossierOuvert::journaliser(const OperationStock& operation)
     enregistrements.back().envoi = operation.envoi;
     enregistrements.back().annule = operation.annule;
   }
-  const JournalStock j = journal();
-  for (EnregistrementJournal& e : enregistrements) {
-    if (Resultat<long long> ajoute = j.Ajouter(std::move(e)); !ajoute) {
-      echecJournal_ =
-          "Le stock est enregistré, mais le journal du stock n'a pas pu être complété : " +
-          ajoute.erreur().message;
-      return;
-    }
-  }
+  return enregistrements;
 }
 
 Statut DossierOuvert::SauverTarifs(SurModification choix)
 {
+  VerrousDossiers pourCetteSauvegarde;
+  if (!tientTarifs()) {
+    if (Statut pris = pourCetteSauvegarde.prendre(
+            dossiersTarifs(), TitulaireVerrou::LigneDeCommande, AttenteEcriture);
+        !pris) {
+      return pris;
+    }
+  }
   if (choix == SurModification::Refuser && tarifsModifiesSurDisque()) {
     return Erreur{
         "Les fichiers des tarifs du dossier " + dossier_.string() +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +27,29 @@ enum class Fleche {
   Droite,
 };
 
-// What a text committed through the text field becomes in column 0 to 3: a value with two
-// decimals (empty for 0), or a whole number rounded down (empty for 0).
-std::string TexteCommis(int colonne, std::string_view texte);
+// What a text committed in column 0 to 3 becomes, or why the cell refuses it. Only what a
+// stamp can be is taken (BornesTimbre): in the value columns an amount of 0,01 to 999,99 with
+// at most two decimals, written with two ("0,50"); in the quantity column a whole number of 0
+// to 99 999; in the label column a permanent-validity label, completed from its beginning
+// (LibelleComplete). An empty text, or 0, empties the cell.
+Resultat<std::string> TexteCommis(int colonne, std::string_view texte);
+
+// The permanent-validity label a typed text stands for: a complete label as typed; else the
+// one label whose beginning it is, whatever the case and accents ("20g eco" gives
+// "20g economique"). Empty text gives empty. A text that begins no label, or several of them,
+// is refused with a message that says which labels there are.
+Resultat<std::string> LibelleComplete(std::string_view texte);
+
+// A refused commit: the cell kept what it held, and why. numero counts the refusals from 1,
+// so that a view shows each one once.
+struct RefusSaisie
+{
+  int numero = 0;
+  int ligne = 0;
+  int colonne = 0;
+  std::string texte;
+  std::string message;
+};
 
 // The characters the text field accepts: backspace, "-", ".", ",", "/", digits and ASCII letters.
 bool CaractereAccepte(char caractere);
@@ -37,6 +58,11 @@ class EditeurStock
 {
 public:
   static constexpr int TailleMaximum = 10; // characters of TxtDataEntry
+  // The help beside the grid (Label25).
+  static constexpr std::string_view TexteAide =
+      "Pour les timbres à validité permanente, n'utilisez pas la colonne des valeurs mais la "
+      "liste déroulante de la quatrième colonne. La valeur sera automatiquement renseignée, et "
+      "évoluera en cas de modifications des tarifs.";
 
   // Both must outlive the editor; the tariffs give the value of a chosen label.
   EditeurStock(StockTimbres& stock, const Tarifs& tarifs);
@@ -64,10 +90,12 @@ public:
   void ChangerTexteListe(std::string texte) { texteListe_ = std::move(texte); }
 
   // Commits the open edit into its cell and recomputes the stock's value. False when nothing
-  // was open.
+  // was open. A text the cell refuses closes the edit all the same, the cell unchanged, and
+  // leaves its refusal in refus() for the window to show.
   bool GrilleTimbresSaveEdits();
 
-  // Escape: the open edit closes and its cell keeps what it held. False when nothing was open.
+  // Escape: the open edit closes, its field goes back to the cell's text and the cell, the row
+  // and the stock's value keep what they held. False when nothing was open.
   bool AnnulerEdition();
 
   // Double-click: the stamp rows reordered by the number of the column, greatest first; a cell
@@ -87,6 +115,9 @@ public:
   const std::string& focus() const { return focus_; }
   // "Code erreur …" messages met while valuing a label, for the window to show.
   Avertissements& avertissements() { return avertissements_; }
+  // The last commit's refusal, until the next commit or Escape: the window marks the cell and
+  // shows the message.
+  const std::optional<RefusSaisie>& refus() const { return refus_; }
 
 private:
   void ouvrir();
@@ -102,6 +133,8 @@ private:
   bool toutSelectionne_ = false;
   std::string focus_ = "GrilleTimbres";
   Avertissements avertissements_;
+  std::optional<RefusSaisie> refus_;
+  int nombreRefus_ = 0;
 };
 
 } // namespace oblitrix

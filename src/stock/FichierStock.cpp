@@ -89,8 +89,7 @@ Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, con
   return {};
 }
 
-Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
-                     const std::vector<std::string>& auDela)
+std::string OctetsDuStock(const StockTimbres& stock, const std::vector<std::string>& auDela)
 {
   std::vector<std::string> lignes;
   for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
@@ -116,7 +115,13 @@ Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& che
     }
   }
   lignes.insert(lignes.end(), auDela.begin(), auDela.end());
-  const std::string octets = EncoderLignes(lignes);
+  return EncoderLignes(lignes);
+}
+
+Statut SauverLeStock(const StockTimbres& stock, const std::filesystem::path& chemin,
+                     const std::vector<std::string>& auDela)
+{
+  const std::string octets = OctetsDuStock(stock, auDela);
   if (octets.size() > TailleMaximumDonnees) {
     return Erreur{"Le stock ne peut pas être enregistré dans " + chemin.string() +
                       " : il dépasserait " + std::to_string(TailleMaximumDonnees / (1024 * 1024)) +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace oblitrix {
 class StockTimbres;
 class Tarifs;
 
-inline constexpr const char* NomFichierStock = "timbres.txt";
+inline constexpr const char* NomFichierStock = FichierTimbres.data();
 
 // A row marked "À garder" is written with this after its quantity ("10 garder"): the file keeps
 // four lines a row, and a reader that takes the leading number of the line (ValeurNumerique, an
@@ -36,6 +37,9 @@ bool RetirerMarqueAGarder(std::string& quantite);
 Statut LireLeStock(StockTimbres& stock, const std::filesystem::path& chemin, const Tarifs& tarifs,
                    Avertissements& avertissements, std::vector<std::string>* auDela = nullptr,
                    Avertissements* refus = nullptr);
+
+// The bytes SauverLeStock writes for these rows (and the lines kept beyond them).
+std::string OctetsDuStock(const StockTimbres& stock, const std::vector<std::string>& auDela = {});
 
 // Replaces the file atomically with the filled rows; empty rows are not written, so the next
 // reading packs the stamps at the top; refused rows are written exactly as they stand. A failed

@@ -2,7 +2,9 @@
 #include "stock/JournalStock.h"
 
 #include "base/AppelsSysteme.h"
+#include "base/EmpreinteFichier.h"
 #include "base/FichierTexte.h"
+#include "base/LignesDeFichier.h"
 #include "base/Nombres.h"
 #include "stock/StockTimbres.h"
 
@@ -25,6 +27,8 @@ namespace {
 constexpr std::size_t ChampsFixes = 10;
 constexpr std::size_t ChampsParLigne = 6;
 constexpr std::string_view MarqueFin = "fin";
+// Far beyond any journal, far below the largest number: the next one can always be counted.
+constexpr long long NumeroMaximum = 1'000'000'000'000'000;
 constexpr std::string_view Entete = "numero,date,nature,annule,format,destination,service,poids,"
                                     "prix,lignes,ligne,euros,francs,libelle,avant,apres,fin\n";
 
@@ -166,6 +170,11 @@ LigneJournal ligneDe(const StockTimbres& stock, int ligne, int rang)
 
 } // namespace
 
+bool ParTimbre(NatureJournal nature)
+{
+  return nature == NatureJournal::Modification || nature == NatureJournal::Import;
+}
+
 std::string_view TexteNature(NatureJournal nature)
 {
   switch (nature) {
@@ -302,8 +311,10 @@ std::optional<EnregistrementJournal> LireLigneCsv(std::string_view ligne)
   EnregistrementJournal e;
   long long nombre = 0;
   const std::optional<NatureJournal> nature = natureDuTexte(c[2]);
-  if (!lireEntier(c[0], e.numero) || e.numero <= 0 || !dateValide(c[1]) || !nature ||
-      (!c[3].empty() && !lireEntier(c[3], e.annule)) || !lireEntier(c[9], nombre) || nombre < 0 ||
+  if (!lireEntier(c[0], e.numero) || e.numero <= 0 || e.numero > NumeroMaximum ||
+      !dateValide(c[1]) || !nature ||
+      (!c[3].empty() && (!lireEntier(c[3], e.annule) || e.annule < 0)) ||
+      !lireEntier(c[9], nombre) || nombre < 0 ||
       c.size() != ChampsFixes + static_cast<std::size_t>(nombre) * ChampsParLigne + 1) {
     return std::nullopt;
   }
@@ -345,45 +356,201 @@ std::string HorodatageLocal()
          'T' + deux(local.tm_hour) + ':' + deux(local.tm_min) + ':' + deux(local.tm_sec);
 }
 
+std::string EmpreinteDuStock(const std::optional<std::string>& octets)
+{
+  if (!octets) {
+    return "absent";
+  }
+  static constexpr char Chiffres[] = "0123456789abcdef";
+  std::uint64_t condense = Condense(*octets);
+  std::string hexa(16, '0');
+  for (int i = 15; i >= 0; --i, condense >>= 4) {
+    hexa[static_cast<std::size_t>(i)] = Chiffres[condense & 0xF];
+  }
+  return entier(static_cast<long long>(octets->size())) + ' ' + hexa;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view EnteteEnCours = "oblitrix journal en cours 1";
+
+// The last whole record of a file, if any.
+Resultat<std::optional<EnregistrementJournal>> dernierDe(const fs::path& chemin)
+{
+  std::optional<EnregistrementJournal> dernier;
+  const Statut lu = LireLignesClosesALEnvers(chemin, [&](std::string_view ligne) {
+    dernier = LireLigneCsv(ligne);
+    return !dernier;
+  });
+  if (!lu) {
+    return lu.erreur();
+  }
+  return dernier;
+}
+
+// "journal-2026-12-15.csv", "journal-2026-12-15-2.csv": the day of an archive's last record and
+// its order among the archives of that day.
+std::optional<std::pair<std::string, int>> archiveDuNom(std::string_view nom,
+                                                        std::string_view prefixe)
+{
+  constexpr std::string_view Extension = ".csv";
+  if (!nom.starts_with(prefixe) || !nom.ends_with(Extension)) {
+    return std::nullopt;
+  }
+  std::string_view milieu = nom.substr(prefixe.size(), nom.size() - prefixe.size() - 4);
+  if (milieu.size() < 10 || !dateValide(std::string(milieu.substr(0, 10)) + "T00:00:00")) {
+    return std::nullopt;
+  }
+  int rang = 1;
+  if (milieu.size() > 10) {
+    long long n = 0;
+    if (milieu[10] != '-' || !lireEntier(milieu.substr(11), n) || n < 2 || n > 9999) {
+      return std::nullopt;
+    }
+    rang = static_cast<int>(n);
+  }
+  return std::pair<std::string, int>{std::string(milieu.substr(0, 10)), rang};
+}
+
+struct EnCours
+{
+  std::string avant;
+  std::string apres;
+  std::vector<EnregistrementJournal> enregistrements;
+};
+
+std::optional<EnCours> lireEnCours(const fs::path& chemin)
+{
+  const Resultat<std::string> octets = LireOctetsDonnees(chemin);
+  if (!octets) {
+    return std::nullopt;
+  }
+  std::vector<std::string_view> lignes;
+  std::string_view reste = *octets;
+  for (std::size_t fin = reste.find('\n'); fin != std::string_view::npos; fin = reste.find('\n')) {
+    lignes.push_back(reste.substr(0, fin));
+    reste.remove_prefix(fin + 1);
+  }
+  if (!reste.empty() || lignes.size() < 4 || lignes.front() != EnteteEnCours ||
+      lignes.back() != MarqueFin || !lignes[1].starts_with("avant ") ||
+      !lignes[2].starts_with("apres ")) {
+    return std::nullopt;
+  }
+  EnCours e{std::string(lignes[1].substr(6)), std::string(lignes[2].substr(6)), {}};
+  for (std::size_t i = 3; i + 1 < lignes.size(); ++i) {
+    std::optional<EnregistrementJournal> enregistrement = LireLigneCsv(lignes[i]);
+    if (!enregistrement) {
+      return std::nullopt;
+    }
+    e.enregistrements.push_back(std::move(*enregistrement));
+  }
+  return e;
+}
+
+} // namespace
+
 Resultat<std::vector<EnregistrementJournal>> JournalStock::Lire() const
 {
-  std::error_code erreur;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(chemin_, erreur))) {
-    return std::vector<EnregistrementJournal>{};
-  }
-  Resultat<std::string> octets = LireOctetsDonnees(chemin_);
-  if (!octets) {
-    return octets.erreur();
-  }
   std::vector<EnregistrementJournal> enregistrements;
-  std::string_view reste = *octets;
-  // Only lines closed by their line end count: a last line without one is a write a crash cut.
-  for (std::size_t fin = reste.find('\n'); fin != std::string_view::npos; fin = reste.find('\n')) {
-    if (std::optional<EnregistrementJournal> e = LireLigneCsv(reste.substr(0, fin))) {
-      enregistrements.push_back(std::move(*e));
-    }
-    reste.remove_prefix(fin + 1);
+  const Statut lu =
+      Parcourir([&](const EnregistrementJournal& e) { enregistrements.push_back(e); });
+  if (!lu) {
+    return lu.erreur();
   }
   return enregistrements;
 }
 
-Resultat<long long> JournalStock::Ajouter(EnregistrementJournal enregistrement) const
+Statut JournalStock::Parcourir(const std::function<void(const EnregistrementJournal&)>& f,
+                               std::string_view depuis) const
 {
-  Resultat<std::vector<EnregistrementJournal>> lus = Lire();
-  if (!lus) {
-    return lus.erreur();
+  std::vector<fs::path> fichiers;
+  const std::string prefixe = chemin_.stem().string() + "-";
+  if (!depuis.empty()) {
+    // An archive is named after the day of its last record: one older than `depuis` holds
+    // nothing of that day or after.
+    for (const fs::path& archive : Archives()) {
+      const auto date = archiveDuNom(archive.filename().string(), prefixe);
+      if (date && date->first >= depuis) {
+        fichiers.push_back(archive);
+      }
+    }
   }
-  long long dernier = 0;
-  for (const EnregistrementJournal& e : *lus) {
-    dernier = std::max(dernier, e.numero);
+  fichiers.push_back(chemin_);
+  // A record a crash left in two files (archived, not yet cut from the journal) counts once.
+  long long dernierDesPrecedents = 0;
+  for (const fs::path& fichier : fichiers) {
+    long long dernier = dernierDesPrecedents;
+    const Statut lu = LireLignesCloses(fichier, [&](std::string_view ligne) {
+      std::optional<EnregistrementJournal> e = LireLigneCsv(ligne);
+      if (!e || e->numero <= dernierDesPrecedents ||
+          (!depuis.empty() && std::string_view(e->date).substr(0, 10) < depuis)) {
+        return;
+      }
+      dernier = std::max(dernier, e->numero);
+      f(*e);
+    });
+    if (!lu) {
+      return lu;
+    }
+    dernierDesPrecedents = dernier;
   }
-  enregistrement.numero = dernier + 1;
-  if (enregistrement.date.empty()) {
-    enregistrement.date = HorodatageLocal();
-  }
+  return {};
+}
 
-  const int fd = ::open(chemin_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                        ModeDuNouveauFichier(chemin_));
+Statut
+JournalStock::ParcourirALEnvers(const std::function<bool(const EnregistrementJournal&)>& f) const
+{
+  return LireLignesClosesALEnvers(chemin_, [&](std::string_view ligne) {
+    const std::optional<EnregistrementJournal> e = LireLigneCsv(ligne);
+    return !e || f(*e);
+  });
+}
+
+std::vector<fs::path> JournalStock::Archives() const
+{
+  const std::string prefixe = chemin_.stem().string() + "-";
+  std::vector<std::pair<std::pair<std::string, int>, fs::path>> trouvees;
+  std::error_code erreur;
+  const fs::path dossier = chemin_.has_parent_path() ? chemin_.parent_path() : fs::path(".");
+  for (const auto& entree : fs::directory_iterator(dossier, erreur)) {
+    if (const auto date = archiveDuNom(entree.path().filename().string(), prefixe)) {
+      trouvees.emplace_back(*date, entree.path());
+    }
+  }
+  std::sort(trouvees.begin(), trouvees.end());
+  std::vector<fs::path> archives;
+  for (auto& [date, chemin] : trouvees) {
+    archives.push_back(std::move(chemin));
+  }
+  return archives;
+}
+
+Resultat<long long> JournalStock::DernierNumero() const
+{
+  Resultat<std::optional<EnregistrementJournal>> dernier = dernierDe(chemin_);
+  if (dernier && !*dernier) {
+    const std::vector<fs::path> archives = Archives();
+    if (!archives.empty()) {
+      dernier = dernierDe(archives.back());
+    }
+  }
+  if (!dernier) {
+    return dernier.erreur();
+  }
+  return *dernier ? (*dernier)->numero : 0;
+}
+
+Statut JournalStock::ajouterLignes(const std::string& lignes) const
+{
+  // A journal reached through a symbolic link is appended where the link points.
+  const Resultat<fs::path> fichier = FichierEcrit(chemin_);
+  if (!fichier) {
+    return fichier.erreur();
+  }
+  const int fd = ::open(fichier->c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                        ModeDuNouveauFichier(*fichier));
   if (fd < 0) {
     return ErreurSysteme("Impossible d'écrire dans le journal", chemin_, errno);
   }
@@ -402,13 +569,220 @@ Resultat<long long> JournalStock::Ajouter(EnregistrementJournal enregistrement) 
       octets = "\n"; // closes a line a crash left torn
     }
   }
-  octets += LigneCsv(enregistrement);
+  octets += lignes;
   const bool ecrit = ToutEcrire(fd, octets) && ::fdatasync(fd) == 0;
   const int code = errno;
   if (::close(fd) != 0 || !ecrit) {
     return ErreurSysteme("Impossible d'écrire dans le journal", chemin_, ecrit ? errno : code);
   }
+  return {};
+}
+
+Resultat<long long> JournalStock::Ajouter(EnregistrementJournal enregistrement) const
+{
+  const Resultat<long long> dernier = DernierNumero();
+  if (!dernier) {
+    return dernier.erreur();
+  }
+  enregistrement.numero = *dernier + 1;
+  if (enregistrement.date.empty()) {
+    enregistrement.date = HorodatageLocal();
+  }
+  if (Statut ajoute = ajouterLignes(LigneCsv(enregistrement)); !ajoute) {
+    return ajoute.erreur();
+  }
   return enregistrement.numero;
+}
+
+fs::path JournalStock::enCours() const
+{
+  return chemin_.parent_path() / NomJournalEnCours;
+}
+
+Statut JournalStock::Preparer(std::vector<EnregistrementJournal>& enregistrements,
+                              const std::string& stockAvant, const std::string& stockApres) const
+{
+  const Resultat<long long> dernier = DernierNumero();
+  if (!dernier) {
+    return dernier.erreur();
+  }
+  std::string contenu =
+      std::string(EnteteEnCours) + "\navant " + stockAvant + "\napres " + stockApres + "\n";
+  long long numero = *dernier;
+  for (EnregistrementJournal& e : enregistrements) {
+    e.numero = ++numero;
+    if (e.date.empty()) {
+      e.date = HorodatageLocal();
+    }
+    contenu += LigneCsv(e);
+  }
+  contenu += std::string(MarqueFin) + "\n";
+  return EcrireOctetsAtomiquement(enCours(), contenu);
+}
+
+Statut JournalStock::Confirmer() const
+{
+  const std::optional<EnCours> attente = lireEnCours(enCours());
+  Statut ajoute = attente ? Statut()
+                          : Statut(Erreur{"Les lignes en attente du journal " + enCours().string() +
+                                              " sont illisibles.",
+                                          "Erreur de fichier"});
+  if (attente) {
+    // Those a crash already appended are not appended twice.
+    const Resultat<long long> dernier = DernierNumero();
+    std::string lignes;
+    for (const EnregistrementJournal& e : attente->enregistrements) {
+      if (!dernier || e.numero > *dernier) {
+        lignes += LigneCsv(e);
+      }
+    }
+    if (!lignes.empty()) {
+      ajoute = ajouterLignes(lignes);
+    }
+  }
+  if (ajoute) {
+    // The journal keeps recording whatever its size; an archive that fails is tried again at
+    // the next change.
+    (void)Archiver();
+  }
+  Abandonner();
+  return ajoute;
+}
+
+void JournalStock::Abandonner() const
+{
+  ::unlink(enCours().c_str());
+}
+
+bool JournalStock::AReprendre() const
+{
+  struct stat etat;
+  if (::lstat(enCours().c_str(), &etat) == 0) {
+    return true;
+  }
+  std::error_code erreur;
+  const std::string nom = chemin_.filename().string();
+  for (const auto& entree : fs::directory_iterator(chemin_.parent_path(), erreur)) {
+    const std::string autre = entree.path().filename().string();
+    if (EstTemporaireDe(autre, nom) || EstTemporaireDe(autre, NomJournalEnCours)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Statut JournalStock::Reprendre(const fs::path& fichierStock) const
+{
+  // A killed write of the journal, its archive or its waiting records left a temporary.
+  std::error_code erreur;
+  const std::string nom = chemin_.filename().string();
+  const std::string prefixe = chemin_.stem().string() + "-";
+  for (const auto& entree : fs::directory_iterator(chemin_.parent_path(), erreur)) {
+    const std::string autre = entree.path().filename().string();
+    const std::size_t marque = autre.rfind(MarqueTemporaire);
+    const std::string base = marque == std::string::npos ? std::string() : autre.substr(0, marque);
+    if ((base == nom || base == NomJournalEnCours || archiveDuNom(base, prefixe)) &&
+        EstTemporaireDe(autre, base) && entree.is_regular_file(erreur)) {
+      ::unlink(entree.path().c_str());
+    }
+  }
+  struct stat etat;
+  if (::lstat(enCours().c_str(), &etat) != 0) {
+    return {};
+  }
+  const std::optional<EnCours> attente = lireEnCours(enCours());
+  if (attente) {
+    const Resultat<std::string> octets = LireOctetsDonnees(fichierStock);
+    std::optional<std::string> stock;
+    if (octets) {
+      stock = *octets;
+    }
+    const bool remplace = (octets || !fs::exists(fs::symlink_status(fichierStock, erreur))) &&
+                          EmpreinteDuStock(stock) == attente->apres;
+    if (remplace) {
+      return Confirmer();
+    }
+  }
+  // The stock was not replaced (or the waiting file is not ours): nothing happened.
+  Abandonner();
+  return SynchroniserDossier(chemin_.parent_path());
+}
+
+Statut JournalStock::Archiver() const
+{
+  struct stat etat;
+  if (::stat(chemin_.c_str(), &etat) != 0 ||
+      static_cast<std::uintmax_t>(etat.st_size) <= TailleArchivageJournal) {
+    return {};
+  }
+  const Resultat<std::string> octets = LireOctets(chemin_);
+  if (!octets) {
+    return octets.erreur();
+  }
+  // The whole lines, and where the last ones to keep begin.
+  std::vector<std::string_view> lignes;
+  std::string_view reste = *octets;
+  for (std::size_t fin = reste.find('\n'); fin != std::string_view::npos; fin = reste.find('\n')) {
+    lignes.push_back(reste.substr(0, fin + 1));
+    reste.remove_prefix(fin + 1);
+  }
+  std::size_t coupure = lignes.size();
+  for (std::size_t gardes = 0; coupure > 0 && gardes < EnregistrementsGardesALArchivage;) {
+    --coupure;
+    if (LireLigneCsv(lignes[coupure].substr(0, lignes[coupure].size() - 1))) {
+      ++gardes;
+    }
+  }
+  // Records an earlier archive already holds (a crash between the two writes) are not
+  // archived twice.
+  long long dejaArchive = 0;
+  const std::vector<fs::path> archives = Archives();
+  if (!archives.empty()) {
+    const Resultat<std::optional<EnregistrementJournal>> dernier = dernierDe(archives.back());
+    if (dernier && *dernier) {
+      dejaArchive = (*dernier)->numero;
+    }
+  }
+  std::string archive(Entete);
+  std::string date;
+  for (std::size_t i = 0; i < coupure; ++i) {
+    const std::optional<EnregistrementJournal> e =
+        LireLigneCsv(lignes[i].substr(0, lignes[i].size() - 1));
+    if (e && e->numero > dejaArchive) {
+      archive += lignes[i];
+      date = e->date.substr(0, 10);
+    }
+  }
+  if (!date.empty()) {
+    const std::string prefixe = chemin_.stem().string() + "-" + date;
+    fs::path nom = chemin_.parent_path() / (prefixe + ".csv");
+    std::error_code erreur;
+    for (int n = 2; fs::exists(fs::symlink_status(nom, erreur)) && n <= 9999; ++n) {
+      nom = chemin_.parent_path() / (prefixe + "-" + std::to_string(n) + ".csv");
+    }
+    if (Statut ecrit = EcrireOctetsAtomiquement(nom, archive); !ecrit) {
+      return ecrit;
+    }
+  }
+  std::string garde(Entete);
+  for (std::size_t i = coupure; i < lignes.size(); ++i) {
+    if (LireLigneCsv(lignes[i].substr(0, lignes[i].size() - 1))) {
+      garde += lignes[i];
+    }
+  }
+  return EcrireOctetsAtomiquement(chemin_, garde, Lien::Suivi);
+}
+
+std::unordered_set<long long>
+NumerosAnnules(const std::vector<EnregistrementJournal>& enregistrements)
+{
+  std::unordered_set<long long> annules;
+  for (const EnregistrementJournal& e : enregistrements) {
+    if (e.nature == NatureJournal::Annulation) {
+      annules.insert(e.annule);
+    }
+  }
+  return annules;
 }
 
 bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements, long long numero)
@@ -422,9 +796,10 @@ bool DiminutionAnnulee(const std::vector<EnregistrementJournal>& enregistrements
 std::optional<EnregistrementJournal>
 DerniereDiminution(const std::vector<EnregistrementJournal>& enregistrements)
 {
+  const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   for (auto it = enregistrements.rbegin(); it != enregistrements.rend(); ++it) {
     if ((it->nature == NatureJournal::Diminution || it->nature == NatureJournal::Lot) &&
-        !DiminutionAnnulee(enregistrements, it->numero)) {
+        !annules.contains(it->numero)) {
       return *it;
     }
   }

@@ -40,6 +40,15 @@ std::string PlanImport::Bilan() const
          ", refusées : " + std::to_string(nombreRefus()) + ".";
 }
 
+std::string PlanImport::Colonnes() const
+{
+  std::string texte = "Colonnes du fichier : ";
+  for (std::size_t i = 0; i < colonnes.size(); ++i) {
+    texte += (i == 0 ? "" : " ; ") + colonnes[i];
+  }
+  return texte + ".";
+}
+
 std::vector<std::string> PlanImport::Texte() const
 {
   // In the order of the file, so that the user can follow it line by line.
@@ -56,7 +65,7 @@ std::vector<std::string> PlanImport::Texte() const
   }
   std::stable_sort(parLigne.begin(), parLigne.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::string> texte;
+  std::vector<std::string> texte{Colonnes()};
   for (const auto& [numero, ligne] : parLigne) {
     texte.push_back("ligne " + std::to_string(numero) + " : " + ligne);
   }

@@ -29,6 +29,9 @@ struct PlanImport
     std::string raison;
   };
 
+  // How the file's heading was read, one entry a column in its order: "« Quantité » →
+  // quantité", "« Remarques » → ignorée".
+  std::vector<std::string> colonnes;
   // The rows of the new stock, in the order of the file.
   std::vector<StockTimbres::Ligne> nouveauStock;
   std::vector<Ligne> ajoutees;
@@ -49,6 +52,8 @@ struct PlanImport
   static std::string Decrire(const StockTimbres::Ligne& ligne);
   // "ajoutées : 1, remplacées : 2, inchangées : 0, retirées : 1, refusées : 0."
   std::string Bilan() const;
+  // "Colonnes du fichier : « euros » → valeur en euros ; « Qté » → quantité."
+  std::string Colonnes() const;
   // The plan as lines of French text, one a change, for a terminal or a message.
   std::vector<std::string> Texte() const;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/StockCsv.h"
 
+#include "base/ComparaisonTexte.h"
 #include "base/FichierTexte.h"
 #include "base/Nombres.h"
 #include "stock/BornesTimbre.h"
@@ -8,9 +9,11 @@
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace oblitrix {
 
@@ -164,43 +167,94 @@ std::optional<std::string> lireQuantite(std::string_view texte, std::string& rai
   return n.valeur == 0.0 ? std::string() : TexteDecimal(n.valeur);
 }
 
-std::string minuscules(std::string_view texte)
+std::string messageEntete()
 {
-  std::string sortie(texte);
-  for (char& c : sortie) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return sortie;
+  return "La première ligne du fichier doit nommer ses colonnes : la quantité et la valeur des "
+         "timbres (en euros, en francs ou permanente), par exemple "
+         "euros;francs;quantite;valeur_permanente ou « Valeur (€);Quantité;Valeur permanente ». "
+         "Rien n'est importé.";
 }
 
-// Which column of the stock each field of the heading is, or nothing when the heading is not
-// the four names (any order, any case, "quantité" accepted).
-std::optional<std::array<int, StockTimbres::NombreColonnes>>
-lireEntete(const EnregistrementCsv& entete)
+// What a spreadsheet's heading word means: the stock column it names, or none. Words are read
+// as a person means them (any case, with or without accents), in the usual French wording:
+// "Valeur (€)", "Francs", "Quantité", "Qté", "Nombre", "Valeur permanente", "V.P."…
+std::optional<int> colonneDuTitre(std::string_view titre)
 {
-  if (entete.champs.size() != NomsColonnes.size()) {
-    return std::nullopt;
+  std::string texte(titre);
+  for (std::size_t i = texte.find("€"); i != std::string::npos; i = texte.find("€", i)) {
+    texte.replace(i, std::string_view("€").size(), " euros ");
   }
-  std::array<int, StockTimbres::NombreColonnes> colonnes{};
-  std::array<bool, StockTimbres::NombreColonnes> vues{};
-  for (std::size_t i = 0; i < entete.champs.size(); ++i) {
-    std::string nom = minuscules(sansBlancs(entete.champs[i]));
-    if (nom == "quantité") {
-      nom = "quantite";
+  const std::string cle = CleDeComparaison(texte);
+  std::vector<std::string> mots;
+  for (std::size_t debut = 0; debut < cle.size();) {
+    const std::size_t fin = std::min(cle.find(' ', debut), cle.size());
+    mots.push_back(cle.substr(debut, fin - debut));
+    debut = fin + 1;
+  }
+  const auto un = [&mots](std::initializer_list<std::string_view> prefixes,
+                          std::initializer_list<std::string_view> entiers) {
+    return std::any_of(mots.begin(), mots.end(), [&](const std::string& mot) {
+      return std::any_of(prefixes.begin(), prefixes.end(),
+                         [&mot](std::string_view p) { return mot.starts_with(p); }) ||
+             std::any_of(entiers.begin(), entiers.end(),
+                         [&mot](std::string_view e) { return mot == e; });
+    });
+  };
+  if (un({"perman"}, {}) || cle == "vp" || cle == "v p") {
+    return StockTimbres::ColonnePermanente;
+  }
+  if (un({"franc"}, {"f", "frf"})) {
+    return StockTimbres::ColonneFrancs;
+  }
+  if (un({"quantit"}, {"qte", "qtte", "qt", "nb", "nbre", "nombre", "exemplaires"})) {
+    return StockTimbres::ColonneQuantite;
+  }
+  if (un({"euro"}, {"eur", "valeur", "montant", "prix", "faciale"})) {
+    return StockTimbres::ColonneEuros;
+  }
+  return std::nullopt;
+}
+
+constexpr std::array<std::string_view, StockTimbres::NombreColonnes> RolesColonnes = {
+    "valeur en euros", "valeur en francs", "quantité", "valeur permanente"};
+
+// Which stock column each field of the heading is (-1 for a field that names none, which is
+// ignored), with the plan's description of it; an error when the heading names no quantity,
+// no value at all, or one column twice.
+Resultat<std::vector<int>> lireEntete(const EnregistrementCsv& entete,
+                                      std::vector<std::string>& description)
+{
+  std::vector<int> colonnes;
+  std::array<std::string, StockTimbres::NombreColonnes> titres;
+  for (const std::string& champ : entete.champs) {
+    const std::string titre(sansBlancs(champ));
+    const std::optional<int> colonne = colonneDuTitre(titre);
+    if (!colonne) {
+      colonnes.push_back(-1);
+      description.push_back((titre.empty()
+                                 ? "colonne " + std::to_string(colonnes.size()) + " sans titre"
+                                 : guillemets(titre)) +
+                            " → ignorée");
+      continue;
     }
-    bool trouve = false;
-    for (std::size_t c = 0; c < NomsColonnes.size(); ++c) {
-      if (nom == NomsColonnes[c] && !vues[c]) {
-        vues[c] = true;
-        colonnes[i] = static_cast<int>(c);
-        trouve = true;
-      }
+    std::string& deja = titres[static_cast<std::size_t>(*colonne)];
+    if (!deja.empty()) {
+      return Erreur{"La colonne « " +
+                        std::string(RolesColonnes[static_cast<std::size_t>(*colonne)]) +
+                        " » est nommée deux fois dans la première ligne : " + guillemets(deja) +
+                        " et " + guillemets(titre) + ". Rien n'est importé.",
+                    TitreImportStock};
     }
-    if (!trouve) {
-      return std::nullopt;
-    }
+    deja = titre;
+    colonnes.push_back(*colonne);
+    description.push_back(guillemets(titre) + " → " +
+                          std::string(RolesColonnes[static_cast<std::size_t>(*colonne)]));
+  }
+  const bool valeur = !titres[StockTimbres::ColonneEuros].empty() ||
+                      !titres[StockTimbres::ColonneFrancs].empty() ||
+                      !titres[StockTimbres::ColonnePermanente].empty();
+  if (titres[StockTimbres::ColonneQuantite].empty() || !valeur) {
+    return Erreur{messageEntete(), TitreImportStock};
   }
   return colonnes;
 }
@@ -236,13 +290,6 @@ Cle cleDe(const StockTimbres::Ligne& ligne)
   }
   return {"", centimes(ligne[StockTimbres::ColonneEuros]),
           centimes(ligne[StockTimbres::ColonneFrancs])};
-}
-
-std::string messageEntete()
-{
-  return "La première ligne du fichier doit nommer ses quatre colonnes : "
-         "euros;francs;quantite;valeur_permanente (ou les mêmes noms séparés par des virgules). "
-         "Rien n'est importé.";
 }
 
 } // namespace
@@ -298,12 +345,12 @@ Resultat<PlanImport> StockCsv::Lire(std::string_view octets, const StockTimbres&
     return Erreur{messageEntete(), TitreImportStock};
   }
   const std::vector<EnregistrementCsv> enregistrements = LecteurCsv::Decouper(texte, separateur);
-  const auto colonnes = lireEntete(enregistrements.front());
+  PlanImport plan;
+  const Resultat<std::vector<int>> colonnes = lireEntete(enregistrements.front(), plan.colonnes);
   if (!colonnes) {
-    return Erreur{messageEntete(), TitreImportStock};
+    return colonnes.erreur();
   }
 
-  PlanImport plan;
   const auto refuser = [&plan](int numero, std::string raison) {
     if (plan.refusees.size() < PlanImport::RefusDetailles) {
       plan.refusees.push_back({numero, std::move(raison)});
@@ -321,15 +368,17 @@ Resultat<PlanImport> StockCsv::Lire(std::string_view octets, const StockTimbres&
       refuser(enregistrement.ligne, "guillemet ouvert jamais fermé");
       continue;
     }
-    if (enregistrement.champs.size() != NomsColonnes.size()) {
-      refuser(enregistrement.ligne,
-              std::to_string(enregistrement.champs.size()) + " colonnes au lieu de 4");
+    if (enregistrement.champs.size() != colonnes->size()) {
+      refuser(enregistrement.ligne, std::to_string(enregistrement.champs.size()) +
+                                        " colonnes au lieu de " + std::to_string(colonnes->size()));
       continue;
     }
     std::array<std::string_view, StockTimbres::NombreColonnes> champs;
-    for (std::size_t i = 0; i < champs.size(); ++i) {
-      champs[static_cast<std::size_t>((*colonnes)[i])] =
-          sansNeutralisation(enregistrement.champs[i]);
+    for (std::size_t i = 0; i < colonnes->size(); ++i) {
+      if ((*colonnes)[i] >= 0) {
+        champs[static_cast<std::size_t>((*colonnes)[i])] =
+            sansNeutralisation(enregistrement.champs[i]);
+      }
     }
     std::string raison;
     const auto euros = lireMontant(champs[0], "€", "montant en euros", raison);
@@ -340,10 +389,12 @@ Resultat<PlanImport> StockCsv::Lire(std::string_view octets, const StockTimbres&
       refuser(enregistrement.ligne, raison);
       continue;
     }
-    const std::string libelle(sansBlancs(champs[3]));
+    // A label as a person writes it: with or without accents, with or without the colour.
+    const std::string_view lu = sansBlancs(champs[StockTimbres::ColonnePermanente]);
+    const std::string libelle = lu.empty() ? std::string() : LibelleReconnu(lu);
     const std::string code = CodeDuLibelle(libelle);
-    if (!libelle.empty() && code.empty()) {
-      refuser(enregistrement.ligne, "validité permanente inconnue : " + guillemets(libelle));
+    if (!lu.empty() && code.empty()) {
+      refuser(enregistrement.ligne, "validité permanente inconnue : " + guillemets(lu));
       continue;
     }
     if (libelle.empty() && euros->empty() && francs->empty()) {

@@ -18,6 +18,9 @@ int colonneDeZone(const std::string& code)
   return static_cast<int>(lettre) - 63;
 }
 
+// The column of France métropolitaine in every table.
+constexpr int ColonneFrance = 1;
+
 // The first column from 1 on whose heading starts with the code; 0 when none.
 int colonneDuTitre(const TableauTarifs& t, const std::string& code)
 {
@@ -93,6 +96,8 @@ void Affranchissement::ChoisirInternational(int index)
 {
   objet_.indexInternational = index;
   choisirPays(Pays::International);
+  // Option 2 depends on the country: books, or the Lettre verte where France's prices apply.
+  afficherVerte();
   CalculerLeTarif();
 }
 
@@ -169,6 +174,41 @@ void Affranchissement::DestinationsRelues()
 {
   objet_.indexDomTom = -1;
   objet_.indexInternational = -1;
+  afficherVerte();
+}
+
+void Affranchissement::DestinationsModifiees(const Destinations& avant)
+{
+  const auto indexDuNom = [](const std::vector<Destination>& liste, const std::string& nom) {
+    const auto it = std::find_if(liste.begin(), liste.end(),
+                                 [&nom](const Destination& d) { return d.Nom == nom; });
+    return it == liste.end() ? -1 : static_cast<int>(it - liste.begin());
+  };
+  const Destination domTom = Destinations::Choisie(avant.ComboDomTom, objet_.indexDomTom);
+  const Destination international =
+      Destinations::Choisie(avant.ComboInternational, objet_.indexInternational);
+  objet_.indexDomTom =
+      objet_.indexDomTom < 0 ? -1 : indexDuNom(destinations_.ComboDomTom, domTom.Nom);
+  objet_.indexInternational = objet_.indexInternational < 0
+                                  ? -1
+                                  : indexDuNom(destinations_.ComboInternational, international.Nom);
+  // The destination being priced has changed family with its parcel code: it is followed there
+  // (choosing the family computes the price).
+  if (objet_.pays == Pays::OutreMer && objet_.indexDomTom < 0 && !domTom.Nom.empty()) {
+    if (const int i = indexDuNom(destinations_.ComboInternational, domTom.Nom); i >= 0) {
+      objet_.indexInternational = i;
+      ClicPays(Pays::International);
+      return;
+    }
+  } else if (objet_.pays == Pays::International && objet_.indexInternational < 0 &&
+             !international.Nom.empty()) {
+    if (const int i = indexDuNom(destinations_.ComboDomTom, international.Nom); i >= 0) {
+      objet_.indexDomTom = i;
+      ClicPays(Pays::OutreMer);
+      return;
+    }
+  }
+  CalculerLeTarif();
 }
 
 bool Affranchissement::EnvoiPropose(Envoi envoi) const
@@ -183,6 +223,21 @@ bool Affranchissement::EnvoiPropose(Envoi envoi) const
     break;
   }
   return true;
+}
+
+std::string Affranchissement::LegendeEnvoi(Envoi envoi) const
+{
+  switch (envoi) {
+  case Envoi::Economique:
+    return "Économique";
+  case Envoi::Option2:
+    return legendeOption2_;
+  case Envoi::Suivie:
+    return "Suivie";
+  case Envoi::Rapide:
+    break;
+  }
+  return "Rapide";
 }
 
 Destination Affranchissement::DestinationChoisie() const
@@ -232,7 +287,10 @@ void Affranchissement::AfficherRecommande()
 void Affranchissement::afficherVerte()
 {
   if (objet_.format == Format::Lettre) {
-    const bool livre = objet_.pays == Pays::International;
+    // Abroad option 2 sends books, except to a country La Poste prices as France (its letter
+    // zone designates the France column: Monaco, Andorre), which takes the Lettre verte.
+    const bool livre = objet_.pays == Pays::International &&
+                       colonneDeZone(DestinationChoisie().CodeLettre) != ColonneFrance;
     legendeOption2_ = livre ? "Livre" : "Verte";
     option2Visible_ = true;
     image11_ = !livre;
@@ -258,15 +316,24 @@ void Affranchissement::AfficherSuivi()
 
 // --- computation ---
 
-void Affranchissement::prixImpossible(std::string message)
+void Affranchissement::prixImpossible(std::string message, Refus refus, std::string raison)
 {
   prix_ = std::string(Inconnu);
+  refus_ = refus;
   zone_.Libelsoluce[5].texte.clear();
   zone_.GrilleResultatVisible = false;
   zone_.Label23Visible = false;
   zone_.Label15 = std::move(message);
+  zone_.RaisonRefus = std::move(raison);
   zone_.CommandeResultatVisible = false;
   zone_.ImprimersolutionVisible = false;
+}
+
+void Affranchissement::sansPoids()
+{
+  // No price rather than the price of a weight the user did not write.
+  prixImpossible(poidsLu_.message, Refus::PoidsIllisible, {});
+  prix_.clear();
 }
 
 void Affranchissement::lancerAutomatiquement()
@@ -339,6 +406,9 @@ int Affranchissement::colonneDuService() const
     return colonneDeZone(d.CodeColis);
   }
   if (objet_.envoi == Envoi::Option2) {
+    if (image11_) {
+      return colonneDeZone(d.CodeLettre); // the Lettre verte at France's price
+    }
     return d.CodeLivres == "LB2" ? 7 : 6;
   }
   if (objet_.envoi == Envoi::Suivie) {
@@ -353,9 +423,103 @@ int Affranchissement::colonneDuService() const
   return colonneDeZone(d.CodeLettre);
 }
 
+std::string Affranchissement::titreDuService() const
+{
+  switch (objet_.envoi) {
+  case Envoi::Rapide:
+    return "Affranchissement rapide impossible";
+  case Envoi::Economique:
+    return "Affranchissement économique impossible";
+  case Envoi::Option2:
+    return image11_ ? "Affranchissement en Lettre verte impossible"
+                    : "Affranchissement des livres impossible";
+  case Envoi::Suivie:
+    break;
+  }
+  return "Affranchissement suivi impossible";
+}
+
+std::pair<Affranchissement::Refus, std::string> Affranchissement::raisonSansColonne() const
+{
+  const bool choisie = objet_.pays == Pays::OutreMer        ? objet_.indexDomTom >= 0
+                       : objet_.pays == Pays::International ? objet_.indexInternational >= 0
+                                                            : true;
+  if (!choisie) {
+    return {Refus::SansDestination, "Choisissez la destination dans la liste."};
+  }
+  const std::string nom = DestinationChoisie().Nom;
+  return {Refus::DestinationSansPrix,
+          "Les tarifs n'ont aucun prix vérifié de ce service pour " +
+              (nom.empty() ? std::string("cette destination") : "la destination « " + nom + " »") +
+              "."};
+}
+
+std::pair<Affranchissement::Refus, std::string>
+Affranchissement::raisonSansPrix(const TableauTarifs& t) const
+{
+  const auto aUnPrix = [&t](int colonne, int derniereLigne) {
+    for (int r = 1; r <= derniereLigne; ++r) {
+      if (ValeurNumerique(t.cellule(r, colonne)) != 0.0) {
+        return r;
+      }
+    }
+    return 0;
+  };
+  const int derniere = t.derniereTranche();
+  // The columns this service takes its prices from, whatever the destination (the column roles
+  // of the tables): letters 1 to 5, tracked letters 6 to 9, books 6 and 7, parcels every one.
+  int premiere = 1;
+  int fin = t.colonnes() - 1;
+  if (objet_.envoi == Envoi::Suivie) {
+    premiere = 6;
+    fin = std::min(fin, 9);
+  } else if (objet_.envoi == Envoi::Option2 && !image11_) {
+    premiere = 6;
+    fin = std::min(fin, 7);
+  } else if (objet_.format == Format::Lettre) {
+    fin = std::min(fin, 5);
+  }
+  bool service = false;
+  for (int c = premiere; c <= fin && !service; ++c) {
+    service = aUnPrix(c, derniere) != 0;
+  }
+  if (!service) {
+    if (objet_.envoi == Envoi::Economique && objet_.format == Format::Lettre) {
+      return {Refus::ServiceRetire,
+              "La Poste ne vend plus de lettre économique (Ecopli) depuis le 1er janvier 2023."};
+    }
+    if (objet_.envoi == Envoi::Option2 && !image11_) {
+      return {Refus::ServiceRetire, "La Poste n'envoie plus de livres et brochures à l'étranger "
+                                    "depuis le 1er juillet 2025."};
+    }
+    return {Refus::ServiceRetire, "La Poste ne vend plus ce service : les tarifs n'en donnent "
+                                  "aucun prix."};
+  }
+  if (aUnPrix(colonneCalculee_, derniere) == 0) {
+    return {Refus::ServiceNonPropose, "La Poste ne propose pas ce service pour cette destination : "
+                                      "les tarifs n'en donnent aucun prix."};
+  }
+  if (ligneCalculee_ == 0) {
+    return {Refus::TropLourd, "Au-delà de " + std::to_string(t.limitePoids(derniere)) +
+                                  " g, les tarifs de ce service n'ont plus de prix."};
+  }
+  // The heaviest bracket priced for this destination.
+  int prixe = 0;
+  for (int r = derniere; r >= 1 && prixe == 0; --r) {
+    prixe = ValeurNumerique(t.cellule(r, colonneCalculee_)) != 0.0 ? r : 0;
+  }
+  if (prixe < ligneCalculee_) {
+    return {Refus::SansPrixACePoids, "Pour cette destination, les tarifs n'ont de prix que "
+                                     "jusqu'à " +
+                                         std::to_string(t.limitePoids(prixe)) + " g."};
+  }
+  return {Refus::SansPrixACePoids, "Les tarifs n'ont pas de prix de ce service à ce poids."};
+}
+
 void Affranchissement::CalculerLeTarif()
 {
   poidsCalcule_ = objet_.poids;
+  poidsLu_ = PoidsSaisi::Lire(objet_.poids);
   if (solveur_.ViderSolutions) {
     solveur_.ViderSolutions();
   }
@@ -366,21 +530,31 @@ void Affranchissement::CalculerLeTarif()
   const TableauTarifs& t = tarifs_.tableau(tableauCalcule_);
   colonneCalculee_ = colonneDuService();
   ligneCalculee_ = 0;
-  const std::string messageService = objet_.envoi == Envoi::Rapide
-                                         ? "Affranchissement rapide impossible"
-                                         : "Affranchissement économique impossible";
+  refus_ = Refus::Aucune;
+  zone_.RaisonRefus.clear();
 
-  const int derniere = t.derniereTranche();
-  // Column 0, a column the table does not have, or a table without brackets: no price.
-  if (colonneCalculee_ <= 0 || colonneCalculee_ >= t.colonnes() || derniere < 1) {
-    prixImpossible("Affranchissement impossible");
+  if (!poidsLu_.lu()) {
+    sansPoids();
     lancerAutomatiquement();
     return;
   }
 
-  const double w = ValeurNumerique(objet_.poids);
+  const int derniere = t.derniereTranche();
+  // Column 0, a column the table does not have, or a table without brackets: no price.
+  if (colonneCalculee_ <= 0 || colonneCalculee_ >= t.colonnes() || derniere < 1) {
+    auto [refus, raison] =
+        derniere < 1 ? std::pair(Refus::ServiceRetire, std::string("Les tarifs de ce service sont "
+                                                                   "vides."))
+                     : raisonSansColonne();
+    prixImpossible("Affranchissement impossible", refus, std::move(raison));
+    lancerAutomatiquement();
+    return;
+  }
+
+  const double w = poidsLu_.grammes;
   if (w > t.limitePoids(derniere)) {
-    prixImpossible(messageService);
+    auto [refus, raison] = raisonSansPrix(t);
+    prixImpossible(titreDuService(), refus, std::move(raison));
     lancerAutomatiquement();
     return;
   }
@@ -396,7 +570,8 @@ void Affranchissement::CalculerLeTarif()
     zone_.CommandeResultatVisible = false;
     zone_.ImprimersolutionVisible = false;
   } else {
-    prixImpossible(messageService);
+    auto [refus, raison] = raisonSansPrix(t);
+    prixImpossible(titreDuService(), refus, std::move(raison));
   }
   lancerAutomatiquement();
 }

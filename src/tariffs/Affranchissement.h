@@ -4,12 +4,14 @@
 #include "tariffs/Destinations.h"
 #include "tariffs/ObjetPostal.h"
 #include "tariffs/Plateforme.h"
+#include "tariffs/PoidsSaisi.h"
 #include "tariffs/Tarifs.h"
 
 #include <array>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace oblitrix {
 
@@ -34,6 +36,7 @@ struct ZoneSolution
                                         {"Poids maximum possible :", true},
                                         {"", true}}};
   std::string Label15;                  // seen when the detail grid is hidden
+  std::string RaisonRefus;              // under Label15: why no postage exists, or empty
   bool GrilleResultatVisible = false;   // detail grid
   bool Label23Visible = false;          // "Détail de la solution :"
   bool CommandeResultatVisible = false; // "Diminuer le stock de cette solution"
@@ -84,6 +87,10 @@ public:
   void ClicLancer();
   // The destination lists were read again: no destination is chosen any more.
   void DestinationsRelues();
+  // The destination lists were built again from an edited table (avant: the lists before): the
+  // destination chosen stays chosen by its name, in the family its codes now give, and the
+  // price is computed again with its new codes.
+  void DestinationsModifiees(const Destinations& avant);
 
   // --- the computation ---
   void CalculerLeTarif();
@@ -95,11 +102,20 @@ public:
   bool FrameRecommandeVisible() const { return frameRecommande_; }
   bool Option2Visible() const { return option2Visible_; }
   const std::string& LegendeOption2() const { return legendeOption2_; } // "Verte" or "Livre"
+  // The caption of a service's option (and tool tip of its picture): "Rapide", "Économique",
+  // option 2's of the moment, "Suivie".
+  std::string LegendeEnvoi(Envoi envoi) const;
   bool Image11Visible() const { return image11_; }
   bool Image12Visible() const { return image12_; }
   bool SuivieVisible() const { return suivie_; } // option 3 and Image13
   const std::array<ChoixNiveau, 5>& ChoixR() const { return tarifs_.ChoixR; }
+  // The price with two decimals, "Inconnu" when no postage exists, empty while the weight
+  // field holds no weight.
   const std::string& Prix() const { return prix_; }
+  // The weight field as read at the last computation: its grams, or why it is no weight (the
+  // field is then marked and the message shown; Vide is not a fault, only no price yet).
+  const PoidsSaisi& poidsLu() const { return poidsLu_; }
+  bool PoidsRefuse() const { return poidsLu_.etat == PoidsSaisi::Etat::Refuse; }
   const ZoneSolution& zone() const { return zone_; }
   ZoneSolution& zone() { return zone_; } // the solver writes its part
   // Whether the window offers this service now (option 2 and Suivie only for letters).
@@ -113,6 +129,19 @@ public:
   int ColonneCalculee() const { return colonneCalculee_; }
   int LigneCalculee() const { return ligneCalculee_; }
 
+  // Why the last computation found no price ("Inconnu"); Aucune when it found one.
+  enum class Refus {
+    Aucune,
+    SansDestination,     // a family chosen but no destination in its list
+    DestinationSansPrix, // the destination has no column of this service (its code, or "?")
+    ServiceRetire,       // no price anywhere in the service's columns: La Poste stopped it
+    ServiceNonPropose,   // no price in this destination's column, other columns have some
+    TropLourd,           // heavier than the last bracket
+    SansPrixACePoids,    // no price in the bracket of this weight
+    PoidsIllisible,      // the weight typed is not one the program reads
+  };
+  Refus RaisonDuRefus() const { return refus_; }
+
 private:
   void AfficherRecommande();
   void afficherVerte();
@@ -122,7 +151,11 @@ private:
   void choisirFormat(Format format);
   NomTableau tableauDuService() const;
   int colonneDuService() const;
-  void prixImpossible(std::string message);
+  void prixImpossible(std::string message, Refus refus, std::string raison);
+  void sansPoids();
+  std::string titreDuService() const;
+  std::pair<Refus, std::string> raisonSansColonne() const;
+  std::pair<Refus, std::string> raisonSansPrix(const TableauTarifs& t) const;
   void lancerAutomatiquement();
 
   const Tarifs& tarifs_;
@@ -141,10 +174,12 @@ private:
   bool suivie_ = true;
   std::string prix_;
   std::string poidsCalcule_; // the weight text of the last computation
+  PoidsSaisi poidsLu_ = PoidsSaisi::Lire("20");
   ZoneSolution zone_;
   NomTableau tableauCalcule_ = NomTableau::GrilleLettreR;
   int colonneCalculee_ = 0;
   int ligneCalculee_ = 0;
+  Refus refus_ = Refus::Aucune;
 };
 
 } // namespace oblitrix

@@ -65,6 +65,20 @@ Destination Destinations::Choisie(const std::vector<Destination>& liste, int ind
   return liste[static_cast<std::size_t>(index)];
 }
 
+void Destinations::ListesDeLaGrille()
+{
+  std::vector<Destination> domTom;
+  std::vector<Destination> international;
+  for (int r = 1; r < GrilleDestinations.lignes(); ++r) {
+    Destination d{GrilleDestinations.cellule(r, 0), GrilleDestinations.cellule(r, 1),
+                  GrilleDestinations.cellule(r, 2), GrilleDestinations.cellule(r, 3),
+                  GrilleDestinations.cellule(r, 4)};
+    (d.estOutreMer() ? domTom : international).push_back(std::move(d));
+  }
+  ComboDomTom = std::move(domTom);
+  ComboInternational = std::move(international);
+}
+
 Resultat<Avertissements> Destinations::LireLesDestinations(const std::filesystem::path& dossier)
 {
   const std::filesystem::path chemin = dossier / FichierDestinations;

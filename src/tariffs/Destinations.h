@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 #include "tariffs/TableauTarifs.h"
 
@@ -41,10 +42,12 @@ public:
   // is refused with the file, line and column, and nothing is replaced.
   Resultat<Avertissements> LireLesDestinations(const std::filesystem::path& dossier);
 
+  // Builds both lists again from the table as it stands, as reading the file it saves to would:
+  // a saved edit of the table counts at once, without reading the file again.
+  void ListesDeLaGrille();
+
   // The destination at this index of a family's list; every code empty for -1 or out of range.
   static Destination Choisie(const std::vector<Destination>& liste, int index);
 };
-
-inline constexpr const char* FichierDestinations = "Destinations.txt";
 
 } // namespace oblitrix

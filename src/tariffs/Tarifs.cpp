@@ -2,6 +2,7 @@
 #include "tariffs/Tarifs.h"
 
 #include "base/FichierTexte.h"
+#include "base/FichiersDonnees.h"
 #include "base/Nombres.h"
 #include "tariffs/CellulesTarifs.h"
 #include "tariffs/Destinations.h"
@@ -18,15 +19,20 @@ struct Description
 {
   NomTableau nom;
   std::string_view grille;
-  std::string_view fichier;
+  std::string_view fichier; // without its ".txt"
 };
 
+constexpr std::string_view SansExtension(std::string_view fichier)
+{
+  return fichier.substr(0, fichier.rfind('.'));
+}
+
 constexpr std::array<Description, 5> descriptions = {{
-    {NomTableau::GrilleLettreR, "GrilleLettreR", "lrapide"},
-    {NomTableau::GrilleLettreE, "GrilleLettreE", "leco"},
-    {NomTableau::GrilleLettreV, "GrilleLettreV", "lverte"},
-    {NomTableau::GrilleColisR, "GrilleColisR", "crapide"},
-    {NomTableau::GrilleColisE, "GrilleColisE", "ceco"},
+    {NomTableau::GrilleLettreR, "GrilleLettreR", SansExtension(FichierLettresRapides)},
+    {NomTableau::GrilleLettreE, "GrilleLettreE", SansExtension(FichierLettresEconomiques)},
+    {NomTableau::GrilleLettreV, "GrilleLettreV", SansExtension(FichierLettresVertes)},
+    {NomTableau::GrilleColisR, "GrilleColisR", SansExtension(FichierColisRapides)},
+    {NomTableau::GrilleColisE, "GrilleColisE", SansExtension(FichierColisEconomiques)},
 }};
 
 std::string_view sansEspaces(std::string_view texte)
@@ -236,7 +242,7 @@ Statut SauverTableautarifs(const TableauTarifs& t, const std::filesystem::path& 
       !taille) {
     return taille;
   }
-  return EcrireLignesAtomiquement(nomdutableau, lignes);
+  return EcrireLignesAtomiquement(nomdutableau, lignes, Lien::Suivi);
 }
 
 std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleDestinations) const
@@ -248,8 +254,8 @@ std::vector<FichierDuJeu> Tarifs::FichiersDesTarifs(const TableauTarifs& GrilleD
     fichiers.push_back({std::string(FichierDuTableau(nom)) + ".txt",
                         EncoderLignes(LignesDuTableau(tableau(nom), Datetarif))});
   }
-  fichiers.push_back(
-      {FichierDestinations, EncoderLignes(LignesDuTableau(GrilleDestinations, std::nullopt))});
+  fichiers.push_back({std::string(FichierDestinations),
+                      EncoderLignes(LignesDuTableau(GrilleDestinations, std::nullopt))});
   return fichiers;
 }
 

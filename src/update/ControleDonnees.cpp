@@ -22,8 +22,11 @@ struct Minimum
   std::string_view fichier;
   int colonnes;
 };
-constexpr std::array<Minimum, 5> ColonnesMinimum = {
-    {{"lrapide.txt", 10}, {"leco.txt", 8}, {"lverte.txt", 6}, {"crapide.txt", 7}, {"ceco.txt", 7}}};
+constexpr std::array<Minimum, 5> ColonnesMinimum = {{{FichierLettresRapides, 10},
+                                                     {FichierLettresEconomiques, 8},
+                                                     {FichierLettresVertes, 6},
+                                                     {FichierColisRapides, 7},
+                                                     {FichierColisEconomiques, 7}}};
 
 std::vector<std::string> Cellules(std::string_view ligne)
 {
@@ -186,7 +189,7 @@ Statut ControlerDonnees(std::string_view nomFichier, std::string_view corps,
   if (controle)
     return Refus("contenu binaire");
 
-  if (nomFichier == "Destinations.txt")
+  if (nomFichier == FichierDestinations)
     return ControlerDestinations(lignes);
   return ControlerTarif(nomFichier, lignes, attendu);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FichiersDonnees.h"
 #include "base/Resultat.h"
 
 #include <string>
@@ -12,7 +13,8 @@ namespace oblitrix {
 
 // The six data files an update fetches, in the order they are fetched.
 inline constexpr std::string_view FichiersDonneesMaj[] = {
-    "leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"};
+    FichierLettresEconomiques, FichierColisEconomiques, FichierLettresRapides,
+    FichierColisRapides,       FichierDestinations,     FichierLettresVertes};
 
 // What the local set asks of a new file.
 struct AttenduDonnees

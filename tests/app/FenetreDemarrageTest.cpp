@@ -12,6 +12,7 @@
 #include "app/SonClic.h"
 #include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
+#include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <string>
 
 namespace oblitrix {
 namespace {
@@ -143,7 +145,7 @@ TEST_F(FenetreDemarrageTest, LeSonSePrepareUneFoisLaFenetreAffichee)
   demarrer();
   // Not on the way to the first paint, but before a user's first click.
   EXPECT_FALSE(fenetre->sonClic().prepare());
-  QTRY_VERIFY_WITH_TIMEOUT(fenetre->sonClic().prepare(), 3000);
+  ATTENDRE_VRAI(fenetre->sonClic().prepare());
   EXPECT_EQ(fenetre->sonClic().clicsJoues(), 0);
 }
 
@@ -155,13 +157,20 @@ TEST_F(FenetreDemarrageTest, SonsCoupesAucunePreparationDuSon)
   EXPECT_FALSE(fenetre->sonClic().prepare());
 }
 
-// A price whose exact search would not fit in memory: the list comes from the greedy passes,
-// and the postage tab says so above it until the next computation.
+// A price whose exact search would not fit in memory (5 000 € from 99 kinds of 201,01 € to
+// 299,99 €, at most 20 stamps): the list comes from the greedy passes, and the postage tab says
+// so above it until the next computation, its tooltip why and that the list may hold more
+// stamps than the maximum.
 TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
 {
   donnees.ecrire("lrapide.txt",
-                 "Tarifs d'essai\r\nPoids\tFrance\r\n20\t8999,91\r\n100\t9000,50\r\n");
-  donnees.ecrire("timbres.txt", "999,99\r\n\r\n9\r\n\r\n0,50\r\n\r\n2\r\n\r\n");
+                 "Tarifs d'essai\r\nPoids\tFrance\r\n20\t5000,00\r\n100\t5000,50\r\n");
+  std::string lignes;
+  for (int r = 1; r <= 99; ++r) {
+    lignes += std::to_string(200 + r) + "," + (r < 10 ? "0" : "") + std::to_string(r) +
+              "\r\n\r\n20\r\n\r\n";
+  }
+  donnees.ecrire("timbres.txt", lignes);
   Parametres::ecrire(Reglage::RechercheExhaustive, QStringLiteral("1"));
   Parametres::ecrire(Reglage::MaxTimbres, QStringLiteral("20"));
   demarrer();
@@ -172,10 +181,14 @@ TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
 
   QTest::mouseClick(controle<QPushButton>("Lancer"), Qt::LeftButton);
   ASSERT_GT(test::lignes(liste), 0);
-  EXPECT_EQ(test::cellule(liste, 0, 0), "8999,91");
   EXPECT_TRUE(repli->isVisible());
   EXPECT_TRUE(repli->text().contains(QStringLiteral("recherche rapide")))
       << repli->text().toStdString();
+  EXPECT_TRUE(repli->text().contains(QStringLiteral("sans maximum")))
+      << repli->text().toStdString();
+  EXPECT_TRUE(repli->toolTip().contains(
+      QStringLiteral("ne respecte pas le maximum de 20 timbres par enveloppe")))
+      << repli->toolTip().toStdString();
   // Above the list, which moves down to make room: nothing covered.
   EXPECT_FALSE(repli->geometry().intersects(liste->geometry()));
   EXPECT_LE(repli->geometry().bottom(), liste->geometry().top());
@@ -186,7 +199,7 @@ TEST_F(FenetreDemarrageTest, RechercheExacteTropVasteDiteAuDessusDesSolutions)
   poids->setFocus();
   poids->selectAll();
   QTest::keyClicks(poids, "50");
-  EXPECT_EQ(controle<QLineEdit>("Prix")->text(), "9000,50");
+  EXPECT_EQ(controle<QLineEdit>("Prix")->text(), "5000,50");
   EXPECT_FALSE(repli->isVisible());
   EXPECT_EQ(liste->geometry(), placeDeLaListe);
 

@@ -8,12 +8,14 @@
 #include "app/GrilleVue.h"
 #include "app/OngletTarifs.h"
 #include "app/Parametres.h"
+#include "base/FichiersDonnees.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "support/ApplicationTest.h"
 #include "support/Attente.h"
 #include "support/DossierTemporaire.h"
 #include "support/LocaleFrancaise.h"
+#include "tariffs/Affranchissement.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
@@ -37,9 +39,6 @@ namespace oblitrix {
 namespace {
 
 using test::attendre;
-
-constexpr std::array<const char*, 6> FichiersTarifs = {
-    "lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"};
 
 class FenetreSaisiesTest : public test::FenetreDeTest
 {
@@ -132,8 +131,8 @@ TEST_F(FenetreSaisiesTest, UneVirguleTapeeEstUnSeparateurDecimal)
   EXPECT_NE(test::lireFichier(donnees / "lrapide.txt").find("\r\n20\t3,50\t"), std::string::npos);
 }
 
-// Two stock rows of the same value: each loses the stamps the solution took from it, and no
-// quantity goes below zero, however often the command is confirmed.
+// Two stock rows of the same value: each loses the stamps the solution took from it; the
+// solutions then come from what is left, and nothing more can be taken.
 TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
 {
   // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
@@ -148,12 +147,18 @@ TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
   }
   EXPECT_EQ(pris, 7);
 
-  for (int fois = 0; fois < 2; ++fois) {
-    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-    QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
-    EXPECT_EQ(fenetre->stock().cellule(1, 2), "0");
-    EXPECT_EQ(fenetre->stock().cellule(2, 2), "0");
-  }
+  const QString question = QString::fromUtf8(": %1 × 0,50 €, %2 × 0,50 € ?")
+                               .arg(test::cellule(detail, 0, 2), test::cellule(detail, 1, 2));
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
+  // The question named the stamps it took.
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.endsWith(question))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "0");
+  EXPECT_EQ(fenetre->stock().cellule(2, 2), "0");
+  ASSERT_TRUE(attendre([&] { return !controle<QPushButton>("CommandeRésultat")->isVisible(); }));
+  EXPECT_EQ(fenetre->solveur().liste().contientSolution(), false);
   EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "0,00");
   fenetre->close();
   EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"),
@@ -210,18 +215,111 @@ TEST_F(FenetreSaisiesTest, LaListeDesValeursPermanentes)
   EXPECT_EQ(fenetre->stock().cellule(2, 3), "");
   EXPECT_EQ(fenetre->stock().cellule(2, 0), "");
 
-  // "20" would complete to a label of the list; the cell takes the two digits.
+  // "20" begins several labels: refused with a message, the cell as it was; the beginning of
+  // one label alone is completed to it.
   test::cliquerCellule(stock, 1, 3);
   ASSERT_TRUE(liste->isVisible());
   QTest::keyClicks(liste, QStringLiteral("20"));
   EXPECT_EQ(liste->currentText(), "20");
   QTest::keyClick(liste, Qt::Key_Return);
-  EXPECT_EQ(fenetre->stock().cellule(2, 3), "20");
+  EXPECT_EQ(fenetre->stock().cellule(2, 3), "");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(QStringLiteral("« 20 » peut être ")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  test::cliquerCellule(stock, 1, 3);
+  QTest::keyClicks(liste, QStringLiteral("20G ECO"));
+  QTest::keyClick(liste, Qt::Key_Return);
+  EXPECT_EQ(fenetre->stock().cellule(2, 3), "20g economique");
+  EXPECT_EQ(BoiteMessage::traces().size(), 1);
 
   const QFontMetrics mesure(liste->view()->font());
   for (int i = 0; i < liste->count(); ++i) {
     EXPECT_GT(liste->view()->minimumWidth(), mesure.horizontalAdvance(liste->itemText(i))) << i;
   }
+}
+
+// The counter's faults, typed in the assembled window: Escape gives an edit up in both grids,
+// and what no stamp can be is refused with its message, the stock's value unchanged.
+TEST_F(FenetreSaisiesTest, EchapEtValeursAbsurdesDansLesGrilles)
+{
+  demarrer("0.53\r\n\r\n10\r\n\r\n");
+  QTableView* stock = grilleStock();
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  const QString total = controle<QLabel>("TotalEuros")->text();
+  test::cliquerCellule(stock, 0, 2);
+  ASSERT_TRUE(texte->isVisible());
+  QTest::keyClicks(texte, QStringLiteral("99"));
+  QTest::keyClick(texte, Qt::Key_Escape);
+  EXPECT_FALSE(texte->isVisible());
+  test::cliquerCellule(stock, 3, 0);
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "10");
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), total);
+
+  for (const auto& [colonne, saisi] :
+       {std::pair{0, "1e9"}, std::pair{2, "-3"}, std::pair{2, "9999999999"}}) {
+    SCOPED_TRACE(saisi);
+    BoiteMessage::oublier();
+    test::cliquerCellule(stock, 0, colonne);
+    texte->selectAll();
+    QTest::keyClicks(texte, QString::fromLatin1(saisi));
+    QTest::keyClick(texte, Qt::Key_Return);
+    EXPECT_EQ(fenetre->stock().ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
+    EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), total);
+    ASSERT_EQ(BoiteMessage::traces().size(), 1);
+    EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(
+        QStringLiteral("« %1 » n'est pas").arg(QString::fromLatin1(saisi).left(10))))
+        << BoiteMessage::traces()[0].texte.toStdString();
+  }
+
+  // The tariff grid: 9,99 typed over a price, Escape, the postage tab: the price as it was.
+  QTableView* lettres = grilleTarifs("GrilleLettreR");
+  auto* champ = controle<QLineEdit>("TxtDataEntry2");
+  const QString prix = test::cellule(lettres, 0, 1);
+  test::cliquerCellule(lettres, 0, 1);
+  ASSERT_TRUE(champ->isVisible());
+  QTest::keyClicks(champ, QStringLiteral("9,99"));
+  QTest::keyClick(champ, Qt::Key_Escape);
+  EXPECT_FALSE(champ->isVisible());
+  fenetre->onglets()->setCurrentIndex(0);
+  EXPECT_EQ(test::cellule(lettres, 0, 1), prix);
+  EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
+  EXPECT_EQ(controle<QLineEdit>("Prix")->text(), prix);
+}
+
+// A zone code the program does not know is refused and named; a good one, saved, prices the
+// destination at once.
+TEST_F(FenetreSaisiesTest, CodesDeZoneVerifiesEtPrisAussitot)
+{
+  demarrer("");
+  QTableView* zones = grilleTarifs("GrilleDestinations");
+  const int ligne = test::ligneDe(zones, 0, QStringLiteral("Andorre"));
+  auto* champ = controle<QLineEdit>("TxtDataEntry2");
+  test::cliquerCellule(zones, ligne, 2);
+  ASSERT_TRUE(champ->isVisible());
+  QTest::keyClicks(champ, QStringLiteral("zz"));
+  QTest::keyClick(champ, Qt::Key_Return);
+  EXPECT_EQ(test::cellule(zones, ligne, 2), "@");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(
+      QStringLiteral("« zz » n'est pas un code de zone Lettre. Codes possibles : A, B")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
+
+  // Andorre's letters in zone B, saved: a letter to Andorre costs the zone B price at once.
+  test::cliquerCellule(zones, ligne, 2);
+  QTest::keyClicks(champ, QStringLiteral("b"));
+  QTest::keyClick(champ, Qt::Key_Return);
+  EXPECT_EQ(test::cellule(zones, ligne, 2), "B");
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  QTest::mouseClick(controle<QPushButton>("BoutonSauveTarifs"), Qt::LeftButton);
+  EXPECT_FALSE(fenetre->ongletTarifs()->BoolSaveTarifs());
+  fenetre->onglets()->setCurrentIndex(0);
+  auto* international = controle<QComboBox>("ComboInternational");
+  const int andorre = international->findText(QStringLiteral("Andorre"));
+  ASSERT_GE(andorre, 0);
+  fenetre->affranchissement().ChoisirInternational(andorre);
+  EXPECT_EQ(fenetre->affranchissement().ColonneCalculee(), 3);
+  EXPECT_EQ(fenetre->affranchissement().Prix(), fenetre->tarifs().GrilleLettreR.cellule(1, 3));
 }
 
 // Under the French locale of the C library (as QApplication sets it from LANG), the stock
@@ -236,9 +334,9 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
                             "\r\n2.80\r\n4\r\n\r\n"
                             "[20PF]\r\n\r\n5\r\n20g prioritaire\r\n"
                             "0.53\r\n\r\n10\r\n\r\n";
-  std::array<std::string, FichiersTarifs.size()> tarifs;
-  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
-    tarifs[i] = test::lireFichier(donnees / FichiersTarifs[i]);
+  std::array<std::string, FichiersDonnees.size()> tarifs;
+  for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
+    tarifs[i] = test::lireFichier(donnees / FichiersDonnees[i]);
   }
   demarrer(stock);
 
@@ -247,8 +345,8 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
   QTableView* grille = grilleStock();
   EXPECT_EQ(test::cellule(grille, 0, 0), "1,16");
   EXPECT_EQ(test::cellule(grille, 1, 1), "2,80");
-  EXPECT_EQ(test::cellule(grille, 2, 0), "3,47");
-  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "27,84");
+  EXPECT_EQ(test::cellule(grille, 2, 0), "1,52");
+  EXPECT_EQ(controle<QLabel>("TotalEuros")->text(), "18,09");
   QTableView* lettres = grilleTarifs("GrilleLettreR");
   EXPECT_EQ(test::cellule(lettres, 0, 1), "3,47");
   EXPECT_EQ(test::cellule(lettres, 0, 2), "2,25");
@@ -257,8 +355,8 @@ TEST_F(FenetreSaisiesTest, LesMontantsTraversentLaFenetreSousLocaleFrancaise)
   fenetre->close();
   EXPECT_TRUE(BoiteMessage::traces().isEmpty());
   EXPECT_EQ(test::lireFichier(donnees / "timbres.txt"), stock);
-  for (std::size_t i = 0; i < FichiersTarifs.size(); ++i) {
-    EXPECT_EQ(test::lireFichier(donnees / FichiersTarifs[i]), tarifs[i]) << FichiersTarifs[i];
+  for (std::size_t i = 0; i < FichiersDonnees.size(); ++i) {
+    EXPECT_EQ(test::lireFichier(donnees / FichiersDonnees[i]), tarifs[i]) << FichiersDonnees[i];
   }
 }
 

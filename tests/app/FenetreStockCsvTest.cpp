@@ -97,10 +97,11 @@ TEST_F(FenetreStockCsvTest, ExporterEcritLeFichierChoisi)
 
 TEST_F(FenetreStockCsvTest, ImporterMontreLePlanEtNeRemplaceQuApresAccord)
 {
-  const auto csv = sorties.ecrire("achats.csv", "euros,francs,quantite,valeur_permanente\n"
+  // A sheet typed by hand: French headings, a label written with its colour.
+  const auto csv = sorties.ecrire("achats.csv", "Valeur (€),Francs,Quantité,Valeur permanente\n"
                                                 "1.00,,7,\n"
                                                 "0.10,,3,\n"
-                                                ",,2,20g prioritaire\n"
+                                                ",,2,20g prioritaire (rouge)\n"
                                                 "abc,,1,\n");
   const QString fichier = QString::fromStdString(csv.string());
 
@@ -117,6 +118,11 @@ TEST_F(FenetreStockCsvTest, ImporterMontreLePlanEtNeRemplaceQuApresAccord)
                          QStringLiteral("\tretirée\t0,20 € × 10 (absente du fichier)"),
                          QStringLiteral("\tretirée\t0,50 € × 4 (absente du fichier)")}));
   EXPECT_TRUE(DialogueImport::dernierResume().contains(QStringLiteral("refusées ne seront pas")));
+  EXPECT_TRUE(DialogueImport::dernierResume().contains(
+      QStringLiteral("Colonnes du fichier : « Valeur (€) » → valeur en euros ; « Francs » → "
+                     "valeur en francs ; « Quantité » → quantité ; « Valeur permanente » → "
+                     "valeur permanente.")))
+      << DialogueImport::dernierResume().toStdString();
   EXPECT_EQ(cellule(1, 2), QStringLiteral("5"));
   EXPECT_EQ(totalEuros(), QStringLiteral("9,00"));
 
@@ -126,10 +132,10 @@ TEST_F(FenetreStockCsvTest, ImporterMontreLePlanEtNeRemplaceQuApresAccord)
   cliquer("ImporterStock");
   EXPECT_EQ(cellule(1, 2), QStringLiteral("7"));
   EXPECT_EQ(cellule(2, 0), QStringLiteral("0,10"));
-  EXPECT_EQ(cellule(3, 0), QStringLiteral("3,47"));
+  EXPECT_EQ(cellule(3, 0), QStringLiteral("1,52"));
   EXPECT_EQ(cellule(3, 3), QStringLiteral("20g prioritaire"));
   EXPECT_EQ(cellule(4, 0), QString());
-  EXPECT_EQ(totalEuros(), QStringLiteral("14,24"));
+  EXPECT_EQ(totalEuros(), QStringLiteral("10,34"));
   const std::string importe = "1.00\r\n\r\n7\r\n\r\n"
                               "0.10\r\n\r\n3\r\n\r\n"
                               "[20PF]\r\n\r\n2\r\n20g prioritaire\r\n";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FenetreDeTest.h"
+#include "base/FichiersDonnees.h"
 #include "support/ApplicationTest.h"
 
 #include "app/BoiteMessage.h"
@@ -43,6 +44,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace oblitrix {
 namespace {
@@ -556,19 +559,29 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
   cliquer("CommandeRésultat");
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces()[0].titre, "Gestion du stock de timbres");
+  // The question names the stamps of the detail shown.
+  QString timbres;
+  for (int d = 0; d < test::lignes(detail()); ++d) {
+    timbres += (d == 0 ? "" : ", ") + test::cellule(detail(), d, 2) + " × " + test::cellule(detail(), d, 0) + " €";
+  }
   EXPECT_EQ(BoiteMessage::traces()[0].texte,
-            "Diminuer le stock de timbres des quantités calculées pour cette solution ?");
+            "Diminuer le stock de timbres des quantités calculées pour cette solution : " +
+                timbres + " ?");
   EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
   for (int l = 1; l <= 3; ++l) {
     EXPECT_EQ(fenetre->stock().ligne(l), avant.ligne(l));
   }
 
+  // The detail as it was: the decrement shows the solutions of the stock left after it.
+  std::vector<std::pair<double, int>> pris;
+  for (int d = 0; d < test::lignes(detail()); ++d) {
+    pris.emplace_back(ValeurNumerique(test::cellule(detail(), d, 0).toStdString()),
+                      test::cellule(detail(), d, 2).toInt());
+  }
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   cliquer("CommandeRésultat");
   double retire = 0;
-  for (int d = 0; d < test::lignes(detail()); ++d) {
-    const double euros = ValeurNumerique(test::cellule(detail(), d, 0).toStdString());
-    const int nombre = test::cellule(detail(), d, 2).toInt();
+  for (const auto& [euros, nombre] : pris) {
     retire += euros * nombre;
     for (int l = 1; l <= 3; ++l) {
       if (ValeurNumerique(avant.cellule(l, 0)) == euros) {
@@ -801,13 +814,13 @@ protected:
   void preparer2027(const std::string& lrapide = {})
   {
     std::filesystem::create_directory(donnees / "a-venir");
-    for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    for (const std::string_view nom : FichiersTarifs) {
       std::string octets = test::lireFichier(donnees / nom);
       octets.replace(octets.find("2026"), 4, "2027");
-      if (std::string(nom) == "lrapide.txt") {
+      if (nom == FichierLettresRapides) {
         octets.replace(octets.find("20\t3,47"), 7, "20\t3,60");
       }
-      donnees.ecrire(std::string("a-venir/") + nom, octets);
+      donnees.ecrire("a-venir/" + std::string(nom), octets);
     }
     if (!lrapide.empty()) {
       donnees.ecrire("a-venir/lrapide.txt", lrapide);
@@ -935,7 +948,7 @@ TEST_F(ChangementDAnneeFenetre, MarqueRetireeQuandLaMiseAJourApporteDesTarifsRec
   ASSERT_TRUE(marque->isVisibleTo(fenetre->ongletTarifs()));
   // What the update does once it has fetched new files: read them again, show them again.
   preparer2027();
-  for (const char* nom : {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+  for (const std::string_view nom : FichiersTarifs) {
     donnees.ecrire(nom, test::lireFichier(donnees / "a-venir" / nom));
   }
   ASSERT_TRUE(fenetre->tarifs().Lirelestarifs(donnees.chemin()));

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three print commands of the real window against the print server of the environment:
-// run by scripts/impression-cups, which starts a CUPS server with a PDF queue as the default
-// printer and reads the printed pages back. The questions are real message boxes, answered
-// by a click on their Yes button.
+// The print commands of the real window against the print server of the environment: the
+// stock, the solution, and the table of each of the six inner tabs of the tariffs. Run by
+// scripts/impression-cups, which starts a CUPS server with a PDF queue as the default printer
+// and reads the printed pages back: this program tells it, for each table, its title, the text
+// of its first row and its headings. The questions are real message boxes, answered by a click
+// on their Yes button.
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
+#include "printing/RapportsImprimes.h"
+#include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 
 #include <QAbstractButton>
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace oblitrix {
 namespace {
@@ -54,7 +59,7 @@ struct Reponses
   }
 };
 
-TEST(ImpressionCups, LesTroisBoutonsImprimentSurLImprimanteParDefaut)
+TEST(ImpressionCups, LesBoutonsImprimentSurLImprimanteParDefaut)
 {
   const QByteArray dossier = qgetenv("OBLITRIX_DONNEES");
   ASSERT_FALSE(dossier.isEmpty()) << "OBLITRIX_DONNEES : dossier des données attendu";
@@ -74,10 +79,30 @@ TEST(ImpressionCups, LesTroisBoutonsImprimentSurLImprimanteParDefaut)
   {
     int onglet;
     const char* bouton;
-  } boutons[] = {{1, "ImprimerStock"}, {0, "Imprimersolution"}, {2, "ImprimerTarif"}};
+    int ongletTarifs; // the inner tab of the tariffs, -1 elsewhere
+  } boutons[] = {{1, "ImprimerStock", -1}, {0, "Imprimersolution", -1}, {2, "ImprimerTarif", 0},
+                 {2, "ImprimerTarif", 1},  {2, "ImprimerTarif", 2},     {2, "ImprimerTarif", 3},
+                 {2, "ImprimerTarif", 4},  {2, "ImprimerTarif", 5}};
   for (const auto& b : boutons) {
-    SCOPED_TRACE(b.bouton);
+    SCOPED_TRACE(std::string(b.bouton) + " " + std::to_string(b.ongletTarifs));
     fenetre->onglets()->setCurrentIndex(b.onglet);
+    if (b.ongletTarifs >= 0) {
+      auto* interieurs = fenetre->findChild<QTabWidget*>(QStringLiteral("OngletsTarifs"));
+      ASSERT_NE(interieurs, nullptr);
+      interieurs->setCurrentIndex(b.ongletTarifs);
+      const TableauTarifs& table =
+          b.ongletTarifs == 5 ? fenetre->destinations().GrilleDestinations
+                              : fenetre->tarifs().tableau(static_cast<NomTableau>(b.ongletTarifs));
+      // The report: its title, its first row's first cell, its headings.
+      std::string ligne =
+          "rapport=" +
+          DemandeImpressionTarif(b.ongletTarifs, fenetre->tarifs().Datetarif).titreRapport + '\t' +
+          table.cellule(1, 0);
+      for (int c = 0; c < table.colonnes(); ++c) {
+        ligne += '\t' + table.cellule(0, c);
+      }
+      std::printf("%s\n", ligne.c_str());
+    }
     auto* bouton = fenetre->findChild<QAbstractButton*>(QString::fromLatin1(b.bouton));
     ASSERT_NE(bouton, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([bouton] { return bouton->isVisible(); }));
@@ -89,7 +114,7 @@ TEST(ImpressionCups, LesTroisBoutonsImprimentSurLImprimanteParDefaut)
     std::printf("%s : « %s » → %s\n", b.bouton, qPrintable(reponses.textes.last()),
                 qPrintable(reponses.boutonsOui.value(reponses.boutonsOui.size() - 1)));
   }
-  EXPECT_EQ(reponses.boutonsOui, QStringList(3, QStringLiteral("&Oui")));
+  EXPECT_EQ(reponses.boutonsOui, QStringList(8, QStringLiteral("&Oui")));
   std::printf("prix=%s\n",
               qPrintable(fenetre->findChild<QLineEdit*>(QStringLiteral("Prix"))->text()));
   std::printf("date=%s\n", fenetre->tarifs().Datetarif.c_str());

@@ -4,6 +4,7 @@
 #include "app/ImpressionQt.h"
 #include "app/ImprimeurQt.h"
 #include "app/TexteDuPdf.h"
+#include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
@@ -23,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace oblitrix {
 namespace {
@@ -113,11 +115,90 @@ protected:
   int clics = 0;
 };
 
+// Where a report's texts must stand, from the layout the printer gets: the heading row's band
+// on the first page, the table's top and bottom on each page, the column edges, in points
+// from the sheet's corner.
+struct GeometrieDuRapport
+{
+  std::vector<double> bords;
+  std::vector<std::pair<double, double>> hauteursTable; // by page
+  std::pair<double, double> bandeDesEntetes;
+  bool paysage = false;
+};
+
+GeometrieDuRapport Geometrie(const TableauImprimable& tableau, const QString& titre,
+                             std::optional<std::int32_t> derniere = std::nullopt)
+{
+  QPrinter imprimante(QPrinter::HighResolution);
+  imprimante.setOutputFormat(QPrinter::PdfFormat);
+  imprimante.setPageSize(QPageSize(QPageSize::A4));
+  const Resultat<MiseEnPage> mise = ImprimeurQt::Preparer(imprimante, tableau, titre, 0, derniere);
+  GeometrieDuRapport g;
+  if (!mise.ok()) {
+    ADD_FAILURE() << mise.erreur().message;
+    return g;
+  }
+  const QRectF zone = imprimante.pageLayout().paintRect(QPageLayout::Point);
+  for (double x : mise->bords()) {
+    g.bords.push_back(zone.left() + x / 20);
+  }
+  for (const PageImprimee& page : mise->pages()) {
+    std::vector<double> ys;
+    for (const Trait& t : page.traits) {
+      if (t.y1 == t.y2) {
+        ys.push_back(zone.top() + t.y1 / 20);
+      }
+    }
+    g.hauteursTable.emplace_back(ys.empty() ? 0 : ys.front(), ys.empty() ? 0 : ys.back());
+    if (g.hauteursTable.size() == 1 && ys.size() >= 2) {
+      g.bandeDesEntetes = {ys[0], ys[1]};
+    }
+  }
+  g.paysage = mise->paysage();
+  return g;
+}
+
+// Every word of the table inside one column, on every page; on the first page the words of
+// the heading band make each heading whole, in its own column.
+void VerifierLesColonnes(const QString& pdf, const TableauImprimable& tableau,
+                         const GeometrieDuRapport& g)
+{
+  const double tolerance = 0.5;
+  const QVector<test::MotDuPdf> mots = test::MotsDuPdf(pdf);
+  ASSERT_FALSE(mots.isEmpty());
+  std::vector<QStringList> entetes(tableau.nombreColonnes());
+  for (const test::MotDuPdf& mot : mots) {
+    ASSERT_LT(static_cast<std::size_t>(mot.page), g.hauteursTable.size());
+    const auto [haut, bas] = g.hauteursTable[static_cast<std::size_t>(mot.page)];
+    const double milieu = (mot.haut + mot.bas) / 2;
+    if (milieu < haut || milieu > bas) {
+      continue; // the title, the page number, the lines around the table
+    }
+    std::optional<std::size_t> colonne;
+    for (std::size_t c = 0; c + 1 < g.bords.size(); ++c) {
+      if (mot.gauche >= g.bords[c] - tolerance && mot.droite <= g.bords[c + 1] + tolerance) {
+        colonne = c;
+      }
+    }
+    EXPECT_TRUE(colonne.has_value())
+        << "« " << mot.texte.toStdString() << " » (page " << mot.page + 1 << ", de " << mot.gauche
+        << " à " << mot.droite << ") hors de toute colonne";
+    if (colonne && mot.page == 0 && milieu < g.bandeDesEntetes.second) {
+      entetes[*colonne].append(mot.texte);
+    }
+  }
+  for (std::size_t c = 0; c < tableau.nombreColonnes(); ++c) {
+    const QString attendu = QString::fromStdString(tableau.cellule(0, c)).simplified();
+    EXPECT_EQ(entetes[c].join(QChar(' ')), attendu) << "colonne " << c;
+  }
+}
+
 TEST_F(ImpressionTest, RapportDuStock)
 {
   StockTimbres stock;
   stock.definirLigne(1, {"0,53", "", "10", ""});
   stock.definirLigne(2, {"", "2,80", "4", ""});
+  stock.definirLigne(3, {"3.5", "", "2", ""}); // as an old file may hold it
   stock.definirLigne(5, {"1,52", "", "3", "20g prioritaire"});
   stock.definirLigne(7, {"", "", "", "50g prioritaire"});
   const QString pdf = repondreOuiEtEnregistrer("stock.pdf");
@@ -137,9 +218,24 @@ TEST_F(ImpressionTest, RapportDuStock)
   EXPECT_TRUE(texte.contains(titre)) << texte.toStdString();
   EXPECT_EQ(Pages(texte).size(), 1);
   for (const char* cellule :
-       {"€", "F", "Qtté", "Valeur permanente", "0,53", "2,80", "1,52", "20g prioritaire"}) {
+       {"€", "F", "Qtté", "Valeur permanente", "0,53", "2,80", "3,50", "1,52", "20g prioritaire",
+        "Valeur du stock : 18,57 € (121,79 F), 19 timbres"}) {
     EXPECT_TRUE(texte.contains(QString::fromUtf8(cellule))) << cellule;
   }
+  // The amounts of a column stand against its right rule.
+  const QVector<test::MotDuPdf> mots = test::MotsDuPdf(pdf);
+  std::vector<double> droites;
+  for (const test::MotDuPdf& mot : mots) {
+    if (mot.texte == QStringLiteral("0,53") || mot.texte == QStringLiteral("3,50") ||
+        mot.texte == QStringLiteral("1,52")) {
+      droites.push_back(mot.droite);
+    }
+  }
+  ASSERT_EQ(droites.size(), 3u);
+  EXPECT_NEAR(droites[0], droites[1], 0.5);
+  EXPECT_NEAR(droites[0], droites[2], 0.5);
+  const TableauImprimable tableau = TableauDuStock(stock);
+  VerifierLesColonnes(pdf, tableau, Geometrie(tableau, titre, DerniereLigneStock(tableau)));
   // A label alone below the last stamp with a value is not printed.
   EXPECT_FALSE(texte.contains(QStringLiteral("50g prioritaire")));
   // The page number stands at the end of the title line.
@@ -156,7 +252,10 @@ TEST_F(ImpressionTest, RapportDeLaSolution)
   detail.ajouterLigne({"0,20", "", "3", "20g prioritaire"});
   const QString pdf = repondreOuiEtEnregistrer("solution.pdf");
 
-  EXPECT_EQ(ImpressionQt::Imprimersolution(nullptr, compterClics(), detail, QStringLiteral("0,53")),
+  const DescriptionSolution description{"Lettre, France métropolitaine, Rapide, 20 g", "0,53",
+                                        "3,00", "2,47"};
+  EXPECT_EQ(ImpressionQt::Imprimersolution(nullptr, compterClics(), detail, QStringLiteral("0,53"),
+                                           description),
             ImpressionQt::Issue::EnregistrePdf);
   EXPECT_EQ(clics, 1);
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
@@ -165,8 +264,10 @@ TEST_F(ImpressionTest, RapportDeLaSolution)
   const QString texte = TexteDuPdf(pdf);
   Garder(pdf);
   EXPECT_TRUE(texte.contains(QStringLiteral("solution pour 0,53 €"))) << texte.toStdString();
-  for (const char* cellule : {"V.P.", "1,00", "2,80", "0,20", "20g prioritaire"}) {
-    EXPECT_TRUE(texte.contains(QString::fromUtf8(cellule))) << cellule;
+  for (const char* ligne : {"V.P.", "1,00", "2,80", "0,20", "20g prioritaire",
+                            "Envoi : Lettre, France métropolitaine, Rapide, 20 g", "Prix : 0,53 €",
+                            "Total des timbres : 3,00 €", "Surplus payé : 2,47 €"}) {
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(ligne))) << ligne << "\n" << texte.toStdString();
   }
 }
 
@@ -187,7 +288,9 @@ TEST_F(ImpressionTest, RapportsDesTarifs)
   };
   const Cas cas[] = {
       {0, tarifs.GrilleLettreR, "lrapide.pdf", QStringLiteral("Tarifs Lettre rapide - ")},
+      {1, tarifs.GrilleLettreE, "leco.pdf", QStringLiteral("Tarifs Lettre économique - ")},
       {2, tarifs.GrilleLettreV, "lverte.pdf", QStringLiteral("Tarifs Lettre verte - ")},
+      {3, tarifs.GrilleColisR, "crapide.pdf", QStringLiteral("Tarifs Colis rapide - ")},
       {4, tarifs.GrilleColisE, "ceco.pdf", QStringLiteral("Tarifs Colis économique - ")},
       {5, destinations.GrilleDestinations, "zones.pdf", QStringLiteral("Zones de destination - ")},
   };
@@ -214,6 +317,12 @@ TEST_F(ImpressionTest, RapportsDesTarifs)
       // The destination table spills over several pages, all in the one file.
       EXPECT_GE(pages.size(), 2);
     }
+    // Every heading whole in its column, every cell inside its own; the parcel table, the
+    // widest, on a sheet turned.
+    const TableauImprimable tableau = TableauDesTarifs(c.tableau, c.onglet);
+    const GeometrieDuRapport g = Geometrie(tableau, c.prefixe + date);
+    EXPECT_EQ(g.paysage, c.onglet == 3);
+    VerifierLesColonnes(pdf, tableau, g);
   }
 }
 

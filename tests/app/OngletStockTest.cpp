@@ -102,11 +102,12 @@ TEST_F(OngletStockTest, LeChampNeGardeQueLesCaracteresDUneCelluleDeTimbre)
   const Cas cas[] = {
       {0, "1,2 5", "1,25", "1,25"}, // the comma kept, the blank discarded
       {0, "1,5", "1,5", "1,50"},
-      {0, "abc", "abc", ""},  // no number: emptied
-      {2, "2.7", "2.7", "2"}, // quantities rounded down
-      {2, "-1", "-1", "-1"},
+      {0, "abc", "abc", ""}, // no amount: refused, the cell as it was
+      {2, "2.7", "2.7", ""}, // no whole number of stamps: refused
+      {2, "-1", "-1", ""},   // refused
+      {2, "12", "12", "12"},
       {2, "0", "0", ""},
-      {0, "12345678901234", "1234567890", "1234567890,00"}, // at most 10 characters
+      {0, "12345678901234", "1234567890", ""}, // at most 10 characters, then refused
   };
   int ligne = 10;
   for (const Cas& c : cas) {
@@ -133,10 +134,12 @@ TEST_F(OngletStockTest, TaperSurLaGrilleOuvreLeChampAvecCeCaractere)
   ASSERT_TRUE(texte->isVisible());
   EXPECT_TRUE(liste->isHidden());
   EXPECT_EQ(texte->text(), "7");
-  QTest::keyClicks(texte, "5");
+  QTest::keyClick(texte, Qt::Key_Backspace);
+  QTest::keyClicks(texte, "250");
   QTest::keyClick(texte, Qt::Key_Return);
   ATTENDRE_VRAI(texte->isHidden());
-  EXPECT_EQ(cellule(5, 3), "75");
+  // The beginning of one label alone is completed to it.
+  EXPECT_EQ(cellule(5, 3), "250g prioritaire");
 }
 
 TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
@@ -144,8 +147,17 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   cliquerCellule(grille, 2, 3);
   ASSERT_TRUE(liste->isVisible());
   EXPECT_TRUE(texte->isHidden());
-  ASSERT_EQ(liste->count(), 10);
+  ASSERT_EQ(liste->count(), NombrePermanents + 1);
   EXPECT_EQ(liste->itemText(0), "");
+  // The list shows each stamp with its colour; what it puts in the cell is the stored label.
+  const auto montre = [this](int i) {
+    return liste->view()->model()->index(i, 0).data(Qt::DisplayRole).toString();
+  };
+  EXPECT_EQ(montre(3), "20g prioritaire (rouge)");
+  EXPECT_EQ(montre(1), "20g economique (gris)");
+  EXPECT_EQ(montre(2), "20g vert");
+  EXPECT_EQ(montre(10), "20g services plus (turquoise)");
+  EXPECT_EQ(montre(11), "20g internationale (violet)");
   // The arrow keys act on the list: the first shows it, without changing the label unseen;
   // three steps down in it and Enter choose "20g prioritaire".
   QTest::keyClick(liste, Qt::Key_Down);
@@ -168,6 +180,13 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   EXPECT_NE(attendu, "0,00");
   EXPECT_EQ(cellule(3, 0), attendu);
   EXPECT_EQ(cellule(3, 2), "");
+  // The row tells what the stamp is worth, and why.
+  for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
+    EXPECT_EQ(grille->item(2, c)->toolTip(),
+              "Timbre rouge sans valeur : La Poste l'accepte comme une Lettre verte de 20 g, "
+              "soit 1,52 €");
+  }
+  EXPECT_EQ(grille->item(0, 0)->toolTip(), "");
 }
 
 TEST_F(OngletStockTest, EntreeDansLaListePrendSonTexteEtLEntreeVideGardeLaValeur)

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Parametres.h"
 
+#include "solver/RechercheExhaustive.h"
 #include "support/ApplicationTest.h"
 #include "support/DossierTemporaire.h"
+#include "update/MiseAJour.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -29,33 +31,47 @@ protected:
   test::DossierTemporaire dossier;
 };
 
-TEST_F(ParametresTest, ReglagesVidesDonnentLesDefautsDeLaTable)
+// A first start, with no settings file: what the program then does, not a second copy of the
+// table.
+TEST_F(ParametresTest, UnPremierDemarrageDonneLesReglagesParDefaut)
 {
-  struct Cas
-  {
-    Reglage reglage;
-    const char* section;
-    const char* cle;
-    QString defaut;
-  };
-  const Cas cas[] = {
-      {Reglage::PositionHaut, "POSITION", "TOPTIMBRES", ""},
-      {Reglage::PositionGauche, "POSITION", "LEFTTIMBRES", ""},
-      {Reglage::BoutonsSonores, "GENERAL", "BOUTON", "1"},
-      {Reglage::LancementAuto, "GENERAL", "LANCEMENT", "0"},
-      {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
-      {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.cle);
-    EXPECT_STREQ(Parametres::definition(c.reglage).section, c.section);
-    EXPECT_STREQ(Parametres::definition(c.reglage).cle, c.cle);
-    EXPECT_EQ(Parametres::lire(c.reglage), c.defaut);
-  }
   EXPECT_TRUE(Parametres::lireDrapeau(Reglage::BoutonsSonores));
   EXPECT_FALSE(Parametres::lireDrapeau(Reglage::LancementAuto));
+  EXPECT_FALSE(Parametres::lireDrapeau(Reglage::RechercheExhaustive));
+  EXPECT_EQ(Parametres::lire(Reglage::Utilisateur), QString());
   EXPECT_EQ(Parametres::lireMotDePasse(), QString());
+  EXPECT_EQ(Parametres::lire(Reglage::MaxTimbres),
+            QString::number(RechercheExhaustive::MaxTimbresParDefaut));
+  EXPECT_EQ(Parametres::lire(Reglage::AdresseMaj),
+            QString::fromUtf8(AdresseMajParDefaut.data(),
+                              static_cast<qsizetype>(AdresseMajParDefaut.size())));
+  // The window centres itself: the position has no default of its own.
   EXPECT_EQ(Parametres::lire(Reglage::PositionHaut, QStringLiteral("1234")), "1234");
+  EXPECT_EQ(Parametres::lire(Reglage::PositionGauche, QStringLiteral("4321")), "4321");
+  EXPECT_FALSE(QFile::exists(fichier())) << "une lecture a écrit le fichier";
+}
+
+// Every setting has a key of its own: each written value comes back after a restart, none lost
+// under another's key.
+TEST_F(ParametresTest, ChaqueReglageRevientApresUnRedemarrage)
+{
+  const Reglage tous[] = {
+      Reglage::PositionHaut,  Reglage::PositionGauche,      Reglage::BoutonsSonores,
+      Reglage::LancementAuto, Reglage::RechercheExhaustive, Reglage::MaxTimbres,
+      Reglage::Utilisateur,   Reglage::MotDePasse,          Reglage::AdresseMaj};
+  for (const Reglage r : tous) {
+    Parametres::ecrire(r, QStringLiteral("valeur %1").arg(static_cast<int>(r)));
+  }
+
+  const test::DossierTemporaire redemarrage;
+  std::filesystem::create_directories(redemarrage / "TIMBRES");
+  ASSERT_TRUE(QFile::copy(fichier(),
+                          QString::fromStdString((redemarrage / "TIMBRES/TIMBRES.conf").string())));
+  Parametres::utiliserDossier(QString::fromStdString(redemarrage.chemin().string()));
+  for (const Reglage r : tous) {
+    EXPECT_EQ(Parametres::lire(r), QStringLiteral("valeur %1").arg(static_cast<int>(r)))
+        << Parametres::definition(r).cle;
+  }
 }
 
 TEST_F(ParametresTest, UnDrapeauNEstActifQuePourLeTexteUn)

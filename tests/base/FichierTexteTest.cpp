@@ -111,7 +111,10 @@ TEST(EcrireLignesAtomiquement, DisquePleinGardeLAncienFichier)
   const Statut statut = EcrireLignesAtomiquement(chemin, {std::string(100, 'x')});
   ::setrlimit(RLIMIT_FSIZE, &ancienne);
   std::signal(SIGXFSZ, ancienSignal);
-  EXPECT_FALSE(statut.ok());
+  ASSERT_FALSE(statut.ok());
+  // Said in French, whatever the C library's locale.
+  EXPECT_NE(statut.erreur().message.find("fichier trop volumineux"), std::string::npos)
+      << statut.erreur().message;
   EXPECT_EQ(lireFichier(chemin), "ancien\r\n");
   for (const auto& e : std::filesystem::directory_iterator(dossier.chemin())) {
     EXPECT_EQ(e.path().filename(), "f.txt") << "fichier temporaire laissé";

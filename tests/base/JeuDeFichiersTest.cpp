@@ -242,26 +242,116 @@ TEST(ReprendreJeuInterrompu, RetireNosTemporairesOrphelinsEtRienDAutre)
 {
   DossierTemporaire dossier;
   dossier.ecrire("timbres.txt", "1.00\r\n");
-  dossier.ecrire("timbres.txt.Ab12Cd", "1.0");
-  dossier.ecrire("lrapide.txt.x9Y8z7", "");
-  dossier.ecrire("Destinations.txt.QWERTY", "Guad");
+  dossier.ecrire("timbres.txt.oblitrix-Ab12Cd", "1.0");
+  dossier.ecrire("lrapide.txt.oblitrix-x9Y8z7", "");
+  dossier.ecrire("Destinations.txt.oblitrix-QWERTY", "Guad");
   // The user's own files, even when they look alike.
   dossier.ecrire("notes.txt.backup", "à garder");
+  dossier.ecrire("timbres.txt.backup", "à garder");
   dossier.ecrire("timbres.txt.sauvegarde", "à garder");
   dossier.ecrire("timbres.txt.old", "à garder");
   dossier.ecrire("timbres.txt.ab-12c", "à garder");
-  fs::create_directory(dossier / "leco.txt.Zz00Zz");
+  fs::create_directory(dossier / "leco.txt.oblitrix-Zz00Zz");
   // An update's preparation folder, killed with a file fetched; a user's folder alike kept.
   fs::create_directory(dossier / ".oblitrix-maj-a1B2c3");
   dossier.ecrire(".oblitrix-maj-a1B2c3/lrapide.txt", "Tarifs");
   fs::create_directory(dossier / ".oblitrix-maj-archives");
+  EXPECT_TRUE(JeuAReprendre(dossier.chemin()));
 
   ASSERT_TRUE(ReprendreJeuInterrompu(dossier.chemin()));
 
   EXPECT_EQ(Contenu(dossier.chemin()),
-            (std::vector<std::string>{".oblitrix-maj-archives", "leco.txt.Zz00Zz",
+            (std::vector<std::string>{".oblitrix-maj-archives", "leco.txt.oblitrix-Zz00Zz",
                                       "notes.txt.backup", "timbres.txt", "timbres.txt.ab-12c",
-                                      "timbres.txt.old", "timbres.txt.sauvegarde"}));
+                                      "timbres.txt.backup", "timbres.txt.old",
+                                      "timbres.txt.sauvegarde"}));
+  EXPECT_FALSE(JeuAReprendre(dossier.chemin()));
+}
+
+// Tariff files shared through links stay links: each set replaces the files they name, and a
+// set interrupted anywhere is finished there, without a temporary left beside them.
+TEST(EcrireJeuAtomiquement, LesLiensRestentDesLiensEtLeursFichiersSontRemplaces)
+{
+  DossierTemporaire racine;
+  fs::create_directory(racine / "donnees");
+  fs::create_directory(racine / "partage");
+  const fs::path dossier = racine / "donnees";
+  for (const FichierDuJeu& f : Jeu("ancien")) {
+    racine.ecrire("partage/" + f.nom, f.octets);
+  }
+  fs::create_symlink("../partage/a.txt", dossier / "a.txt");
+  fs::create_symlink(racine / "partage/b.txt", dossier / "b.txt");
+  racine.ecrire("donnees/c.txt", "ancien c.txt\r\n");
+
+  ASSERT_TRUE(EcrireJeuAtomiquement(dossier, Jeu("nouveau")));
+
+  EXPECT_TRUE(fs::is_symlink(dossier / "a.txt"));
+  EXPECT_TRUE(fs::is_symlink(dossier / "b.txt"));
+  EXPECT_EQ(lireFichier(racine / "partage/a.txt"), "nouveau a.txt\r\n");
+  EXPECT_EQ(lireFichier(racine / "partage/b.txt"), "nouveau b.txt\r\n");
+  EXPECT_EQ(lireFichier(dossier / "c.txt"), "nouveau c.txt\r\n");
+  EXPECT_EQ(Contenu(racine / "partage"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(Contenu(dossier), Noms);
+
+  // Killed before the set was decided: the next start leaves the files as they were and removes
+  // the temporaries beside them; killed once it was, before any rename: it finishes the set
+  // through the links.
+  for (const bool decide : {false, true}) {
+    SCOPED_TRACE(decide);
+    racine.ecrire("partage/a.txt.jeu-nouveau", "encore a.txt\r\n");
+    racine.ecrire("donnees/c.txt.jeu-nouveau", "encore c.txt\r\n");
+    if (decide) {
+      racine.ecrire("donnees/oblitrix-jeu.journal",
+                    "oblitrix jeu 1\na.txt\t" + fs::absolute(racine / "partage/a.txt").string() +
+                        "\nc.txt\nfin");
+    }
+    EXPECT_TRUE(JeuAReprendre(dossier));
+    ASSERT_TRUE(ReprendreJeuInterrompu(dossier));
+    EXPECT_EQ(lireFichier(racine / "partage/a.txt"),
+              decide ? "encore a.txt\r\n" : "nouveau a.txt\r\n");
+    EXPECT_EQ(lireFichier(dossier / "c.txt"), decide ? "encore c.txt\r\n" : "nouveau c.txt\r\n");
+    EXPECT_TRUE(fs::is_symlink(dossier / "a.txt"));
+    EXPECT_EQ(Contenu(racine / "partage"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(Contenu(dossier), Noms);
+  }
+}
+
+// A journal never moves a file its link no longer names.
+TEST(ReprendreJeuInterrompu, UnJournalNeRenommeQueLeFichierQueNommeLeLien)
+{
+  DossierTemporaire racine;
+  fs::create_directory(racine / "donnees");
+  racine.ecrire("autre.txt", "à garder\r\n");
+  racine.ecrire("autre.txt.jeu-nouveau", "remplaçant\r\n");
+  racine.ecrire("donnees/a.txt", "ancien a.txt\r\n");
+  racine.ecrire("donnees/oblitrix-jeu.journal",
+                "oblitrix jeu 1\na.txt\t" + fs::absolute(racine / "autre.txt").string() + "\nfin");
+
+  ASSERT_TRUE(ReprendreJeuInterrompu(racine / "donnees"));
+
+  EXPECT_EQ(lireFichier(racine / "autre.txt"), "à garder\r\n");
+  EXPECT_EQ(lireFichier(racine / "donnees/a.txt"), "ancien a.txt\r\n");
+  EXPECT_FALSE(fs::exists(racine / "donnees/oblitrix-jeu.journal"));
+}
+
+// What a reader compares around its reading: a set renamed meanwhile, or being renamed, is
+// seen; a file only read is not.
+TEST(GenerationDuJeu, ChangeAvecChaqueJeuEtPendantLesRenommages)
+{
+  DossierTemporaire dossier;
+  Ecrire(dossier, Jeu("ancien"));
+  const std::vector<std::string_view> noms(Noms.begin(), Noms.end());
+  const GenerationJeu avant = GenerationDuJeu(dossier.chemin(), noms);
+  EXPECT_FALSE(avant.enCours);
+  (void)lireFichier(dossier / "a.txt");
+  EXPECT_EQ(GenerationDuJeu(dossier.chemin(), noms), avant);
+
+  // The same bytes written again are another generation: a reader cannot tell them apart.
+  ASSERT_TRUE(EcrireJeuAtomiquement(dossier.chemin(), Jeu("ancien")));
+  EXPECT_NE(GenerationDuJeu(dossier.chemin(), noms), avant);
+
+  dossier.ecrire("oblitrix-jeu.journal", Journal(Noms));
+  EXPECT_TRUE(GenerationDuJeu(dossier.chemin(), noms).enCours);
 }
 
 TEST(ReprendreJeuInterrompu, DossierAbsentNEstPasUneErreur)

@@ -120,6 +120,23 @@ TEST_F(ChangementDAnnee, TarifsPreparesIllisiblesLaissesAvecUnMessage)
   EXPECT_TRUE(fs::exists(dossier / "a-venir" / "leco.txt"));
 }
 
+// The shipped tariffs are dated 2026 and La Poste's 2027 grid is not published in full: from
+// 1 January 2027 the program says so, and still prices with them.
+TEST(TarifsLivres, AvertissementLePremierJanvier2027)
+{
+  DossierTemporaire dossier;
+  dossier.copierDonneesLivrees();
+  for (const auto& [jour, ancien] :
+       std::vector<std::pair<std::string, bool>>{{"2026-12-31", false}, {"2027-01-01", true}}) {
+    SCOPED_TRACE(jour);
+    const ExecutionCli e = executerEnProcessus({"--donnees", dossier.chemin().string(),
+                                                "--aujourdhui", jour, "tarif", "--envoi", "verte"});
+    EXPECT_EQ(e.statut, 0) << e.erreurs;
+    EXPECT_EQ(e.sortie, "Prix : 1,52\nPoids maximum possible : 20 grammes\n");
+    EXPECT_EQ(e.erreurs.find(Avertissement) != std::string::npos, ancien) << e.erreurs;
+  }
+}
+
 TEST(DateDuJour, DateInvalideRefusee)
 {
   const ExecutionCli e = executerEnProcessus({"--aujourdhui", "2027-02-30", "tarif"});

@@ -20,7 +20,7 @@ const std::string CsvCalc = "\xEF\xBB\xBF"
                             "euros;francs;quantite;valeur_permanente\r\n"
                             "0,53;;10;\r\n"
                             ";2,80;4;\r\n"
-                            "3,47;;5;20g prioritaire\r\n";
+                            "1,52;;5;20g prioritaire\r\n";
 
 const std::string CsvScript = "euros,francs,quantite,valeur_permanente\n"
                               "\"0,53\",,10,\n"
@@ -62,11 +62,13 @@ TEST_F(CommandeImporterTest, ExportPuisImportDansUnAutreDossierDonneLeMemeFichie
   const ExecutionCli importe = executer(autre, {"importer", csv.string(), "--oui"});
   ASSERT_EQ(importe.statut, 0) << importe.erreurs;
   EXPECT_EQ(importe.sortie,
+            "Colonnes du fichier : « euros » → valeur en euros ; « francs » → valeur en francs "
+            "; « quantite » → quantité ; « valeur_permanente » → valeur permanente.\n"
             "ligne 2 : ajoutée : 0,53 € × 10\n"
             "ligne 3 : ajoutée : 2,80 F × 4\n"
             "ligne 4 : ajoutée : 20g prioritaire × 5\n"
             "ajoutées : 3, remplacées : 0, inchangées : 0, retirées : 0, refusées : 0.\n"
-            "Stock importé. Valeur du stock : 24,36 € / 159,77 F\n");
+            "Stock importé. Valeur du stock : 14,61 € / 95,82 F\n");
   EXPECT_EQ(lireFichier(autre / "timbres.txt"), StockDuProgramme);
 }
 
@@ -144,7 +146,10 @@ TEST_F(CommandeImporterTest, IgnorerRefusImporteLesAutresLignes)
                                                "0,20;;3;\r\n");
   const ExecutionCli e = executer(dossier, {"importer", csv.string(), "--oui", "--ignorer-refus"});
   ASSERT_EQ(e.statut, 0) << e.erreurs;
-  EXPECT_EQ(e.sortie, "ligne 2 : remplacée : 1,00 € × 5 devient 1,00 € × 7\n"
+  EXPECT_EQ(e.sortie, "Colonnes du fichier : « euros » → valeur en euros ; « francs » → valeur "
+                      "en francs ; « quantite » → quantité ; « valeur_permanente » → valeur "
+                      "permanente.\n"
+                      "ligne 2 : remplacée : 1,00 € × 5 devient 1,00 € × 7\n"
                       "ligne 3 : refusée : montant en euros qui n'est pas un nombre : « x »\n"
                       "ligne 4 : ajoutée : 0,20 € × 3\n"
                       "ajoutées : 1, remplacées : 1, inchangées : 0, retirées : 0, refusées : 1.\n"

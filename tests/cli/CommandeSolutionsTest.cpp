@@ -21,7 +21,8 @@ struct Execution
 };
 
 // A data folder of its own: a rapide letter to France costs 1,40 up to 20 g, 1,45 up to
-// 50 g, 2,60 up to 250 g and nothing up to 500 g.
+// 50 g, 2,60 up to 250 g and nothing up to 500 g; a Lettre verte (and so a red stamp) 1,40 up
+// to 20 g.
 class CommandeSolutionsTest : public ::testing::Test
 {
 protected:
@@ -33,9 +34,10 @@ protected:
                                          "50\t1,45\t3\t3\t3\t3\t3\r\n"
                                          "250\t2,60\t4\t4\t4\t4\t4\r\n"
                                          "500\t0,00\t5\t5\t5\t5\t5\r\n");
-    for (const char* nom : {"leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    for (const char* nom : {"leco.txt", "crapide.txt", "ceco.txt"}) {
       dossier.ecrire(nom, date + "Poids\tFrance\r\n20\t1,00\r\n");
     }
+    dossier.ecrire("lverte.txt", date + "Poids\tFrance\r\n20\t1,40\r\n");
     dossier.ecrire("Destinations.txt", "Guadeloupe\tOM1\tOM1\tOM1\tOM1\r\n"
                                        "Allemagne\tA\tA\tA\tA\r\n");
   }
@@ -117,7 +119,9 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
   const Execution e = executer("solutions --poids 250 --diminuer");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.sortie.find("1,00\t\t2\t\n0,20\t\t3\t\n"), std::string::npos) << e.sortie;
-  EXPECT_TRUE(e.sortie.ends_with("Valeur du stock : 4,40 € / 28,86 F\n")) << e.sortie;
+  EXPECT_TRUE(e.sortie.ends_with("5 timbres retirés du stock.\n"
+                                 "Valeur du stock : 4,40 € / 28,86 F\n"))
+      << e.sortie;
   // Saved as the window saves it at closing: packed, with points.
   EXPECT_EQ(lireFichier(dossier / "timbres.txt"), "1.00\r\n\r\n3\r\n\r\n0.20\r\n\r\n7\r\n\r\n");
 
@@ -129,6 +133,20 @@ TEST_F(CommandeSolutionsTest, DiminuerEnregistreLeStock)
        "qtte": 7, "vp": "", "a_garder": false}],
     "total_euros": "4,40", "total_euros_num": 4.4, "total_francs": "28,86",
     "total_francs_num": 28.86})"));
+
+  // In JSON: the detail of the solution taken, what was done, and the stock left.
+  const nlohmann::json d =
+      nlohmann::json::parse(executer("solutions --poids 250 --diminuer --json").sortie);
+  ASSERT_EQ(d["detail"].size(), 2u);
+  EXPECT_EQ(d["detail"][0]["qtte"], 2);
+  EXPECT_EQ(d["detail"][1]["qtte"], 3);
+  EXPECT_EQ(d["etat"], "5 timbres retirés du stock");
+  EXPECT_EQ(d["total_euros"], "1,80");
+  // What is left pays no more: nothing is taken.
+  const Execution rien = executer("solutions --poids 250 --diminuer");
+  EXPECT_EQ(rien.code, 0);
+  EXPECT_EQ(rien.erreurs, "Aucune solution : le stock est inchangé.\n");
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), "1.00\r\n\r\n1\r\n\r\n0.20\r\n\r\n4\r\n\r\n");
 }
 
 TEST_F(CommandeSolutionsTest, DiminuerSansSolutionNeTouchePasAuFichier)
@@ -146,7 +164,8 @@ TEST_F(CommandeSolutionsTest, SansPrixNiStock)
 {
   Execution e = executer("solutions --poids 5000");
   EXPECT_EQ(e.code, 0);
-  EXPECT_EQ(e.sortie, "Prix : Inconnu\nAffranchissement rapide impossible\n");
+  EXPECT_EQ(e.sortie, "Prix : Inconnu\nAffranchissement rapide impossible\n"
+                      "Au-delà de 500 g, les tarifs de ce service n'ont plus de prix.\n");
 
   e = executer("solutions"); // no "timbres.txt" yet: an empty stock
   EXPECT_EQ(e.code, 0);
@@ -168,24 +187,51 @@ TEST_F(CommandeSolutionsTest, RechercheExhaustive)
   EXPECT_EQ(j["perte"], "-0,60");
 }
 
-// A price whose exact search would not fit in memory: the greedy list, and the command says so.
+// At equal total and count, the euro stamp goes before the permanent-validity one, whose value
+// follows the tariffs.
+TEST_F(CommandeSolutionsTest, RechercheExhaustiveGardeLesTimbresPermanents)
+{
+  dossier.ecrire("lverte.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t1,52\r\n");
+  stock("[20VF]\r\n\r\n5\r\n20g vert\r\n1,52\r\n\r\n5\r\n\r\n");
+  const Execution e = executer("solutions --json --exhaustive --envoi verte --poids 20");
+  ASSERT_EQ(e.code, 0) << e.erreurs;
+  const nlohmann::json j = nlohmann::json::parse(e.sortie);
+  ASSERT_EQ(j["prix"], "1,52");
+  ASSERT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["solutions"][0]["timbres"], nlohmann::json::parse(R"(
+    [{"valeur": 1.52, "monnaie": "EUR", "nombre": 1, "ligne_stock": 2, "vp": ""}])"));
+  EXPECT_EQ(j["detail"][0]["vp"], "");
+}
+
+// A price whose exact search would not fit in memory (5 000 € from 99 kinds of 201,01 € to
+// 299,99 €, at most 20 stamps): the greedy list, and the command says so, on its standard error
+// and in its JSON, with what it means for the maximum of stamps.
 TEST_F(CommandeSolutionsTest, RechercheExhaustiveTropGrandeDite)
 {
-  // Stamps at the highest value a stock row holds.
-  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t8999,91\r\n");
-  stock("999.99\r\n\r\n9\r\n\r\n0.50\r\n\r\n2\r\n\r\n");
+  dossier.ecrire("lrapide.txt", "Tarifs d'essai\r\nPoids\tFrance\r\n20\t5000,00\r\n");
+  std::string lignes;
+  for (int r = 1; r <= 99; ++r) {
+    lignes += std::to_string(200 + r) + "," + (r < 10 ? "0" : "") + std::to_string(r) +
+              "\r\n\r\n20\r\n\r\n";
+  }
+  stock(lignes);
   const Execution e = executer("solutions --json --exhaustive --max-timbres 20");
   ASSERT_EQ(e.code, 0) << e.erreurs;
   EXPECT_NE(e.erreurs.find("recherche rapide"), std::string::npos) << e.erreurs;
   const nlohmann::json j = nlohmann::json::parse(e.sortie);
-  ASSERT_FALSE(j["solutions"].empty());
-  EXPECT_EQ(j["solutions"][0], nlohmann::json::parse(R"(
-    {"valeur": "8999,91", "valeur_num": 8999.91, "nombre": 9, "categories": 1,
-     "composition": " 999.99 0 9",
-     "timbres": [{"valeur": 999.99, "monnaie": "EUR", "nombre": 9, "ligne_stock": 1, "vp": ""}]})"));
+  EXPECT_FALSE(j["solutions"].empty());
+  EXPECT_EQ(j["recherche_rapide"], true);
+  EXPECT_NE(j["recherche_rapide_motif"].get<std::string>().find(
+                "ne respecte pas le maximum de 20 timbres par enveloppe"),
+            std::string::npos)
+      << j["recherche_rapide_motif"];
+  EXPECT_EQ(e.erreurs, j["recherche_rapide_motif"].get<std::string>() + "\n");
 
   const Execution petit = executer("solutions --json --exhaustive --max-timbres 2");
-  EXPECT_EQ(petit.erreurs.find("recherche rapide"), std::string::npos) << petit.erreurs;
+  EXPECT_EQ(petit.erreurs, "");
+  const nlohmann::json exacte = nlohmann::json::parse(petit.sortie);
+  EXPECT_EQ(exacte["recherche_rapide"], false);
+  EXPECT_FALSE(exacte.contains("recherche_rapide_motif"));
 }
 
 TEST_F(CommandeSolutionsTest, Refus)

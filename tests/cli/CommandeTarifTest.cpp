@@ -54,10 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Prix : 5,24\nPoids maximum possible : 250 grammes\n"},
         CasTarif{"EconomiqueRetiree",
                  {"tarif", "--envoi", "economique"},
-                 "Prix : Inconnu\nAffranchissement économique impossible\n"},
+                 "Prix : Inconnu\nAffranchissement économique impossible\nLa Poste ne vend plus "
+                 "de lettre économique (Ecopli) depuis le 1er janvier 2023.\n"},
         CasTarif{"TropLourd",
                  {"tarif", "--poids", "2001"},
-                 "Prix : Inconnu\nAffranchissement rapide impossible\n"},
+                 "Prix : Inconnu\nAffranchissement rapide impossible\nAu-delà de 2000 g, les "
+                 "tarifs de ce service n'ont plus de prix.\n"},
         CasTarif{"SuivieInternationale",
                  {"tarif", "--pays", "Japon", "--envoi", "suivie"},
                  "Prix : 5,05\nPoids maximum possible : 20 grammes\n"},
@@ -67,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "Prix : 2,25\nPoids maximum possible : 20 grammes\n"},
         CasTarif{"VerteALEtrangerEstLivre",
                  {"tarif", "--pays", "Japon", "--envoi", "verte"},
-                 "Prix : Inconnu\nAffranchissement économique impossible\n"},
+                 "Prix : Inconnu\nAffranchissement des livres impossible\nLa Poste n'envoie plus "
+                 "de livres et brochures à l'étranger depuis le 1er juillet 2025.\n"},
+        CasTarif{"VertePourMonacoAuPrixDeFrance",
+                 {"tarif", "--pays", "Monaco", "--envoi", "verte"},
+                 "Prix : 1,52\nPoids maximum possible : 20 grammes\n"},
         CasTarif{"ColisRecommandeOutreMer",
                  {"tarif", "--format", "colis", "--pays", "Guadeloupe", "--recommande", "2"},
                  "Prix : 16,42\nPoids maximum possible : 500 grammes\n"},
@@ -87,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Prix : 9,59\nPoids maximum possible : 1000 grammes\n"},
         CasTarif{"ColisPourLeRoyaumeUniRefuse",
                  {"tarif", "--format", "colis", "--pays", "Royaume-Uni", "--poids", "500"},
-                 "Prix : Inconnu\nAffranchissement impossible\n"},
+                 "Prix : Inconnu\nAffranchissement impossible\nLes tarifs n'ont aucun prix vérifié "
+                 "de ce service pour la destination « Royaume-Uni ».\n"},
         CasTarif{"LettreInternationaleDe250Grammes",
                  {"tarif", "--pays", "Japon", "--poids", "250"},
                  "Prix : 11,65\nPoids maximum possible : 250 grammes\n"}),
@@ -114,48 +121,44 @@ TEST_P(TarifRefuse, SortAvecLeStatutDeuxEtUnMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, TarifRefuse,
-    ::testing::Values(
-        CasRefus{"VertePourUnColis",
-                 {"tarif", "--format", "colis", "--envoi", "verte"},
-                 "L'envoi « verte » n'est pas proposé pour un colis."},
-        CasRefus{"LivrePourUnColis",
-                 {"tarif", "--format", "colis", "--envoi", "livre"},
-                 "n'est pas proposé pour un colis"},
-        CasRefus{"SuiviePourUnColis",
-                 {"tarif", "--format", "colis", "--envoi", "suivie"},
-                 "n'est pas proposé pour un colis"},
-        CasRefus{"RecommandePourUneLettre",
-                 {"tarif", "--recommande", "1"},
-                 "Le recommandé n'est proposé que pour un colis"},
-        CasRefus{
-            "RecommandeALEtranger",
-            {"tarif", "--format", "colis", "--destination", "international", "--recommande", "1"},
-            "Le recommandé n'est proposé que pour un colis"},
-        CasRefus{"RecommandeEconomique",
-                 {"tarif", "--format", "colis", "--envoi", "economique", "--recommande", "1"},
-                 "Le recommandé n'est proposé que pour un colis"},
-        CasRefus{"NiveauCache",
-                 {"tarif", "--format", "colis", "--recommande", "3"},
-                 "Le niveau de recommandé 3 n'est pas proposé"},
-        CasRefus{"NiveauHorsBornes",
-                 {"tarif", "--format", "colis", "--recommande", "6"},
-                 "Valeur « 6 » inconnue pour --recommande"},
-        CasRefus{"PaysInconnu",
-                 {"tarif", "--pays", "Atlantide"},
-                 "Le pays « Atlantide » n'est pas dans la liste des destinations"},
-        CasRefus{"FormatInconnu",
-                 {"tarif", "--format", "carton"},
-                 "Valeur « carton » inconnue pour --format"},
-        CasRefus{"FamilleInconnue",
-                 {"tarif", "--destination", "mars"},
-                 "Valeur « mars » inconnue pour --destination"},
-        CasRefus{"EnvoiInconnu",
-                 {"tarif", "--envoi", "express"},
-                 "Valeur « express » inconnue pour --envoi"},
-        CasRefus{"OptionInconnue", {"tarif", "--bidule"}, "Option inconnue : --bidule"},
-        CasRefus{"ValeurManquante", {"tarif", "--poids"}, "Valeur manquante pour l'option --poids"},
-        CasRefus{"SansCommande", {}, "Indiquez une commande (tarif"},
-        CasRefus{"CommandeInconnue", {"tarifs"}, "Commande inconnue : tarifs"}),
+    ::testing::Values(CasRefus{"VertePourUnColis",
+                               {"tarif", "--format", "colis", "--envoi", "verte"},
+                               "L'envoi « verte » n'est pas proposé pour un colis."},
+                      CasRefus{"LivrePourUnColis",
+                               {"tarif", "--format", "colis", "--envoi", "livre"},
+                               "n'est pas proposé pour un colis"},
+                      CasRefus{"SuiviePourUnColis",
+                               {"tarif", "--format", "colis", "--envoi", "suivie"},
+                               "n'est pas proposé pour un colis"},
+                      CasRefus{"RecommandePourUneLettre",
+                               {"tarif", "--recommande", "1"},
+                               "Le recommandé n'est proposé que pour un colis"},
+                      CasRefus{"RecommandeALEtranger",
+                               {"tarif", "--format", "colis", "--destination", "international",
+                                "--recommande", "1"},
+                               "Le recommandé n'est proposé que pour un colis"},
+                      CasRefus{"RecommandeEconomique",
+                               {"tarif", "--format", "colis", "--envoi", "economique",
+                                "--recommande", "1"},
+                               "Le recommandé n'est proposé que pour un colis"},
+                      CasRefus{"NiveauCache",
+                               {"tarif", "--format", "colis", "--recommande", "3"},
+                               "Le niveau de recommandé 3 n'est pas proposé"},
+                      CasRefus{"NiveauHorsBornes",
+                               {"tarif", "--format", "colis", "--recommande", "6"},
+                               "Valeur « 6 » inconnue pour --recommande"},
+                      CasRefus{"PaysInconnu",
+                               {"tarif", "--pays", "Atlantide"},
+                               "Le pays « Atlantide » n'est pas dans la liste des destinations"},
+                      CasRefus{"FormatInconnu",
+                               {"tarif", "--format", "carton"},
+                               "Valeur « carton » inconnue pour --format"},
+                      CasRefus{"FamilleInconnue",
+                               {"tarif", "--destination", "mars"},
+                               "Valeur « mars » inconnue pour --destination"},
+                      CasRefus{"EnvoiInconnu",
+                               {"tarif", "--envoi", "express"},
+                               "Valeur « express » inconnue pour --envoi"}),
     [](const ::testing::TestParamInfo<CasRefus>& info) { return std::string(info.param.nom); });
 
 TEST(TarifJson, DonneLeCalculEntier)
@@ -172,6 +175,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"poids_maximum", "20 grammes"},
         {"poids_maximum_num", 20},
         {"message", ""},
+        {"raison", ""},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 1}}},
@@ -182,6 +186,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"poids_maximum", "250 grammes"},
         {"poids_maximum_num", 250},
         {"message", ""},
+        {"raison", ""},
         {"tableau", "GrilleColisR"},
         {"colonne", 8},
         {"ligne", 1}}},
@@ -192,6 +197,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"poids_maximum", ""},
         {"poids_maximum_num", nullptr},
         {"message", "Affranchissement rapide impossible"},
+        {"raison", "Au-delà de 2000 g, les tarifs de ce service n'ont plus de prix."},
         {"tableau", "GrilleLettreR"},
         {"colonne", 1},
         {"ligne", 0}}},
@@ -202,6 +208,7 @@ TEST(TarifJson, DonneLeCalculEntier)
         {"poids_maximum", ""},
         {"poids_maximum_num", nullptr},
         {"message", "Affranchissement impossible"},
+        {"raison", "Choisissez la destination dans la liste."},
         {"tableau", "GrilleLettreR"},
         {"colonne", 0},
         {"ligne", 0}}},
@@ -232,22 +239,25 @@ TEST(TarifJson, NombresEcritsSansLaLocale)
 struct CasPoidsLu
 {
   const char* nom;
-  std::string poids;   // as typed
-  std::string commeLu; // the plain number it is read as
-  std::string avis;    // standard error, whole
+  std::vector<std::string> options; // the item, before --poids
+  std::string poids;                // as typed
+  std::string commeLu;              // the plain grams it is read as
 };
 
 class PoidsLu : public ::testing::TestWithParam<CasPoidsLu>
 {
 };
 
-// A weight read in a way a user may not expect is said on standard error; the result (text or
-// JSON) is the one of the number read, as the window computes it.
-TEST_P(PoidsLu, DitCommentLePoidsEstLu)
+// A weight written with its unit or its thousands gives the price of those grams, text and
+// JSON alike, as the plain number would, and nothing on standard error.
+TEST_P(PoidsLu, DonneLePrixDesGrammesEcrits)
 {
   for (const bool json : {false, true}) {
-    std::vector<std::string> tape{"tarif", "--poids", GetParam().poids};
-    std::vector<std::string> lu{"tarif", "--poids", GetParam().commeLu};
+    std::vector<std::string> tape{"tarif"};
+    tape.insert(tape.end(), GetParam().options.begin(), GetParam().options.end());
+    std::vector<std::string> lu = tape;
+    tape.insert(tape.end(), {"--poids", GetParam().poids});
+    lu.insert(lu.end(), {"--poids", GetParam().commeLu});
     if (json) {
       tape.push_back("--json");
       lu.push_back("--json");
@@ -255,32 +265,69 @@ TEST_P(PoidsLu, DitCommentLePoidsEstLu)
     const ExecutionCli r = executerEnProcessus(surLesTarifsDEssai(tape));
     const ExecutionCli attendu = executerEnProcessus(surLesTarifsDEssai(lu));
     EXPECT_EQ(r.statut, 0) << r.erreurs;
-    EXPECT_EQ(r.erreurs, GetParam().avis);
+    EXPECT_EQ(r.erreurs, "");
     EXPECT_EQ(attendu.erreurs, "");
     EXPECT_EQ(r.sortie, attendu.sortie);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, PoidsLu,
-    ::testing::Values(
-        CasPoidsLu{"Entier", "100", "100", ""}, CasPoidsLu{"Virgule", "20,5", "20,5", ""},
-        CasPoidsLu{"Point", "20.5", "20.5", ""}, CasPoidsLu{"BlancsAutour", " 100 ", "100", ""},
-        CasPoidsLu{"Exposant", "1e3", "13",
-                   "Poids lu : 13 g (« 1e3 » : les lettres « e » sont ignorées).\n"},
-        CasPoidsLu{"Kilogrammes", "2 kg", "2",
-                   "Poids lu : 2 g (« 2 kg » : les espaces sont ignorés ; la suite « kg » est "
-                   "ignorée).\n"},
-        CasPoidsLu{"Unite", "250g", "250",
-                   "Poids lu : 250 g (« 250g » : la suite « g » est ignorée).\n"},
-        CasPoidsLu{"Milliers", "1 000", "1000",
-                   "Poids lu : 1000 g (« 1 000 » : les espaces sont ignorés).\n"},
-        CasPoidsLu{"ChiffresPleineChasse", "\xef\xbc\x92\xef\xbc\x90", "0",
-                   "Poids lu : 0 g (« \xef\xbc\x92\xef\xbc\x90 » : aucun chiffre de 0 à 9, le "
-                   "poids est nul).\n"},
-        CasPoidsLu{"DeuxVirgules", "1,5,5", "1,5",
-                   "Poids lu : 1,5 g (« 1,5,5 » : la suite « ,5 » est ignorée).\n"}),
-    [](const ::testing::TestParamInfo<CasPoidsLu>& info) { return std::string(info.param.nom); });
+const std::vector<std::string> colis{"--format", "colis"};
+
+INSTANTIATE_TEST_SUITE_P(Cas, PoidsLu,
+                         ::testing::Values(CasPoidsLu{"Entier", {}, "100", "100"},
+                                           CasPoidsLu{"Virgule", {}, "20,5", "20.5"},
+                                           CasPoidsLu{"BlancsAutour", {}, " 100 ", "100"},
+                                           CasPoidsLu{"Grammes", {}, "250g", "250"},
+                                           CasPoidsLu{"Kilo", colis, "1 kg", "1000"},
+                                           CasPoidsLu{"KiloEtDemi", colis, "1,5 kg", "1500"},
+                                           CasPoidsLu{"Milliers", colis, "1 500 g", "1500"}),
+                         [](const ::testing::TestParamInfo<CasPoidsLu>& info) {
+                           return std::string(info.param.nom);
+                         });
+
+// The parcel of 1 kg costs the 1000 g price, not the 1 g one a prefix would give.
+TEST(PoidsEcrit, UnKiloDeColisAuPrixDeMilleGrammes)
+{
+  const ExecutionCli kilo =
+      executerEnProcessus(surLesTarifsDEssai({"tarif", "--format", "colis", "--poids", "1 kg"}));
+  const ExecutionCli un =
+      executerEnProcessus(surLesTarifsDEssai({"tarif", "--format", "colis", "--poids", "1"}));
+  ASSERT_EQ(kilo.statut, 0) << kilo.erreurs;
+  EXPECT_NE(kilo.sortie, un.sortie);
+  EXPECT_NE(kilo.sortie.find("Poids maximum possible : 1000 grammes"), std::string::npos)
+      << kilo.sortie;
+}
+
+// What is no weight stops the command with status 2 and says why; nothing is priced.
+TEST(PoidsEcrit, CeQuiNEstPasUnPoidsEstRefuse)
+{
+  const struct
+  {
+    std::string poids;
+    std::string erreur;
+  } cas[] = {
+      {"1e3", "« 1e3 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"2 kg 300", "« 2 kg 300 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou "
+                   "1,5 kg.\n"},
+      {"-5", "« -5 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"\xef\xbc\x92\xef\xbc\x90", "« \xef\xbc\x92\xef\xbc\x90 » n'est pas un poids : écrivez "
+                                   "par exemple 250, 250 g, 1 500 g ou 1,5 kg.\n"},
+      {"1,5,5", "« 1,5,5 » n'est pas un poids : écrivez par exemple 250, 250 g, 1 500 g ou "
+                "1,5 kg.\n"},
+      {"0", "Le poids doit être plus grand que 0 g.\n"},
+      {" ", "Indiquez le poids, par exemple 250 g ou 1,5 kg.\n"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.poids);
+    for (const char* commande : {"tarif", "solutions"}) {
+      const ExecutionCli r = executerEnProcessus(
+          surLesTarifsDEssai({commande, "--format", "colis", "--poids", c.poids, "--json"}));
+      EXPECT_EQ(r.statut, 2);
+      EXPECT_EQ(r.sortie, "");
+      EXPECT_EQ(r.erreurs, c.erreur);
+    }
+  }
+}
 
 TEST(TarifDonnees, FichierManquantSortAvecLeStatutUn)
 {

@@ -87,16 +87,19 @@ TEST(StatutsDeSortie, AtteintsParLesCommandes)
       {{"--donnees", essai, "tarif"}, cli::SortieSucces},
       {{"--donnees", incomplet.chemin().string(), "tarif"}, cli::SortieDonnees},
       {{"--donnees", essai, "tarif", "--format", "carton"}, cli::SortieRefus},
-      // This test program has no update module beside it.
-      {{"--donnees", essai, "mise-a-jour", "--adresse", "http://127.0.0.1:9/"},
-       cli::SortieInstallationIncomplete},
   };
   for (const auto& c : cas) {
     const ExecutionCli r = executerEnProcessus(c.arguments);
     EXPECT_EQ(r.statut, c.statut) << c.arguments.back() << " : " << r.erreurs;
   }
-  const ExecutionCli r =
-      executerEnProcessus({"--donnees", essai, "mise-a-jour", "--adresse", "http://127.0.0.1:9/"});
+  // A copy of the program away from its update module.
+  test::DossierTemporaire ailleurs;
+  const std::filesystem::path copie = ailleurs / "oblitrix-cli";
+  std::filesystem::copy_file(test::programmeCli(), copie);
+  const ExecutionCli r = test::executerCli(
+      {{"--donnees", essai, "mise-a-jour", "--adresse", "http://127.0.0.1:9/"}, {}, {}, true},
+      copie);
+  EXPECT_EQ(r.statut, cli::SortieInstallationIncomplete) << r.erreurs;
   EXPECT_NE(r.erreurs.find("La mise à jour est impossible : le module réseau d'Oblitrix "
                            "(oblitrix-maj.so) est introuvable ou inutilisable. Réinstallez le "
                            "programme.\n"),

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditeurTarifs.h"
+#include "base/FichiersDonnees.h"
 
 #include "support/DossierTemporaire.h"
 #include "support/PlateformeEnregistreuse.h"
@@ -73,7 +74,6 @@ TEST_F(EditeurTarifsTest, EtatAuChargement)
   EXPECT_EQ(editeur.NomdelaGrille(), "GrilleLettreR");
   EXPECT_FALSE(editeur.GrilleEnCours().has_value());
   EXPECT_FALSE(editeur.BoolSaveTarifs());
-  EXPECT_FALSE(editeur.boutonSauveVisible());
   EXPECT_FALSE(editeur.editeur().visible);
   EXPECT_EQ(editeur.infobulleImprimerTarif(), "Imprimer le tarif Lettre rapide");
   EXPECT_EQ(editeur.logosVisibles(),
@@ -136,7 +136,9 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
       {"prix démesuré refusé", R, 1, 1, "1,20", U"9999999999", "1,20", false},
       {"poids démesuré refusé", R, 1, 0, "20", U"9999999999", "20", false},
       {"zone identique", Zones, 1, 0, "Allemagne", U"Allemagne", "Allemagne", false},
-      {"zone libre", Zones, 1, 1, "B", U"b, é", "b, é", true},
+      {"code de zone en capitales", Zones, 1, 1, "B", U" a ", "A", true},
+      {"code de zone inconnu refusé", Zones, 1, 1, "B", U"zz", "B", false},
+      {"nom libre", Zones, 1, 0, "Allemagne", U"Côte, Nord", "Côte, Nord", true},
       {"zone coupée à dix caractères", Zones, 2, 0, "Réunion", U"Île-de-Franc", "Île-de-Fra", true},
   };
   for (const Cas& c : cas) {
@@ -155,8 +157,121 @@ TEST_F(EditeurTarifsTest, ValidationDUneCellule)
     EXPECT_FALSE(e.editeur().visible);
     EXPECT_EQ(e.tableau(c.grille).cellule(c.ligne, c.colonne), c.apres);
     EXPECT_EQ(e.BoolSaveTarifs(), c.modifie);
-    EXPECT_EQ(e.boutonSauveVisible(), c.modifie);
   }
+}
+
+// The zone grid takes only the codes the computation knows, and says which; a refused cell
+// keeps its code, marks nothing, and the refusal goes with the next commit.
+TEST_F(EditeurTarifsTest, CodesDeZoneConnusSeulement)
+{
+  const struct
+  {
+    int colonne;
+    std::u32string tape;
+    const char* attendu; // nullptr: refused
+  } cas[] = {
+      {1, U"C", "C"},     {1, U"om2", "OM2"}, {1, U"@", "@"},       {1, U"?", "?"},
+      {1, U"", ""},       {1, U"D", nullptr}, {1, U"zz", nullptr},  {1, U"A1", nullptr},
+      {2, U"b", "B"},     {2, U"OM1", "OM1"}, {2, U"C", nullptr},   {2, U"LS", nullptr},
+      {3, U"lb2", "LB2"}, {3, U"", ""},       {3, U"LB3", nullptr}, {4, U"LS", "LS"},
+      {4, U"lsa", "LSA"}, {4, U"LSB", "LSB"}, {4, U"LSO", "LSO"},   {4, U"LSC", nullptr},
+      {4, U"A", nullptr}, {0, U" ", nullptr},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(std::to_string(c.colonne) + " " + std::string(c.tape.begin(), c.tape.end()));
+    SetUp();
+    destinations.GrilleDestinations.fixerCellule(1, c.colonne, "?");
+    EditeurTarifs e(tarifs, destinations, dossier.chemin());
+    e.CliquerCellule(Zones, 1, c.colonne);
+    e.ModifierTexteEditeur(std::string(c.tape.begin(), c.tape.end()), 0, 0);
+    e.TaperCaractere(13);
+    if (c.attendu != nullptr) {
+      EXPECT_EQ(e.tableau(Zones).cellule(1, c.colonne), c.attendu);
+      EXPECT_FALSE(e.refus().has_value());
+    } else {
+      EXPECT_EQ(e.tableau(Zones).cellule(1, c.colonne), "?");
+      EXPECT_FALSE(e.BoolSaveTarifs());
+      ASSERT_TRUE(e.refus().has_value());
+      EXPECT_EQ(e.refus()->ligne, 1);
+      EXPECT_EQ(e.refus()->colonne, c.colonne);
+    }
+  }
+
+  // The message names the codes there are, the zone letters from the tables' columns.
+  SetUp();
+  destinations.GrilleDestinations.fixerCellule(1, 2, "");
+  editeur.CliquerCellule(Zones, 1, 2);
+  taper(U"zz");
+  editeur.TaperCaractere(13);
+  ASSERT_TRUE(editeur.refus().has_value());
+  EXPECT_EQ(editeur.refus()->numero, 1);
+  EXPECT_EQ(editeur.refus()->message,
+            "« zz » n'est pas un code de zone Lettre. Codes possibles : A, B (zones), @ (tarif de "
+            "la France métropolitaine), ? (pas de lettre), OM1, OM2 (outre-mer) ou vide (zone A).");
+  EXPECT_EQ(cellule(Zones, 1, 2), "");
+  // The next commit, good, clears it.
+  editeur.CliquerCellule(Zones, 1, 2);
+  taper(U"A");
+  editeur.TaperCaractere(13);
+  EXPECT_FALSE(editeur.refus().has_value());
+  EXPECT_EQ(cellule(Zones, 1, 2), "A");
+}
+
+// Escape gives the edit up: the cell, the tables and the unsaved mark as they were, in the
+// tariff grids as in the zone grid; what commits an open edit then finds none.
+TEST_F(EditeurTarifsTest, EchapAnnuleLaSaisie)
+{
+  for (const GrilleTarifs grille : {R, Zones}) {
+    SCOPED_TRACE(std::string(NomGrille(grille)));
+    SetUp();
+    EditeurTarifs e(tarifs, destinations, dossier.chemin());
+    const std::string avant = e.tableau(grille).cellule(1, 1);
+    e.CliquerCellule(grille, 1, 1);
+    for (char32_t c : std::u32string(U"9.99")) {
+      e.TaperCaractere(c);
+    }
+    EXPECT_TRUE(e.AnnulerEdition());
+    EXPECT_FALSE(e.editeur().visible);
+    EXPECT_EQ(e.editeur().texte, avant);
+    // A change of inner tab, or of grid cell, commits nothing any more.
+    e.ChangerOngletTarifs(5);
+    e.CliquerCellule(grille, 2, 1);
+    EXPECT_EQ(e.tableau(grille).cellule(1, 1), avant);
+    EXPECT_FALSE(e.BoolSaveTarifs());
+    EXPECT_TRUE(e.AnnulerEdition());
+    EXPECT_FALSE(e.AnnulerEdition());
+  }
+}
+
+// A saved zone counts at once: the lists are built again from the table, the one who follows
+// them is told with the lists as they were, and the status line says the save was done.
+TEST_F(EditeurTarifsTest, ZoneEnregistreeUtiliseeSansRedemarrer)
+{
+  destinations.ListesDeLaGrille();
+  ASSERT_EQ(destinations.ComboInternational.size(), 1u);
+  EXPECT_EQ(destinations.ComboInternational[0].CodeColis, "B");
+  std::vector<std::string> suivis;
+  editeur.definirSuiviDestinations([&](const Destinations& avant) {
+    suivis.push_back(avant.ComboInternational.at(0).CodeColis);
+  });
+  editeur.CliquerCellule(Zones, 1, 1);
+  taper(U"C");
+  editeur.TaperCaractere(13);
+  EXPECT_EQ(destinations.ComboInternational[0].CodeColis, "B"); // not before the save
+  EXPECT_EQ(editeur.MessageEtat(), "");
+  ASSERT_TRUE(editeur.SauverLesTarifs().ok());
+  EXPECT_EQ(destinations.ComboInternational[0].CodeColis, "C");
+  EXPECT_EQ(suivis, std::vector<std::string>{"B"});
+  EXPECT_EQ(editeur.MessageEtat(), "Tarifs enregistrés");
+
+  // A family changed by the parcel code moves the destination to the other list.
+  editeur.CliquerCellule(Zones, 1, 1);
+  taper(U"OM2");
+  editeur.TaperCaractere(13);
+  ASSERT_TRUE(editeur.SauverLesTarifs().ok());
+  EXPECT_TRUE(destinations.ComboInternational.empty());
+  ASSERT_EQ(destinations.ComboDomTom.size(), 2u);
+  EXPECT_EQ(destinations.ComboDomTom[0].Nom, "Allemagne");
 }
 
 // The limit of ten characters holds for typing only: a longer name already in the table
@@ -387,7 +502,7 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
   editeur.CliquerCellule(R, 1, 1);
   taper(U"1.25");
   editeur.TaperCaractere(13);
-  ASSERT_TRUE(editeur.boutonSauveVisible());
+  ASSERT_TRUE(editeur.BoolSaveTarifs());
 
   std::vector<QuestionOuiNon> questions;
   auto repondre = [&](bool oui) {
@@ -397,7 +512,7 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
     };
   };
 
-  // No: nothing written, the button stays.
+  // No: nothing written, the changes still unsaved.
   EXPECT_TRUE(editeur.BoutonSauveTarifs(repondre(false)).ok());
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0].texte,
@@ -405,15 +520,13 @@ TEST_F(EditeurTarifsTest, SauvegardeConfirmee)
   EXPECT_EQ(questions[0].titre, "Sauvegarde des tarifs");
   EXPECT_EQ(questions[0].icone, QuestionOuiNon::Icone::Question);
   EXPECT_EQ(plateforme.sons, 1);
-  EXPECT_TRUE(editeur.boutonSauveVisible());
+  EXPECT_TRUE(editeur.BoolSaveTarifs());
   EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
 
-  // Yes: the six files, the mark cleared, the button hidden.
+  // Yes: the six files, the mark cleared.
   EXPECT_TRUE(editeur.BoutonSauveTarifs(repondre(true)).ok());
   EXPECT_FALSE(editeur.BoolSaveTarifs());
-  EXPECT_FALSE(editeur.boutonSauveVisible());
-  for (const char* fichier :
-       {"lrapide.txt", "leco.txt", "lverte.txt", "crapide.txt", "ceco.txt", "Destinations.txt"}) {
+  for (const std::string_view fichier : FichiersDonnees) {
     EXPECT_TRUE(std::filesystem::exists(dossier / fichier)) << fichier;
   }
   EXPECT_NE(lireFichier(dossier / "lrapide.txt").find("20\t1,25\t1,80\t2,10\r\n"),
@@ -448,7 +561,6 @@ TEST_F(EditeurTarifsTest, SauvegardeQuiEchoue)
   EXPECT_FALSE(statut.ok());
   EXPECT_FALSE(statut.erreur().message.empty());
   EXPECT_TRUE(e.BoolSaveTarifs());
-  EXPECT_TRUE(e.boutonSauveVisible());
   EXPECT_EQ(e.tableau(R).cellule(1, 1), "2,00");
 }
 

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pictures and the click as the window loads them from its resources, rendered by Qt's
-// own SVG renderer (not the one the pictures were drawn with).
+// The pictures and the click as the window loads them from its resources, beside the SVG they
+// are drawn from, rendered by Qt's own SVG renderer (not the one the pictures were drawn with).
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -22,6 +24,12 @@
 #include "support/ApplicationTest.h"
 
 namespace {
+
+// The SVG sources, which the program does not carry.
+QString source(const QString& nom)
+{
+  return QStringLiteral(OBLITRIX_IMAGES_SOURCE "/") + nom;
+}
 
 QImage rendu(QSvgRenderer& svg, QSize taille)
 {
@@ -75,7 +83,7 @@ const std::map<QString, QSize>& taillesAttendues()
 TEST(Ressources, ChaqueImageSeDessineALaTailleDeSonEmplacement)
 {
   std::map<QString, bool> vues;
-  QDirIterator images(QStringLiteral(":/images"), {QStringLiteral("*.svg")});
+  QDirIterator images(QStringLiteral(OBLITRIX_IMAGES_SOURCE), {QStringLiteral("*.svg")});
   while (images.hasNext()) {
     const QString chemin = images.next();
     const QString nom = images.fileName();
@@ -91,7 +99,7 @@ TEST(Ressources, ChaqueImageSeDessineALaTailleDeSonEmplacement)
     vues[nom] = true;
   }
   for (const auto& [nom, taille] : taillesAttendues()) {
-    EXPECT_TRUE(vues.count(nom)) << nom.toStdString() << " manque aux ressources";
+    EXPECT_TRUE(vues.count(nom)) << nom.toStdString() << " manque aux sources";
   }
 }
 
@@ -129,7 +137,7 @@ TEST(Ressources, ChaquePngEstLImageDeSonSvgASaTailleEtAuDouble)
       continue;
     }
     const QSize taille = tailleDuPng(nom, tailleSvg);
-    QSvgRenderer svg(QStringLiteral(":/images/") + nom);
+    QSvgRenderer svg(source(nom));
     for (const int facteur : {1, 2}) {
       const QString png = QStringLiteral(":/images/") + nom.chopped(4) +
                           (facteur == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"));
@@ -142,6 +150,45 @@ TEST(Ressources, ChaquePngEstLImageDeSonSvgASaTailleEtAuDouble)
       EXPECT_LT(ecartMoyen(image, rendu(svg, taille * facteur)), SeuilEcartPng);
     }
   }
+}
+
+// The program carries its pictures as PNG (no SVG, whose engine would load at start), each at
+// its size and at twice it.
+TEST(Ressources, LaFenetrePorteSesImagesEnPngSeulement)
+{
+  int vues = 0;
+  QDirIterator images(QStringLiteral(":/images"));
+  while (images.hasNext()) {
+    const QString chemin = images.next();
+    SCOPED_TRACE(chemin.toStdString());
+    ASSERT_TRUE(chemin.endsWith(QLatin1String(".png")));
+    EXPECT_FALSE(oblitrix::Images::pixmap(chemin).isNull());
+    if (chemin.endsWith(QLatin1String("@2x.png")) ||
+        chemin.endsWith(QLatin1String("presser.png"))) {
+      continue;
+    }
+    EXPECT_TRUE(QFile::exists(chemin.chopped(4) + QStringLiteral("@2x.png")));
+    ++vues;
+  }
+  EXPECT_EQ(vues, static_cast<int>(taillesAttendues().size()) - 1);
+}
+
+// On a screen of pixel ratio 2 (run with QT_SCALE_FACTOR=2) the window draws the pictures at
+// twice their size; elsewhere the larger ones are not even read.
+TEST(RessourcesEchelleDeux, LesImagesDoublesServentLesEcransDoubles)
+{
+  oblitrix::PreparerApplication();
+  const QString simple = QStringLiteral(":/images/lettre.png");
+  const QImage double_ = QPixmap(QStringLiteral(":/images/lettre@2x.png")).toImage();
+  const QIcon icone = oblitrix::Images::icone(simple);
+  if (qGuiApp->devicePixelRatio() < 2) {
+    EXPECT_EQ(icone.availableSizes(), QList<QSize>{QSize(56, 40)});
+    return;
+  }
+  const QPixmap dessin = icone.pixmap(QSize(56, 40));
+  EXPECT_EQ(dessin.devicePixelRatio(), 2.0);
+  EXPECT_EQ(dessin.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+            double_.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 // The window takes its pictures ready to draw, prepared from the PNG while the program was
@@ -218,8 +265,8 @@ TEST(Ressources, LaSecondeImageDeLAnimationCouvreLaPremiere)
 {
   // Image1 sits 4 pixels lower than Image10, which lies over it: whatever Image1 draws must be
   // hidden while Image10 is shown.
-  QSvgRenderer premiere(QStringLiteral(":/images/animation-1.svg"));
-  QSvgRenderer seconde(QStringLiteral(":/images/animation-2.svg"));
+  QSvgRenderer premiere(source(QStringLiteral("animation-1.svg")));
+  QSvgRenderer seconde(source(QStringLiteral("animation-2.svg")));
   const QImage dessous = rendu(premiere, premiere.defaultSize());
   const QImage dessus = rendu(seconde, seconde.defaultSize());
   constexpr int decalage = 4;

@@ -94,7 +94,8 @@ TEST_P(CellulesHostilesFenetre, RefuseeNommeeRienReecrit)
     }
     EXPECT_TRUE(dit);
     EXPECT_TRUE(fenetre->stock().ligneRefusee(1));
-    EXPECT_EQ(fenetre->stock().TotalEuros(), "19,06") << "the refused row counts nowhere";
+    // 4 × 2,80 F and 5 red stamps at the Lettre verte price: the refused row counts nowhere.
+    EXPECT_EQ(fenetre->stock().TotalEuros(), "9,31");
     ASSERT_NE(fenetre->ongletStock(), nullptr);
     const auto* grille = fenetre->findChild<QTableView*>(QStringLiteral("GrilleTimbres"));
     ASSERT_NE(grille, nullptr);

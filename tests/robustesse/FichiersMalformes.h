@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/FichiersDonnees.h"
 #include "support/DossierTemporaire.h"
 
 // Data files spoiled in the ways a disk, a copy or a hand edit spoils them, each made from the
@@ -80,9 +81,11 @@ inline const std::vector<Malformation>& Malformations()
 // The data files the program reads at start, the stock included.
 inline const std::vector<std::string>& FichiersDeDonnees()
 {
-  static const std::vector<std::string> noms = {"lrapide.txt", "leco.txt", "lverte.txt",
-                                                "crapide.txt", "ceco.txt", "Destinations.txt",
-                                                "timbres.txt"};
+  static const std::vector<std::string> noms = [] {
+    std::vector<std::string> liste(FichiersDonnees.begin(), FichiersDonnees.end());
+    liste.emplace_back(FichierTimbres);
+    return liste;
+  }();
   return noms;
 }
 

@@ -3,28 +3,37 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
-#include <limits>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "base/Nombres.h"
+#include "solver/ForceBrute.h"
 #include "solver/ListeSoluces.h"
 #include "solver/RechercheExhaustive.h"
+#include "solver/RechercheExhaustiveReference.h"
 #include "stock/StockTimbres.h"
 
 namespace oblitrix {
 namespace {
 
-SorteExacte sorte(std::int64_t centimes, int quantite, bool ancienne = false)
+SorteExacte sorte(std::int64_t centimes, int quantite, NatureTimbre nature = NatureTimbre::Euros)
 {
   SorteExacte s;
   s.centimes = centimes;
   s.quantite = quantite;
-  s.euros = static_cast<double>(centimes) / 100.0;
-  s.ancienne = ancienne;
+  s.nature = nature;
+  if (nature == NatureTimbre::Francs) {
+    s.francs = static_cast<double>(centimes) / 100.0 * FrancsParEuro;
+  } else {
+    s.euros = static_cast<double>(centimes) / 100.0;
+  }
   return s;
 }
+
+constexpr NatureTimbre Francs = NatureTimbre::Francs;
+constexpr NatureTimbre Permanent = NatureTimbre::Permanent;
 
 SorteExacte aLaLigne(SorteExacte s, int ligne)
 {
@@ -32,50 +41,19 @@ SorteExacte aLaLigne(SorteExacte s, int ligne)
   return s;
 }
 
-// (Nombre, Valeur in cents) of each trade-off.
-using Compromis = std::vector<std::pair<int, std::int64_t>>;
-
-Compromis lignes(const std::vector<Soluce>& soluces)
+// Random kinds: values from a few cents to a few euros, often equal, of every nature.
+std::vector<SorteExacte> sortesAuHasard(std::mt19937& hasard, int nombreMaximum,
+                                        int quantiteMaximum)
 {
-  Compromis c;
-  for (const Soluce& s : soluces) {
-    c.emplace_back(s.Nombre, static_cast<std::int64_t>(s.Valeur * 100.0 + 0.5));
+  const auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(hasard); };
+  std::vector<SorteExacte> sortes;
+  const int n = entre(1, nombreMaximum);
+  for (int i = 0; i < n; ++i) {
+    const int centimes = entre(0, 2) == 0 ? 20 * entre(1, 6) : entre(1, 300);
+    const NatureTimbre nature = static_cast<NatureTimbre>(entre(0, 2));
+    sortes.push_back(aLaLigne(sorte(centimes, entre(0, quantiteMaximum), nature), i + 1));
   }
-  return c;
-}
-
-// Every multiset of the stock, enumerated.
-Compromis parForceBrute(const std::vector<SorteExacte>& sortes, std::int64_t prix, int maxTimbres)
-{
-  std::vector<std::int64_t> meilleur(static_cast<std::size_t>(maxTimbres) + 1,
-                                     std::numeric_limits<std::int64_t>::max());
-  std::function<void(std::size_t, int, std::int64_t)> parcourir = [&](std::size_t i, int nombre,
-                                                                      std::int64_t total) {
-    if (nombre > maxTimbres) {
-      return;
-    }
-    if (i == sortes.size()) {
-      if (nombre > 0 && total >= prix) {
-        auto& m = meilleur[static_cast<std::size_t>(nombre)];
-        m = std::min(m, total);
-      }
-      return;
-    }
-    for (int q = 0; q <= sortes[i].quantite; ++q) {
-      parcourir(i + 1, nombre + q, total + q * sortes[i].centimes);
-    }
-  };
-  parcourir(0, 0, 0);
-  Compromis c;
-  std::int64_t avant = std::numeric_limits<std::int64_t>::max();
-  for (int k = 1; k <= maxTimbres; ++k) {
-    const std::int64_t m = meilleur[static_cast<std::size_t>(k)];
-    if (m < avant) {
-      c.emplace_back(k, m);
-      avant = m;
-    }
-  }
-  return c;
+  return sortes;
 }
 
 TEST(RechercheExhaustive, EgaleLaForceBrute)
@@ -83,28 +61,13 @@ TEST(RechercheExhaustive, EgaleLaForceBrute)
   std::mt19937 hasard(10);
   RechercheExhaustive recherche;
   for (int essai = 0; essai < 3000; ++essai) {
-    std::vector<SorteExacte> sortes;
-    const int n = std::uniform_int_distribution<int>(1, 6)(hasard);
-    for (int i = 0; i < n; ++i) {
-      sortes.push_back(sorte(std::uniform_int_distribution<int>(1, 300)(hasard),
-                             std::uniform_int_distribution<int>(0, 5)(hasard)));
-    }
+    const std::vector<SorteExacte> sortes = sortesAuHasard(hasard, 6, 5);
     const std::int64_t prix = std::uniform_int_distribution<int>(1, 1200)(hasard);
     const int maxTimbres = std::uniform_int_distribution<int>(1, 20)(hasard);
     const std::vector<Soluce> trouve = recherche.compromis(sortes, prix, maxTimbres);
-    ASSERT_EQ(lignes(trouve), parForceBrute(sortes, prix, maxTimbres)) << "essai " << essai;
-    for (const Soluce& s : trouve) {
-      // The composition adds up to the row it stands for.
-      int nombre = 0;
-      double total = 0;
-      for (const LigneSoluce& l : s.composition) {
-        nombre += l.nombre;
-        total += l.euros * l.nombre;
-      }
-      ASSERT_EQ(nombre, s.Nombre);
-      ASSERT_NEAR(total, s.Valeur, 1e-9);
-      ASSERT_EQ(s.Categories, static_cast<int>(s.composition.size()));
-    }
+    ASSERT_EQ(test::TexteDesCompromis(trouve),
+              test::TexteDesCompromis(test::CompromisParForceBrute(sortes, prix, maxTimbres)))
+        << "essai " << essai << ", prix " << prix << ", au plus " << maxTimbres;
   }
 }
 
@@ -159,8 +122,8 @@ TEST(RechercheExhaustive, CeQueLesPassesGloutonnesManquent)
        0.80,
        6,
        {{"0,80", "2", "1", " .4 0 2"}}},
-      {"egalite : les timbres anciens d'abord",
-       {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}},
+      {"egalite : les timbres a validite permanente en dernier",
+       {{"0,60", "", "2", "20g prioritaire"}, {"0,60", "", "2", ""}},
        1.20,
        6,
        {{"1,20", "2", "1", " .6 0 2"}}},
@@ -181,50 +144,67 @@ TEST(RechercheExhaustive, CeQueLesPassesGloutonnesManquent)
 TEST(RechercheExhaustive, EgalitesDeTotalEtDeNombre)
 {
   RechercheExhaustive recherche;
-  SorteExacte francs = sorte(60, 2, true);
-  francs.euros = 0;
-  francs.francs = 3.94;
+  const auto entree = [](const SorteExacte& s, int nombre) {
+    return LigneSoluce{s.euros, s.francs, nombre, s.ligneStock};
+  };
+  const SorteExacte f60 = aLaLigne(sorte(60, 2, Francs), 1);
+  const SorteExacte e60 = aLaLigne(sorte(60, 2), 2);
+  const SorteExacte p60 = aLaLigne(sorte(60, 2, Permanent), 3);
+  const SorteExacte e40 = aLaLigne(sorte(40, 3), 4);
+  const SorteExacte f30 = aLaLigne(sorte(30, 2, Francs), 5);
 
   struct Cas
   {
     const char* nom;
     std::vector<SorteExacte> sortes;
-    std::int64_t prix;
-    std::vector<LigneSoluce> composition;
+    std::vector<LigneSoluce> composition; // of the last trade-off, for 1,20 €
   };
   const std::vector<Cas> cas = {
-      // 0,40 × 3 or 0,60 + 0,30 × 2 (old): fewer kinds first.
-      {"moins de sortes", {sorte(60, 1), sorte(40, 3), sorte(30, 2, true)}, 120, {{0.4, 0, 3}}},
-      // Two kinds either way: the one with an old stamp. The rows tell the kinds apart: any two
-      // of them pay, only the old one must be among them.
-      {"un ancien de plus",
-       {aLaLigne(sorte(60, 1), 1), aLaLigne(sorte(60, 1), 2), aLaLigne(sorte(60, 1, true), 3),
-        aLaLigne(sorte(60, 1), 4)},
-       120,
-       {{0.6, 0, 1, 1}, {0.6, 0, 1, 3}}},
-      {"francs avant euros", {sorte(60, 2), francs}, 120, {{0, 3.94, 2}}},
+      {"francs avant euros", {e60, f60}, {entree(f60, 2)}},
+      {"euros avant permanents", {p60, e60}, {entree(e60, 2)}},
+      {"francs avant permanents", {p60, f60}, {entree(f60, 2)}},
+      // 0,70 F + 0,50 V or 0,60 € × 2: keeping the permanent stamp comes before spending francs.
+      {"un permanent de moins avant un franc de plus",
+       {aLaLigne(sorte(70, 1, Francs), 1), e60, aLaLigne(sorte(50, 1, Permanent), 3)},
+       {entree(e60, 2)}},
+      // 0,40 € × 3 or 0,60 € + 0,30 F × 2: one euro stamp instead of three, though two kinds.
+      {"les francs avant le nombre de sortes", {aLaLigne(sorte(60, 1), 2), e40, f30}, {}},
+      // 0,40 € × 3 or 0,60 € + 0,30 € × 2: one kind. With 0,30 V, no permanent stamp either.
+      {"moins de sortes",
+       {aLaLigne(sorte(60, 1), 2), e40, aLaLigne(sorte(30, 2), 6)},
+       {entree(e40, 3)}},
+      // Same value, same nature: the first row, by order of the kinds.
+      {"la premiere ligne",
+       {aLaLigne(sorte(60, 1), 7), aLaLigne(sorte(60, 1), 8), aLaLigne(sorte(60, 1), 9)},
+       {LigneSoluce{0.6, 0, 1, 7}, LigneSoluce{0.6, 0, 1, 8}}},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
-    const auto soluces = recherche.compromis(c.sortes, c.prix, 6);
+    const auto soluces = recherche.compromis(c.sortes, 120, 3);
     ASSERT_FALSE(soluces.empty());
-    EXPECT_EQ(soluces.back().composition, c.composition);
+    std::vector<LigneSoluce> attendu = c.composition;
+    if (attendu.empty()) {
+      attendu = {LigneSoluce{0.6, 0, 1, 2}, entree(f30, 2)};
+    }
+    EXPECT_EQ(soluces.back().composition, attendu);
   }
 }
 
-// Two rows of the same value: the search takes the one with a permanent label, whichever
-// row it sits on, though the list's visible cells read the same either way.
-TEST(RechercheExhaustive, LesTimbresAnciensDAbordQuelleQueSoitLaLigne)
+// Rows of the same value: the search takes the franc stamp, then the euro stamp, and the one
+// with a permanent label last, whichever row each sits on, though the list's visible cells
+// read the same either way.
+TEST(RechercheExhaustive, LesPermanentsEnDernierQuelleQueSoitLaLigne)
 {
   struct Cas
   {
     const char* nom;
     std::vector<StockTimbres::Ligne> stock;
-    int ligneAncienne;
+    int ligneChoisie;
   };
   const std::vector<Cas> cas = {
-      {"ancien en second", {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g prioritaire"}}, 2},
-      {"ancien en premier", {{"0,60", "", "2", "20g prioritaire"}, {"0,60", "", "2", ""}}, 1},
+      {"permanent en premier", {{"0,60", "", "2", "20g vert"}, {"0,60", "", "2", ""}}, 2},
+      {"permanent en second", {{"0,60", "", "2", ""}, {"0,60", "", "2", "20g vert"}}, 1},
+      {"francs en second", {{"0,60", "", "2", ""}, {"", "3,94", "2", ""}}, 2},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -237,20 +217,122 @@ TEST(RechercheExhaustive, LesTimbresAnciensDAbordQuelleQueSoitLaLigne)
     RechercheExhaustive recherche;
     ASSERT_TRUE(recherche.rechercher(1.20, stock, 6, liste));
     ASSERT_EQ(liste.nombreLignes(), 2);
-    EXPECT_EQ(liste.composition(1), (std::vector<LigneSoluce>{{0.6, 0, 2, c.ligneAncienne}}));
+    ASSERT_EQ(liste.composition(1).size(), 1u);
+    EXPECT_EQ(liste.composition(1)[0].ligneStock, c.ligneChoisie);
+    EXPECT_EQ(liste.composition(1)[0].nombre, 2);
   }
 }
 
+// The answers kept from one key to the next are for the drawer as it was: after any change of
+// what the search reads (a stamp revalued by new tariffs, a quantity, a row emptied or set aside,
+// moved, labelled permanent, a kind added, the maximum of stamps), the same price is answered
+// for the new drawer, as a search that never met the old one answers it.
+TEST(RechercheExhaustive, LesReponsesGardeesSuiventLeTiroir)
+{
+  const std::vector<SorteExacte> tiroir = {aLaLigne(sorte(152, 2, Permanent), 1),
+                                           aLaLigne(sorte(100, 3), 2), aLaLigne(sorte(50, 4), 3),
+                                           aLaLigne(sorte(20, 5, Francs), 4)};
+  struct Cas
+  {
+    const char* nom;
+    std::vector<SorteExacte> apres;
+    int maxTimbres = 6;
+  };
+  std::vector<Cas> cas;
+  const auto changer = [&](const char* nom, auto&& changement, int maxTimbres = 6) {
+    std::vector<SorteExacte> apres = tiroir;
+    changement(apres);
+    cas.push_back({nom, apres, maxTimbres});
+  };
+  changer("timbre permanent revalorise par les tarifs", [](auto& s) { s[0].centimes = 158; });
+  changer("quantite diminuee", [](auto& s) { s[1].quantite = 2; });
+  changer("ligne videe ou mise a garder", [](auto& s) { s.erase(s.begin() + 1); });
+  changer("ligne deplacee", [](auto& s) { s[1].ligneStock = 7; });
+  changer("libelle permanent ajoute", [](auto& s) {
+    s[1].nature = Permanent;
+    s.push_back(aLaLigne(sorte(100, 3), 5));
+  });
+  changer("sorte ajoutee", [](auto& s) { s.push_back(aLaLigne(sorte(100, 3, Francs), 5)); });
+  changer(
+      "maximum de timbres", [](auto&) {}, 2);
+
+  constexpr std::int64_t Prix = 300;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    RechercheExhaustive recherche;
+    for (const std::int64_t prix : {Prix, std::int64_t{145}, std::int64_t{250}}) {
+      recherche.compromis(tiroir, prix, 6);
+    }
+    const std::string avant = test::TexteDesCompromis(recherche.compromis(tiroir, Prix, 6));
+    const std::string attendu =
+        test::TexteDesCompromis(test::CompromisParForceBrute(c.apres, Prix, c.maxTimbres));
+    ASSERT_NE(attendu, avant); // the change matters to this price
+    EXPECT_EQ(test::TexteDesCompromis(recherche.compromis(c.apres, Prix, c.maxTimbres)), attendu);
+    // And back: the first drawer's answer again, not the second's.
+    EXPECT_EQ(test::TexteDesCompromis(recherche.compromis(tiroir, Prix, 6)), avant);
+  }
+}
+
+// Up to 99 rows, 200 € and 20 stamps the search always answers, within 16 MiB, even on drawers
+// made to be hard: no total pays the price exactly (every value a multiple of 7 cents), many
+// values close to the price divided by the stamps, one value everywhere.
+TEST(RechercheExhaustive, AucunRepliJusquA99Lignes200EurosEt20Timbres)
+{
+  struct Cas
+  {
+    const char* nom;
+    int premier, dernier, multiple; // values: multiple × (premier to dernier) cents
+  };
+  const std::vector<Cas> cas = {
+      {"multiples de 7 autour de 10 euros", 100, 300, 7},
+      {"multiples de 13", 50, 200, 13},
+      {"de 5 a 20 euros", 500, 2000, 1},
+      {"de 1 centime a 200 euros", 1, 20000, 1},
+      {"une seule valeur", 1000, 1000, 1},
+  };
+  std::mt19937 hasard(99);
+  RechercheExhaustive recherche;
+  test::RechercheExhaustiveReference reference;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    for (const int quantite : {5, 200}) {
+      std::vector<SorteExacte> sortes;
+      for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+        const int centimes =
+            c.multiple * std::uniform_int_distribution<int>(c.premier, c.dernier)(hasard);
+        const auto nature = static_cast<NatureTimbre>(r % 3);
+        sortes.push_back(aLaLigne(
+            sorte(centimes, std::uniform_int_distribution<int>(1, quantite)(hasard), nature), r));
+      }
+      for (const std::int64_t prix : {5000, 10000, 20000}) {
+        bool tropGrand = true;
+        const std::vector<Soluce> trouve = recherche.compromis(sortes, prix, 20, &tropGrand);
+        EXPECT_FALSE(tropGrand) << prix;
+        EXPECT_LE(recherche.octetsReserves(), std::size_t{16} << 20) << prix;
+        bool tropGrandReference = false;
+        const std::vector<Soluce> attendu =
+            reference.compromis(sortes, prix, 20, &tropGrandReference);
+        if (!tropGrandReference) {
+          EXPECT_EQ(test::TexteDesCompromis(trouve), test::TexteDesCompromis(attendu)) << prix;
+        }
+      }
+    }
+  }
+}
+
+// 5 000 € from stamps of 201,01 € to 299,99 €: the totals the search would have to hold for
+// twenty stamps go far beyond its memory; it says so rather than answer wrong.
 TEST(RechercheExhaustive, PrixTropEleveSignale)
 {
   StockTimbres stock;
   for (int r = 1; r <= 99; ++r) {
-    stock.definirLigne(r, {std::to_string(r) + ",00", "", "20", ""});
+    stock.definirLigne(r, {FormatDeuxDecimales(200.0 + 1.01 * r), "", "20", ""});
   }
   ListeSoluces liste;
   RechercheExhaustive recherche;
-  EXPECT_FALSE(recherche.rechercher(100000.0, stock, 20, liste));
+  EXPECT_FALSE(recherche.rechercher(5000.0, stock, 20, liste));
   EXPECT_FALSE(liste.contientSolution());
+  EXPECT_LE(recherche.octetsReserves(), std::size_t{16} << 20);
 }
 
 } // namespace

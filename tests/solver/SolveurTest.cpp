@@ -254,25 +254,91 @@ TEST_F(SolveurTest, DiminuerLeStock)
   EXPECT_EQ(stock.TotalEuros(), "7,00");
 
   std::string question;
-  solveur.CommandeResultatClick([&](std::string_view texte, std::string_view) {
-    question = texte;
-    return false;
-  });
-  EXPECT_EQ(question, "Diminuer le stock de timbres des quantités calculées pour cette solution ?");
+  std::string titre;
+  EXPECT_TRUE(solveur
+                  .CommandeResultatClick([&](std::string_view texte, std::string_view t) {
+                    question = texte;
+                    titre = t;
+                    return false;
+                  })
+                  .ok());
+  // The question names the stamps it will take, as the undo question does.
+  EXPECT_EQ(question, "Diminuer le stock de timbres des quantités calculées pour cette "
+                      "solution : 2 × 1,00 €, 3 × 0,20 € ?");
+  EXPECT_EQ(titre, "Gestion du stock de timbres");
   EXPECT_EQ(stock.cellule(1, 2), "5");
   EXPECT_EQ(stock.cellule(2, 2), "10");
+  EXPECT_EQ(solveur.MessageEtat(), "");
 
-  solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+  EXPECT_TRUE(
+      solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; }).ok());
   EXPECT_EQ(stock.cellule(1, 2), "3");
   EXPECT_EQ(stock.cellule(2, 2), "7");
   EXPECT_EQ(stock.TotalEuros(), "4,40");
+  EXPECT_EQ(solveur.MessageEtat(), "5 timbres retirés du stock");
   EXPECT_EQ(plateforme.sons, 2 + 1 + 1);
+  EXPECT_TRUE(plateforme.messages.empty());
 
-  // Confirmed again, the same stamps go again, but never below zero.
-  solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-  solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
-  EXPECT_EQ(stock.cellule(1, 2), "0");
-  EXPECT_EQ(stock.cellule(2, 2), "1");
+  // The solutions come again from the stock left: the same stamps still pay once more, then
+  // what is left (1 × 1,00 and 4 × 0,20) pays nothing and nothing more can be taken.
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"1,00", "", "2", ""}, {"0,20", "", "3", ""}}));
+  EXPECT_TRUE(
+      solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; }).ok());
+  EXPECT_EQ(stock.cellule(1, 2), "1");
+  EXPECT_EQ(stock.cellule(2, 2), "4");
+  EXPECT_FALSE(solveur.liste().contientSolution());
+  EXPECT_TRUE(detail().empty());
+  EXPECT_FALSE(zone().CommandeResultatVisible);
+  EXPECT_FALSE(zone().ImprimersolutionVisible);
+  EXPECT_FALSE(zone().Libelsoluce[1].visible);
+  EXPECT_TRUE(
+      solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; }).ok());
+  EXPECT_EQ(stock.cellule(1, 2), "1");
+  EXPECT_EQ(stock.cellule(2, 2), "4");
+}
+
+// The counter's fault: 9 stamps of 0,20, a solution of 8 taken, then the stock no longer holds
+// them (another window, an edit of the grid). The decrement is refused, naming what is missing,
+// before any question, and nothing is taken.
+TEST_F(SolveurTest, DiminutionQueLeStockNePeutPlusPayerRefusee)
+{
+  remplirStock({{"0,20", "", "9", ""}, {"1,00", "", "1", "20g vert"}});
+  solveur.FixerRechercheExhaustive(true, 10);
+  lancerPour("20"); // 1,40
+  ASSERT_FALSE(detail().empty());
+  // Whatever solution comes first, the stock then keeps one stamp of 0,20 and no 1,00.
+  stock.definirCellule(1, 2, "1");
+  stock.definirCellule(2, 2, "0");
+  const StockTimbres avant = stock;
+  std::string attendu = "Le stock ne contient plus tous les timbres de cette solution : il manque ";
+  {
+    std::string manque;
+    for (const Ligne4& l : detail()) {
+      const int voulus = std::stoi(l[2]);
+      const int enStock = l[0] == "0,20" ? 1 : 0;
+      manque += (manque.empty() ? "" : ", ") + std::to_string(voulus - enStock) + " × " +
+                (l[3].empty() ? l[0] + " €" : l[3]) + " (" + std::to_string(enStock) + " en stock)";
+    }
+    attendu += manque + ". Rien n'a été retiré du stock.";
+  }
+
+  bool demande = false;
+  const Statut statut = solveur.CommandeResultatClick([&](std::string_view, std::string_view) {
+    demande = true;
+    return true;
+  });
+  ASSERT_FALSE(statut.ok());
+  EXPECT_EQ(statut.erreur().message, attendu);
+  EXPECT_EQ(statut.erreur().titre, "Gestion du stock de timbres");
+  EXPECT_FALSE(demande);
+  EXPECT_EQ(plateforme.messages, std::vector<std::string>{attendu});
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(stock.ligne(r), avant.ligne(r)) << r;
+  }
+  // Asked directly, the decrement refuses as well.
+  EXPECT_FALSE(solveur.DiminuerLeStock().ok());
+  EXPECT_EQ(stock.cellule(1, 2), "1");
+  EXPECT_EQ(solveur.MessageEtat(), "");
 }
 
 // Two rows of the same value: the solution takes from both, and each loses its own stamps.
@@ -294,11 +360,11 @@ TEST_F(SolveurTest, DiminuerDeuxLignesDeMemeValeur)
     ASSERT_GE(r, 1);
     EXPECT_EQ(solveur.detail().cellule(d, 3), stock.cellule(r, 3)) << d;
   }
-  solveur.DiminuerLeStock();
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "0");
   EXPECT_EQ(stock.cellule(2, 2), "0");
   EXPECT_EQ(stock.cellule(3, 2), "0");
-  solveur.DiminuerLeStock();
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "0");
   EXPECT_EQ(stock.cellule(2, 2), "0");
   EXPECT_EQ(stock.TotalEuros(), "0,00");
@@ -308,17 +374,58 @@ TEST_F(SolveurTest, DiminuerDeuxLignesDeMemeValeur)
 // label and the decrement takes from that row, not from the first of the same value.
 TEST_F(SolveurTest, LaRechercheExhaustiveGardeLaLignePermanente)
 {
-  remplirStock({{"0,58", "", "3", ""}, {"0,58", "", "3", "20g prioritaire"}});
+  // The search spends the euro stamp of row 2 and keeps the permanent one of row 1, of the same
+  // value: the detail and the decrement follow the row it chose, not the first of that value.
+  remplirStock({{"0,58", "", "3", "20g prioritaire"}, {"0,58", "", "3", ""}});
   solveur.FixerRechercheExhaustive(true, 6);
   lancerPour("100"); // 0,58
-  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", "20g prioritaire"}}));
-  solveur.DiminuerLeStock();
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"0,58", "", "1", ""}}));
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "3");
   EXPECT_EQ(stock.cellule(2, 2), "2");
 }
 
+// The exact search keeps its answers between two keys of the weight, for the stock as it was:
+// once the stock has changed (a row emptied, a permanent-validity stamp revalued as the stock is
+// read again under new tariffs, a row marked to keep or no longer), the same price is searched
+// again, and a price met again after other weights is answered the same.
+TEST_F(SolveurTest, LaRechercheExhaustiveSuitLeStockDUneToucheALAutre)
+{
+  remplirStock({{"1,40", "", "1", ""}, {"0,70", "", "4", "20g vert"}, {"0,10", "", "9", ""}});
+  solveur.FixerRechercheExhaustive(true, 6);
+  solveur.AppliquerLancementAuto(true);
+  affranchissement.ChangerPoids("20"); // 1,40
+  ASSERT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+  affranchissement.ChangerPoids("50"); // 1,45
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "0");
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,70", "", "2", "20g vert"}}));
+
+  stock.definirCellule(2, StockTimbres::ColonneEuros, "0,75");
+  stock.Calculertotal();
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  EXPECT_EQ(zone().Libelsoluce[1].texte, "1,50");
+
+  // The first row back, marked to keep: the search does not offer it.
+  stock.definirCellule(1, StockTimbres::ColonneQuantite, "1");
+  stock.marquerAGarder(1, true);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"0,75", "", "2", "20g vert"}}));
+  stock.marquerAGarder(1, false);
+  affranchissement.ChangerPoids("50");
+  affranchissement.ChangerPoids("20");
+  EXPECT_EQ(detail(), (std::vector<Ligne4>{{"1,40", "", "1", ""}}));
+}
+
 // When the row the search used has been emptied or changed since, the stamps come from the
-// other rows of the same value, in stock order, and no quantity goes below zero.
+// other rows of the same value, in stock order.
 TEST_F(SolveurTest, DiminuerPrendAilleursCeQueLaLigneNAPlus)
 {
   remplirStock({{"0,50", "", "4", ""}, {"0,50", "", "2", ""}, {"0,50", "", "5", ""}});
@@ -329,14 +436,14 @@ TEST_F(SolveurTest, DiminuerPrendAilleursCeQueLaLigneNAPlus)
   for (int d = 1; d < solveur.detail().nombreLignes(); ++d) {
     prisEnTout += std::stoi(solveur.detail().cellule(d, 2));
   }
-  stock.definirCellule(1, 2, "1");
-  stock.definirCellule(2, 2, "1");
-  stock.definirCellule(3, 2, "1");
-  solveur.DiminuerLeStock();
+  stock.definirCellule(1, 2, "");
+  stock.definirCellule(2, 2, "0");
+  stock.definirCellule(3, 2, "11");
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_GE(prisEnTout, 3);
-  for (int r = 1; r <= 3; ++r) {
-    EXPECT_EQ(stock.cellule(r, 2), "0") << r;
-  }
+  EXPECT_EQ(stock.cellule(1, 2), "");
+  EXPECT_EQ(stock.cellule(2, 2), "0");
+  EXPECT_EQ(stock.cellule(3, 2), std::to_string(11 - prisEnTout));
 }
 
 TEST_F(SolveurTest, DiminuerCompareAuCentimeEtCellulesVides)
@@ -349,7 +456,7 @@ TEST_F(SolveurTest, DiminuerCompareAuCentimeEtCellulesVides)
                 {"1,004", "", "6", ""},  // the same to the cent, but not the first
                 {"0.20", "0", "10", ""}, // its franc cell is not empty like the detail's
                 {"0,2", "", "10", ""}});
-  solveur.DiminuerLeStock();
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "9");
   EXPECT_EQ(stock.cellule(2, 2), "2");
   EXPECT_EQ(stock.cellule(3, 2), "6");
@@ -362,7 +469,7 @@ TEST_F(SolveurTest, DiminuerSansDetailVisibleNeFaitRien)
   remplirStock({{"1,00", "", "5", ""}});
   lancerPour("20");
   lancerPour("5000"); // no price: the detail grid is hidden
-  solveur.DiminuerLeStock();
+  EXPECT_TRUE(solveur.DiminuerLeStock().ok());
   EXPECT_EQ(stock.cellule(1, 2), "5");
 }
 
@@ -399,7 +506,8 @@ TEST_F(SolveurTest, RechercheExhaustiveCocheeOuNon)
   EXPECT_EQ(zone().Libelsoluce[3].texte, "-0,60");
   EXPECT_TRUE(zone().CommandeResultatVisible);
 
-  solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; });
+  EXPECT_TRUE(
+      solveur.CommandeResultatClick([](std::string_view, std::string_view) { return true; }).ok());
   EXPECT_EQ(stock.cellule(1, 2), "0");
 
   solveur.FixerRechercheExhaustive(false);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/DossierOuvert.h"
 
+#include "base/JeuDeFichiers.h"
 #include "stock/StockTimbres.h"
 #include "support/DossierTemporaire.h"
 #include "tariffs/Affranchissement.h"
+#include "tariffs/Destinations.h"
 #include "tariffs/Plateforme.h"
 #include "tariffs/Tarifs.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -309,16 +313,156 @@ TEST_F(DossierOuvertTest, VerrouTenuParUneCommandeAttendUnTempsBorne)
 
 TEST_F(DossierOuvertTest, OuvertureTermineUnJeuInterrompuEtRetireLesTemporaires)
 {
-  donnees.ecrire("timbres.txt.aB3xY9", "1.0");
+  donnees.ecrire("timbres.txt.oblitrix-aB3xY9", "1.0");
   donnees.ecrire("lrapide.txt.jeu-nouveau", "Tarifs à moitié écrits");
   const std::string lrapide = lireFichier(donnees / "lrapide.txt");
   DossierOuvert dossier(donnees.chemin());
 
   ASSERT_TRUE(dossier.Verrouiller(TitulaireVerrou::Fenetre, std::chrono::milliseconds(0)));
 
-  EXPECT_FALSE(fs::exists(donnees / "timbres.txt.aB3xY9"));
+  EXPECT_FALSE(fs::exists(donnees / "timbres.txt.oblitrix-aB3xY9"));
   EXPECT_FALSE(fs::exists(donnees / "lrapide.txt.jeu-nouveau"));
   EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), lrapide);
+}
+
+// Rows kept beyond the grid are bounded: 900 of them are kept and said, one more and the file is
+// not read (nor ever replaced), and the message says how many the program keeps.
+TEST_F(DossierOuvertTest, LignesAuDelaDeLaGrilleBornees)
+{
+  const int maximum = StockTimbres::NombreLignes + LignesGardeesAuDelaMaximum;
+  donnees.ecrire("timbres.txt", StockDeLignes(maximum, "\r\n"));
+  auto dossier = ouvrir();
+  const Resultat<Avertissements> lu = dossier->LireStock();
+  ASSERT_TRUE(lu);
+  EXPECT_NE(lu->front().find("900 lignes"), std::string::npos) << lu->front();
+
+  const std::string tropLong = StockDeLignes(maximum + 1, "\r\n");
+  donnees.ecrire("timbres.txt", tropLong);
+  auto refuse = ouvrir();
+  const auto debut = std::chrono::steady_clock::now();
+  const Resultat<Avertissements> refus = refuse->LireStock();
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(2));
+  ASSERT_FALSE(refus);
+  EXPECT_NE(refus.erreur().message.find("contient 1000 lignes de timbres"), std::string::npos)
+      << refus.erreur().message;
+  EXPECT_NE(refus.erreur().message.find("au plus 999"), std::string::npos);
+  EXPECT_FALSE(refuse->SauverStock(DossierOuvert::SurModification::Remplacer));
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), tropLong);
+}
+
+// Set "1" or "2" of the six files: every price of a set, its date and its first destination
+// carry its number.
+std::vector<FichierDuJeu> JeuNumerote(char n)
+{
+  const std::string prix = std::string(1, n) + ",00";
+  const std::string date = std::string("Tarifs ") + n + "\r\n";
+  std::vector<FichierDuJeu> jeu;
+  jeu.push_back({"lrapide.txt", date + "Poids\tFrance\tZone A\tZone B\tOM1\tOM2\tSuivie\r\n20\t" +
+                                    prix + "\t2\t2\t2\t2\t2\r\n"});
+  for (const char* nom : {"leco.txt", "lverte.txt", "crapide.txt", "ceco.txt"}) {
+    jeu.push_back({nom, date + "Poids\tFrance\r\n20\t" + prix + "\r\n"});
+  }
+  jeu.push_back({"Destinations.txt", std::string("Pays") + n + "\tA\tA\tA\tA\r\n"});
+  return jeu;
+}
+
+// While another program replaces the set again and again, every reading gets one whole set,
+// never the prices of one with those of the other.
+TEST_F(DossierOuvertTest, LectureDesTarifsToujoursDUnSeulJeu)
+{
+  ASSERT_TRUE(EcrireJeuAtomiquement(donnees.chemin(), JeuNumerote('1')));
+  // The writer counts its sets where the reader sees them: reading goes on until a hundred
+  // sets were renamed under it.
+  auto* jeuxEcrits = static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
+                                                           PROT_READ | PROT_WRITE,
+                                                           MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(jeuxEcrits, MAP_FAILED);
+  new (jeuxEcrits) std::atomic<int>(0);
+  const pid_t ecrivain = ::fork();
+  if (ecrivain == 0) {
+    // A writer holds the folder, as the window and the update do.
+    VerrouDossier verrou;
+    (void)verrou.prendre(donnees.chemin(), TitulaireVerrou::LigneDeCommande,
+                         std::chrono::milliseconds(0));
+    for (int i = 0;; ++i) {
+      (void)EcrireJeuAtomiquement(donnees.chemin(), JeuNumerote(i % 2 == 0 ? '2' : '1'));
+      ++*jeuxEcrits;
+    }
+  }
+  DossierOuvert dossier(donnees.chemin());
+  int melanges = 0;
+  int lus = 0;
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (*jeuxEcrits < 100 && std::chrono::steady_clock::now() < limite) {
+    const Resultat<Avertissements> lues = dossier.LireTarifs();
+    if (!lues) {
+      ADD_FAILURE() << lues.erreur().message;
+      break;
+    }
+    ++lus;
+    const Tarifs& t = dossier.tarifs();
+    const std::string n = t.GrilleLettreR.cellule(1, 1).substr(0, 1);
+    const bool entier = t.GrilleColisE.cellule(1, 1) == t.GrilleLettreR.cellule(1, 1) &&
+                        t.GrilleLettreV.cellule(1, 1) == t.GrilleLettreR.cellule(1, 1) &&
+                        t.Datetarif == "Tarifs " + n &&
+                        dossier.destinations().GrilleDestinations.cellule(1, 0) == "Pays" + n;
+    melanges += entier ? 0 : 1;
+  }
+  ::kill(ecrivain, SIGKILL);
+  ::waitpid(ecrivain, nullptr, 0);
+  EXPECT_GE(jeuxEcrits->load(), 100);
+  ::munmap(jeuxEcrits, sizeof(std::atomic<int>));
+  EXPECT_EQ(melanges, 0) << "sur " << lus << " lectures";
+}
+
+// The stock reached through a link is written where the link leads, the link stays, its journal
+// is beside it, and the save holds the lock of that folder: a window open there stops it.
+TEST_F(DossierOuvertTest, StockParUnLienEcritSaCibleSousSonVerrou)
+{
+  DossierTemporaire partage;
+  partage.ecrire("timbres.txt", "1.00\r\n\r\n5\r\n\r\n");
+  fs::create_symlink(partage / "timbres.txt", donnees / "timbres.txt");
+  auto dossier = ouvrir();
+  ASSERT_TRUE(dossier->LireStock());
+  EXPECT_EQ(dossier->dossierStock(), partage.chemin());
+  dossier->stock().definirCellule(1, StockTimbres::ColonneQuantite, "4");
+
+  {
+    Detenteur fenetre(partage.chemin(), TitulaireVerrou::Fenetre);
+    const Statut refus = dossier->SauverStock();
+    ASSERT_FALSE(refus);
+    EXPECT_NE(refus.erreur().message.find("fenêtre"), std::string::npos) << refus.erreur().message;
+    EXPECT_EQ(lireFichier(partage / "timbres.txt"), "1.00\r\n\r\n5\r\n\r\n");
+  }
+  ASSERT_TRUE(dossier->SauverStock());
+  EXPECT_TRUE(fs::is_symlink(donnees / "timbres.txt"));
+  EXPECT_EQ(lireFichier(partage / "timbres.txt"), "1.00\r\n\r\n4\r\n\r\n");
+  EXPECT_TRUE(fs::exists(partage / "journal.csv"));
+  EXPECT_FALSE(fs::exists(donnees / "journal.csv"));
+}
+
+// No lock, no write: a save whose folder cannot be locked writes nothing and says why.
+TEST_F(DossierOuvertTest, SansVerrouRienNEstEcrit)
+{
+  donnees.ecrire("timbres.txt", "1.00\r\n\r\n5\r\n\r\n");
+  fs::create_directory(donnees / NomFichierVerrou);
+  auto dossier = ouvrir();
+  ASSERT_TRUE(dossier->LireStock());
+  EXPECT_EQ(
+      dossier->Verrouiller(TitulaireVerrou::Fenetre, std::chrono::milliseconds(0)).erreur().titre,
+      TitreVerrouImpossible);
+  dossier->stock().definirCellule(1, StockTimbres::ColonneQuantite, "4");
+
+  const Statut stock = dossier->SauverStock();
+  const Statut tarifs = dossier->SauverTarifs(DossierOuvert::SurModification::Remplacer);
+
+  for (const Statut* refus : {&stock, &tarifs}) {
+    ASSERT_FALSE(*refus);
+    EXPECT_EQ(refus->erreur().titre, TitreVerrouImpossible);
+    EXPECT_NE(refus->erreur().message.find(NomFichierVerrou), std::string::npos);
+  }
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"), "1.00\r\n\r\n5\r\n\r\n");
+  EXPECT_FALSE(fs::exists(donnees / "journal.csv"));
 }
 
 } // namespace

@@ -20,18 +20,21 @@ namespace {
 using test::DossierTemporaire;
 using test::lireFichier;
 
-// A rapide letter to France costs 1,43 up to 20 g and 2,86 up to 50 g; a green one 1,39.
+// A rapide letter to France costs 1,43 up to 20 g and 2,86 up to 50 g; a green one 1,39 up to
+// 20 g and 2,78 up to 100 g (red stamps are taken as green letters).
 Tarifs tarifsDeTest()
 {
   Tarifs tarifs;
   tarifs.GrilleLettreR.redimensionner(3, 8);
-  tarifs.GrilleLettreV.redimensionner(2, 6);
+  tarifs.GrilleLettreV.redimensionner(3, 6);
   tarifs.GrilleLettreR.fixerCellule(1, 0, "20");
   tarifs.GrilleLettreR.fixerCellule(1, 1, "1,43");
   tarifs.GrilleLettreR.fixerCellule(2, 0, "50");
   tarifs.GrilleLettreR.fixerCellule(2, 1, "2,86");
   tarifs.GrilleLettreV.fixerCellule(1, 0, "20");
   tarifs.GrilleLettreV.fixerCellule(1, 1, "1,39");
+  tarifs.GrilleLettreV.fixerCellule(2, 0, "100");
+  tarifs.GrilleLettreV.fixerCellule(2, 1, "2,78");
   return tarifs;
 }
 
@@ -94,20 +97,24 @@ TEST_F(FichierStockTest, RegleDeLectureParLigne)
       {"euros et francs additionnes", "1\r\n6.56\r\n1\r\n\r\n", {"1", "6,56", "1", ""}, "2,00"},
       {"code permanent",
        "[20PF]\r\n\r\n5\r\n20g prioritaire\r\n",
-       {"1,43", "", "5", "20g prioritaire"},
-       "7,15"},
+       {"1,39", "", "5", "20g prioritaire"},
+       "6,95"},
       {"code plus lourd",
        "[50PF]\r\n\r\n1\r\n50g prioritaire\r\n",
-       {"2,86", "", "1", "50g prioritaire"},
-       "2,86"},
+       {"2,78", "", "1", "50g prioritaire"},
+       "2,78"},
+      {"code ajoute apres les neuf",
+       "[20SP]\r\n\r\n1\r\n20g services plus\r\n",
+       {"1,43", "", "1", "20g services plus"},
+       "1,43"},
       {"code vert, libelle vide en quatrieme ligne",
        "[20VF]\r\n\r\n1\r\n\r\n",
        {"1,39", "", "1", ""},
        "1,39"},
       {"code inconnu de la table",
        "[30PF]\r\n\r\n1\r\nperso\r\n",
-       {"1,43", "", "1", "perso"},
-       "1,43"},
+       {"2,78", "", "1", "perso"},
+       "2,78"},
       {"libelle inconnu", "[]\r\n\r\n3\r\nperso\r\n", {"", "", "3", "perso"}, "0,00"},
   };
   for (const Cas& c : cas) {
@@ -230,7 +237,7 @@ TEST_F(FichierStockTest, FichierQuiGrossiraitAlaReecritureRefuse)
 
 TEST_F(FichierStockTest, ValeurDuCodeSansZerosInutiles)
 {
-  tarifs.GrilleLettreR.fixerCellule(1, 1, "1,40");
+  tarifs.GrilleLettreV.fixerCellule(1, 1, "1,40");
   const StockTimbres stock = lire("[20PF]\r\n\r\n1\r\n20g prioritaire\r\n");
   EXPECT_EQ(stock.cellule(1, 0), "1,4");
 }
@@ -275,7 +282,7 @@ TEST_F(FichierStockTest, EcritureLigneParLigne)
   const StockTimbres relu = lire(lireFichier(dossier / "timbres.txt"));
   EXPECT_EQ(relu.ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
   EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"", "2,80", "4", ""}));
-  EXPECT_EQ(relu.ligne(3), (StockTimbres::Ligne{"1,43", "", "5", "20g prioritaire"}));
+  EXPECT_EQ(relu.ligne(3), (StockTimbres::Ligne{"1,39", "", "5", "20g prioritaire"}));
   EXPECT_EQ(relu.ligne(4), (StockTimbres::Ligne{"", "", "3", "20"}));
   EXPECT_TRUE(relu.ligneVide(5));
 }
@@ -396,11 +403,11 @@ TEST_F(FichierStockTest, MarqueAGarderApresLaQuantite)
 
   const StockTimbres relu = lire(octets);
   EXPECT_EQ(relu.ligne(1), (StockTimbres::Ligne{"0,53", "", "10", ""}));
-  EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"1,43", "", "5", "20g prioritaire"}));
+  EXPECT_EQ(relu.ligne(2), (StockTimbres::Ligne{"1,39", "", "5", "20g prioritaire"}));
   EXPECT_TRUE(relu.aGarder(1));
   EXPECT_TRUE(relu.aGarder(2));
   EXPECT_FALSE(relu.aGarder(3));
-  EXPECT_EQ(relu.TotalEuros(), "22,45"); // kept stamps still count in the stock's value
+  EXPECT_EQ(relu.TotalEuros(), "22,25"); // kept stamps still count in the stock's value
 
   // Written again, the same bytes.
   ASSERT_TRUE(SauverLeStock(relu, dossier / "copie.txt").ok());

@@ -75,11 +75,15 @@ protected:
   // saved.
   Statut annuler(DossierOuvert& dossier)
   {
-    const std::optional<EnregistrementJournal> derniere = DerniereDiminution(lire());
+    const Resultat<std::optional<AnnulationDiminution>> derniere =
+        AnnulationDiminution::Derniere(JournalStock(donnees / "journal.csv"));
     if (!derniere) {
+      return derniere.erreur();
+    }
+    if (!*derniere) {
       return Erreur{AucuneDiminution, TitreAnnulation};
     }
-    const AnnulationDiminution annulation(*derniere);
+    const AnnulationDiminution& annulation = **derniere;
     if (Statut verifie = annulation.Verifier(dossier.stock()); !verifie) {
       return verifie;
     }
@@ -393,6 +397,217 @@ TEST_F(JournalStockTest, ProcessusTueEnPleinAjoutLaisseDesLignesEntieres)
     ASSERT_EQ(lus[i].numero, static_cast<long long>(i + 1));
     ASSERT_EQ(lus[i].lignes.size(), 40u);
   }
+}
+
+// A line appended by hand puts nothing back: only a line that follows from the journal and
+// stays within a row's bounds is undone; the refusal says why, and nothing changes.
+TEST_F(JournalStockTest, LigneForgeeRefuseeAvecSaRaison)
+{
+  const auto ligne = [](int numero, long long avant, long long apres, const char* nature) {
+    return std::to_string(numero) + ",2026-12-15T19:40:00," + nature +
+           ",,Lettre,France,Rapide,50,1.45,1,1,1.00,,," + std::to_string(avant) + "," +
+           std::to_string(apres) + ",fin\n";
+  };
+  const struct
+  {
+    const char* nom;
+    std::string ajout;
+    const char* raison;
+  } cas[] = {
+      {"AvantAuDelaDesBornes", ligne(2, 100000, 3, "diminution"), "hors des bornes"},
+      {"AvantDuPlusGrandEntier", ligne(2, 9223372036854775807LL, 3, "diminution"),
+       "hors des bornes"},
+      {"QuantiteQuiMonte", ligne(2, 2, 3, "diminution"), "ce n'est pas une diminution"},
+      {"NeSuitPasLaLignePrecedente", ligne(2, 99999, 3, "diminution"),
+       "l'enregistrement n° 1 du journal en laissait 3"},
+      {"DepasseLeCompteDeLaModification",
+       ligne(2, 3, 3, "modification") + ligne(3, 40, 3, "diminution"),
+       "l'enregistrement n° 2 du journal en laissait 3 en tout"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove(donnees / "journal.csv");
+    donnees.ecrire("timbres.txt", StockInitial);
+    auto dossier = ouvrir();
+    diminuer(*dossier, {{1, "3"}});
+    const std::string journal = lireFichier(donnees / "journal.csv") + c.ajout;
+    donnees.ecrire("journal.csv", journal);
+    const std::string stock = lireFichier(donnees / "timbres.txt");
+
+    const Statut refus = annuler(*dossier);
+
+    ASSERT_FALSE(refus);
+    EXPECT_NE(refus.erreur().message.find("ne peut pas être annulée"), std::string::npos);
+    EXPECT_NE(refus.erreur().message.find(c.raison), std::string::npos) << refus.erreur().message;
+    EXPECT_EQ(lireFichier(donnees / "timbres.txt"), stock);
+    EXPECT_EQ(lireFichier(donnees / "journal.csv"), journal);
+    EXPECT_EQ(dossier->stock().cellule(1, StockTimbres::ColonneQuantite), "3");
+  }
+}
+
+// Decrements spread over two rows of one stamp, after edits, undone one after the other: the
+// journal follows itself all along, so every undo goes through.
+TEST_F(JournalStockTest, AnnulationsQuiSEnchainentAcceptees)
+{
+  donnees.ecrire("timbres.txt", std::string(StockInitial) + "1.00\r\n\r\n2\r\n\r\n");
+  auto dossier = ouvrir();
+  dossier->stock().definirCellule(2, StockTimbres::ColonneQuantite, "12");
+  ASSERT_TRUE(dossier->SauverStock());
+  diminuer(*dossier, {{1, "0"}, {5, "1"}});
+  diminuer(*dossier, {{2, "9"}});
+  diminuer(*dossier, {{2, "7"}, {5, "0"}});
+
+  for (const char* attendu : {"9", "12"}) {
+    ASSERT_TRUE(annuler(*dossier));
+    EXPECT_EQ(dossier->stock().cellule(2, StockTimbres::ColonneQuantite), attendu);
+  }
+  ASSERT_TRUE(annuler(*dossier));
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"),
+            "1.00\r\n\r\n5\r\n\r\n0.20\r\n\r\n12\r\n\r\n[20PF]\r\n\r\n4\r\n20g prioritaire\r\n"
+            "\r\n2.80\r\n3\r\n\r\n1.00\r\n\r\n2\r\n\r\n");
+}
+
+// A change of the stock and its journal lines are one: whatever step a crash stopped at, the next
+// start leaves the journal telling what the stock file holds, each record once.
+TEST_F(JournalStockTest, UnePanneNeSepareJamaisLeStockDeSonJournal)
+{
+  const std::string nouveau = "1.00\r\n\r\n2\r\n\r\n";
+  EnregistrementJournal e;
+  e.nature = NatureJournal::Diminution;
+  e.envoi = Envoi;
+  e.lignes = {{1, "1.00", "", "", 5, 2}};
+  const struct
+  {
+    const char* nom;
+    std::function<void(const JournalStock&)> panne;
+    bool garde;
+  } cas[] = {
+      {"AvantLeStock", [](const JournalStock&) {}, false},
+      {"StockRemplace", [&](const JournalStock&) { donnees.ecrire("timbres.txt", nouveau); }, true},
+      {"LignesDejaAjoutees",
+       [&](const JournalStock& j) {
+         donnees.ecrire("timbres.txt", nouveau);
+         ASSERT_TRUE(j.Ajouter(e));
+       },
+       true},
+      {"StockChangeParUnAutre",
+       [&](const JournalStock&) { donnees.ecrire("timbres.txt", "1.00\r\n\r\n1\r\n\r\n"); }, false},
+      {"AttenteAbimee",
+       [&](const JournalStock&) {
+         donnees.ecrire("timbres.txt", nouveau);
+         donnees.ecrire("journal.csv.en-cours", "oblitrix journal en cours 1\navant ");
+       },
+       false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    fs::remove(donnees / "journal.csv");
+    donnees.ecrire("timbres.txt", "1.00\r\n\r\n5\r\n\r\n");
+    const JournalStock journal(donnees / "journal.csv");
+    ASSERT_TRUE(journal.Ajouter(EnregistrementJournal{
+        0, "", NatureJournal::Modification, 0, {}, {{1, "1.00", "", "", 0, 5}}}));
+    std::vector<EnregistrementJournal> enregistrements{e};
+    ASSERT_TRUE(journal.Preparer(enregistrements,
+                                 EmpreinteDuStock(lireFichier(donnees / "timbres.txt")),
+                                 EmpreinteDuStock(nouveau)));
+    EXPECT_EQ(enregistrements[0].numero, 2);
+    c.panne(journal);
+    EXPECT_TRUE(journal.AReprendre());
+
+    ASSERT_TRUE(journal.Reprendre(donnees / "timbres.txt"));
+
+    EXPECT_FALSE(fs::exists(donnees / "journal.csv.en-cours"));
+    EXPECT_FALSE(journal.AReprendre());
+    const std::vector<EnregistrementJournal> lus = lire();
+    ASSERT_EQ(lus.size(), c.garde ? 2u : 1u);
+    if (c.garde) {
+      EXPECT_EQ(lus[1].numero, 2);
+      EXPECT_EQ(lus[1].lignes, e.lignes);
+    }
+  }
+}
+
+// A journal that keeps growing moves its older records to a dated archive and keeps recording;
+// the archive still reads, and a crash between the two writes counts no record twice.
+TEST_F(JournalStockTest, JournalArchiveSansRienPerdreNiDoubler)
+{
+  std::string octets = "numero,date,nature,annule,format,destination,service,poids,prix,lignes,"
+                       "ligne,euros,francs,libelle,avant,apres,fin\n";
+  const int nombre = 30000;
+  for (int n = 1; n <= nombre; ++n) {
+    const std::string jour = n <= 20000 ? "2026-11-20" : "2026-12-02";
+    octets += std::to_string(n) + "," + jour +
+              "T10:00:00,diminution,,Lettre,France,Rapide,20,1.40,"
+              "1,1,1.00,,,5,5,fin\n";
+  }
+  ASSERT_GT(octets.size(), TailleArchivageJournal);
+  donnees.ecrire("journal.csv", octets);
+  auto dossier = ouvrir();
+  diminuer(*dossier, {{1, "4"}});
+
+  const JournalStock journal(donnees / "journal.csv");
+  const std::vector<fs::path> archives = journal.Archives();
+  ASSERT_EQ(archives.size(), 1u);
+  EXPECT_EQ(archives[0].filename(), "journal-2026-12-02.csv");
+  const std::vector<EnregistrementJournal> gardes = lire();
+  ASSERT_EQ(gardes.size(), EnregistrementsGardesALArchivage);
+  EXPECT_EQ(gardes.back().numero, nombre + 1);
+  EXPECT_EQ(gardes.back().lignes[0].apres, 4);
+  EXPECT_EQ(*journal.DernierNumero(), nombre + 1);
+
+  const auto compter = [&](std::string_view depuis) {
+    long long attendu = 0;
+    long long vus = 0;
+    EXPECT_TRUE(journal.Parcourir(
+        [&](const EnregistrementJournal& e) {
+          EXPECT_EQ(e.numero,
+                    ++attendu + (depuis.empty() ? 0 : 20000) +
+                        (depuis.empty() ? nombre + 1 - EnregistrementsGardesALArchivage : 0));
+          ++vus;
+        },
+        depuis));
+    return vus;
+  };
+  EXPECT_EQ(compter(""), static_cast<long long>(EnregistrementsGardesALArchivage));
+  EXPECT_EQ(compter("2026-12-01"), nombre + 1 - 20000);
+
+  // Killed after the archive was written, before the journal was cut: each record once.
+  const std::string archive = lireFichier(archives[0]);
+  fs::remove(archives[0]);
+  donnees.ecrire("journal-2026-12-02.csv", archive);
+  donnees.ecrire("journal.csv", octets);
+  EXPECT_EQ(compter("2026-12-01"), nombre - 20000);
+  ASSERT_TRUE(journal.Archiver());
+  ASSERT_EQ(journal.Archives().size(), 1u);
+  EXPECT_EQ(lireFichier(journal.Archives()[0]), archive);
+  EXPECT_EQ(compter("2026-12-01"), nombre - 20000);
+}
+
+// Lines no record can be (one too long to read, one cut by a crash) are passed over, from either
+// end, in bounded memory.
+TEST_F(JournalStockTest, LignesImpossiblesSauteesDansLesDeuxSens)
+{
+  const std::string entete = "numero,date,nature,annule,format,destination,service,poids,prix,"
+                             "lignes,ligne,euros,francs,libelle,avant,apres,fin\n";
+  const auto ligne = [](int n) {
+    return std::to_string(n) + ",2026-12-01T10:00:00,diminution,,Lettre,France,Rapide,20,1.40,1,"
+                               "1,1.00,,,5,4,fin\n";
+  };
+  donnees.ecrire("journal.csv", entete + ligne(1) + std::string(3 * 1024 * 1024, 'x') + "\n" +
+                                    ligne(2) + std::string(200000, ',') + "\n" + ligne(3) +
+                                    "4,2026-12-01T10:00:00,dimi");
+  const JournalStock journal(donnees / "journal.csv");
+  std::vector<long long> endroit;
+  ASSERT_TRUE(
+      journal.Parcourir([&](const EnregistrementJournal& e) { endroit.push_back(e.numero); }));
+  EXPECT_EQ(endroit, (std::vector<long long>{1, 2, 3}));
+  std::vector<long long> envers;
+  ASSERT_TRUE(journal.ParcourirALEnvers([&](const EnregistrementJournal& e) {
+    envers.push_back(e.numero);
+    return true;
+  }));
+  EXPECT_EQ(envers, (std::vector<long long>{3, 2, 1}));
+  EXPECT_EQ(*journal.DernierNumero(), 3);
 }
 
 } // namespace

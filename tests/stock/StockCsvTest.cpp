@@ -34,7 +34,7 @@ const std::string CsvCalc = "\xEF\xBB\xBF"
                             "euros;francs;quantite;valeur_permanente\r\n"
                             "0,53;;10;\r\n"
                             ";2,80;4;\r\n"
-                            "3,47;;5;20g prioritaire\r\n"
+                            "1,52;;5;20g prioritaire\r\n"
                             "1,00;6,56;2;\r\n"
                             "1,45;;;\r\n";
 
@@ -84,7 +84,7 @@ TEST_F(StockCsvTest, CalcEtScriptDonnentLeMemeStockQueLeFichierDuProgramme)
     EXPECT_EQ(plan->nombreRefus(), 0u);
     ASSERT_EQ(plan->nouveauStock.size(), 5u);
     EXPECT_EQ(plan->nouveauStock[0], (StockTimbres::Ligne{"0,53", "", "10", ""}));
-    EXPECT_EQ(plan->nouveauStock[2], (StockTimbres::Ligne{"3,47", "", "5", "20g prioritaire"}));
+    EXPECT_EQ(plan->nouveauStock[2], (StockTimbres::Ligne{"1,52", "", "5", "20g prioritaire"}));
     EXPECT_EQ(plan->nouveauStock[3], (StockTimbres::Ligne{"1,00", "6,56", "2", ""}));
     dossier->Importer(*plan);
     ASSERT_TRUE(dossier->SauverStock());
@@ -207,7 +207,7 @@ TEST_F(StockCsvTest, PlanDitCeQuiEstAjouteRemplaceEtRetire)
   EXPECT_EQ(plan->remplacees[0].nouvelle[StockTimbres::ColonneQuantite], "12");
   EXPECT_EQ(plan->remplacees[1].numero, 4);
   EXPECT_EQ(plan->remplacees[1].ligneStock, 3);
-  EXPECT_EQ(plan->remplacees[1].nouvelle[StockTimbres::ColonneEuros], "3,47");
+  EXPECT_EQ(plan->remplacees[1].nouvelle[StockTimbres::ColonneEuros], "1,52");
   ASSERT_EQ(plan->ajoutees.size(), 2u);
   EXPECT_EQ(plan->ajoutees[0].numero, 3);
   EXPECT_EQ(plan->ajoutees[1].numero, 6);
@@ -222,7 +222,7 @@ TEST_F(StockCsvTest, PlanDitCeQuiEstAjouteRemplaceEtRetire)
   dossier->Importer(*plan);
   EXPECT_EQ(dossier->stock().derniereLigneRemplie(), 5);
   EXPECT_EQ(dossier->stock().cellule(5, StockTimbres::ColonneEuros), "0,53");
-  EXPECT_EQ(dossier->stock().TotalEuros(), "38,66");
+  EXPECT_EQ(dossier->stock().TotalEuros(), "25,01");
 }
 
 TEST_F(StockCsvTest, UnFichierPlusCourtQueLeStockLeRemplaceEntier)
@@ -238,7 +238,7 @@ TEST_F(StockCsvTest, UnFichierPlusCourtQueLeStockLeRemplaceEntier)
   dossier->Importer(*plan);
 
   EXPECT_EQ(dossier->stock().derniereLigneRemplie(), 1);
-  EXPECT_EQ(dossier->stock().TotalEuros(), "6,94");
+  EXPECT_EQ(dossier->stock().TotalEuros(), "3,04");
   ASSERT_TRUE(dossier->SauverStock());
   EXPECT_EQ(lireFichier(donnees / "timbres.txt"), "[20PF]\r\n\r\n2\r\n20g prioritaire\r\n");
 }
@@ -255,7 +255,7 @@ TEST_F(StockCsvTest, LignesFautivesRefuseesAvecLeurNumeroEtLeurRaison)
                           "0,53;;2,5;\r\n"
                           "0,53;;1e3;\r\n"
                           "0,53;;1000000000;\r\n"
-                          ";;4;20g Prioritaire\r\n"
+                          ";;4;20g prio\r\n"
                           ";;4;\r\n"
                           "0,004;;4;\r\n"
                           "1000000;;4;\r\n"
@@ -278,7 +278,7 @@ TEST_F(StockCsvTest, LignesFautivesRefuseesAvecLeurNumeroEtLeurRaison)
       {7, "quantité qui n'est pas un nombre entier : « 2,5 »"},
       {8, "quantité qui n'est pas un nombre : « 1e3 »"},
       {9, "quantité trop grande : « 1000000000 »"},
-      {10, "validité permanente inconnue : « 20g Prioritaire »"},
+      {10, "validité permanente inconnue : « 20g prio »"},
       {11, "ni montant ni validité permanente"},
       {12, "ni montant ni validité permanente"},
       {13, "montant en euros trop grand : « 1000000 »"},
@@ -351,8 +351,10 @@ TEST_F(StockCsvTest, FichierQuiNEstPasUnStockRefuseEnEntier)
   } cas[] = {
       {"Vide", "", "première ligne"},
       {"SansEnTete", "0,53;;10;\r\n", "première ligne"},
-      {"EnTeteIncomplet", "euros;francs;quantite\r\n0,53;;10\r\n", "première ligne"},
-      {"ColonneEnDouble", "euros;euros;quantite;valeur_permanente\r\n", "première ligne"},
+      {"SansQuantite", "euros;francs;valeur_permanente\r\n0,53;;\r\n", "première ligne"},
+      {"SansValeur", "quantite;remarque\r\n10;bleu\r\n", "première ligne"},
+      {"ColonneEnDouble", "euros;euros;quantite;valeur_permanente\r\n", "nommée deux fois"},
+      {"QuantiteEnDouble", "Qté;Valeur (€);Quantité\r\n", "« Qté » et « Quantité »"},
       {"SansTimbre", "euros;francs;quantite;valeur_permanente\r\n;;;\r\n", "aucun timbre"},
   };
   for (const auto& c : cas) {
@@ -372,6 +374,51 @@ TEST_F(StockCsvTest, EnTeteEnWindows1252EtAccentue)
                      dossier->stock(), dossier->tarifs());
   ASSERT_TRUE(plan) << plan.erreur().message;
   EXPECT_EQ(plan->nouveauStock.size(), 1u);
+}
+
+// A sheet written by hand: French headings in any case, with or without accents, a column the
+// stock does not have, labels with accents or with the stamp's colour.
+TEST_F(StockCsvTest, EnTetesEnMotsFrancaisEtLibellesCommeOnLesEcrit)
+{
+  auto dossier = ouvrir();
+  const std::string csv = "Remarque;Valeur (€);QUANTITÉ;Valeur permanente;Valeur (F)\r\n"
+                          "carnet;0,53;10;;\r\n"
+                          "tiroir;;3;20g économique;\r\n"
+                          ";;2;20g prioritaire (rouge);\r\n"
+                          ";;1;20G Services Plus (turquoise);\r\n"
+                          ";;4;;2,80\r\n"
+                          ";;1;20g prioritaire (gris);\r\n";
+  const Resultat<PlanImport> plan = StockCsv::Lire(csv, dossier->stock(), dossier->tarifs());
+  ASSERT_TRUE(plan) << plan.erreur().message;
+  EXPECT_EQ(plan->colonnes,
+            (std::vector<std::string>{"« Remarque » → ignorée", "« Valeur (€) » → valeur en euros",
+                                      "« QUANTITÉ » → quantité",
+                                      "« Valeur permanente » → valeur permanente",
+                                      "« Valeur (F) » → valeur en francs"}));
+  EXPECT_EQ(plan->Texte().front(),
+            "Colonnes du fichier : « Remarque » → ignorée ; « Valeur (€) » → valeur en euros ; "
+            "« QUANTITÉ » → quantité ; « Valeur permanente » → valeur permanente ; "
+            "« Valeur (F) » → valeur en francs.");
+  ASSERT_EQ(plan->nouveauStock.size(), 5u);
+  EXPECT_EQ(plan->nouveauStock[0], (StockTimbres::Ligne{"0,53", "", "10", ""}));
+  // The labels stored are the program's own; their value comes from the tariffs.
+  EXPECT_EQ(plan->nouveauStock[1], (StockTimbres::Ligne{"1,05", "", "3", "20g economique"}));
+  EXPECT_EQ(plan->nouveauStock[2], (StockTimbres::Ligne{"1,52", "", "2", "20g prioritaire"}));
+  EXPECT_EQ(plan->nouveauStock[3], (StockTimbres::Ligne{"3,47", "", "1", "20g services plus"}));
+  EXPECT_EQ(plan->nouveauStock[4], (StockTimbres::Ligne{"", "2,80", "4", ""}));
+  ASSERT_EQ(plan->refusees.size(), 1u);
+  EXPECT_EQ(plan->refusees[0].numero, 7);
+  EXPECT_EQ(plan->refusees[0].raison, "validité permanente inconnue : « 20g prioritaire (gris) »");
+
+  // Other usual words for the same columns.
+  for (const char* entete : {"Montant;Qtte;V.P.", "prix;Nombre;validité permanente",
+                             "Euros;Quantités;Valeur_Permanente", "€;qté;vp"}) {
+    SCOPED_TRACE(entete);
+    const Resultat<PlanImport> autre =
+        StockCsv::Lire(std::string(entete) + "\n0,53;10;\n", dossier->stock(), dossier->tarifs());
+    ASSERT_TRUE(autre) << autre.erreur().message;
+    EXPECT_EQ(autre->nouveauStock, (std::vector<StockTimbres::Ligne>{{"0,53", "", "10", ""}}));
+  }
 }
 
 TEST_F(StockCsvTest, FichierQuiNEstPasOrdinaireOuTropGrandRefuse)

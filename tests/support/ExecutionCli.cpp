@@ -64,6 +64,12 @@ std::vector<char*> pointeurs(std::vector<std::string>& textes)
 
 ExecutionCli executerCli(const LancementCli& lancement)
 {
+  return executerCli(lancement, programmeCli());
+}
+
+ExecutionCli executerCli(const LancementCli& lancement,
+                         const std::filesystem::path& cheminProgramme)
+{
   DossierTemporaire dossier;
   const std::string entree = dossier.ecrire("entree", lancement.entree).string();
   const std::string sortie = (dossier / "sortie").string();
@@ -73,7 +79,8 @@ ExecutionCli executerCli(const LancementCli& lancement)
       environnement(lancement.configuration.value_or(dossier / "configuration"));
 
   const std::vector<std::string>& arguments = lancement.arguments;
-  std::vector<std::string> textes{OBLITRIX_CLI};
+  const std::string programme = cheminProgramme.string();
+  std::vector<std::string> textes{programme};
   // A fixed day in the year of the test tariffs, so that no run depends on the real date;
   // a test that checks the date rules gives its own.
   if (lancement.jourDesEssais &&
@@ -92,7 +99,7 @@ ExecutionCli executerCli(const LancementCli& lancement)
                                    0600);
   ExecutionCli execution;
   pid_t pid = 0;
-  if (posix_spawn(&pid, OBLITRIX_CLI, &actions, nullptr, argv.data(), envp.data()) == 0) {
+  if (posix_spawn(&pid, programme.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
     int etat = 0;
     while (::waitpid(pid, &etat, 0) < 0 && errno == EINTR) {
     }
@@ -105,6 +112,11 @@ ExecutionCli executerCli(const LancementCli& lancement)
   execution.sortie = lireFichier(sortie);
   execution.erreurs += lireFichier(erreurs);
   return execution;
+}
+
+std::filesystem::path programmeCli()
+{
+  return OBLITRIX_CLI;
 }
 
 ExecutionCli executerCli(const std::vector<std::string>& arguments)

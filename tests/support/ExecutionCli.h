@@ -32,9 +32,14 @@ struct LancementCli
   bool jourDesEssais = true;
 };
 
+// The built oblitrix-cli.
+std::filesystem::path programmeCli();
+
 // Runs the built oblitrix-cli, without a shell, under the caller's locale as long as it reads
 // UTF-8 (C.UTF-8 otherwise).
 ExecutionCli executerCli(const LancementCli& lancement);
+// The same with another copy of the program (one moved away from its modules).
+ExecutionCli executerCli(const LancementCli& lancement, const std::filesystem::path& programme);
 ExecutionCli executerCli(const std::vector<std::string>& arguments);
 
 } // namespace oblitrix::test

@@ -4,6 +4,7 @@
 #include "base/Nombres.h"
 #include "support/PlateformeEnregistreuse.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -167,6 +168,7 @@ constexpr auto CE = NomTableau::GrilleColisE;
 constexpr const char* impossible = "Affranchissement impossible";
 constexpr const char* rapideImpossible = "Affranchissement rapide impossible";
 constexpr const char* ecoImpossible = "Affranchissement économique impossible";
+constexpr const char* verteImpossible = "Affranchissement en Lettre verte impossible";
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, CalculerLeTarifCas,
@@ -178,17 +180,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasPrix{"France50", L, F, -1, R, false, 0, "50", LR, 1, 2, nullptr},
         CasPrix{"France100", L, F, -1, R, false, 0, "100", LR, 1, 3, nullptr},
         CasPrix{"France101", L, F, -1, R, false, 0, "101", LR, 1, 0, rapideImpossible},
-        CasPrix{"PoidsZero", L, F, -1, R, false, 0, "0", LR, 1, 1, nullptr},
-        CasPrix{"PoidsVide", L, F, -1, R, false, 0, "", LR, 1, 1, nullptr},
-        CasPrix{"PoidsEnLettres", L, F, -1, R, false, 0, "abc", LR, 1, 1, nullptr},
-        CasPrix{"PoidsNegatif", L, F, -1, R, false, 0, "-5", LR, 1, 1, nullptr},
         CasPrix{"PoidsAvecUnite", L, F, -1, R, false, 0, "60 g", LR, 1, 3, nullptr},
+        CasPrix{"ColisEnKilos", C, F, -1, R, false, 0, "1 kg", CR, 1, 3, nullptr},
+        CasPrix{"ColisEnMilliers", C, F, -1, R, false, 0, "1 000 g", CR, 1, 3, nullptr},
+        CasPrix{"ColisDemiKilo", C, F, -1, R, false, 0, "0,5 kg", CR, 1, 2, nullptr},
         // tables and France columns
         CasPrix{"FranceEconomique", L, F, -1, E, false, 0, "50", LE, 1, 2, nullptr},
         CasPrix{"FranceEconomiquePrixNul", L, F, -1, E, false, 0, "20", LE, 1, 1, ecoImpossible},
         CasPrix{"FranceEconomiqueTropLourd", L, F, -1, E, false, 0, "500", LE, 1, 0, ecoImpossible},
         CasPrix{"FranceVerte", L, F, -1, O2, false, 0, "20", LV, 1, 1, nullptr},
-        CasPrix{"FranceVerteTropLourd", L, F, -1, O2, false, 0, "101", LV, 1, 0, ecoImpossible},
+        CasPrix{"FranceVerteTropLourd", L, F, -1, O2, false, 0, "101", LV, 1, 0, verteImpossible},
         CasPrix{"FranceSuivie", L, F, -1, S, false, 0, "20", LR, 6, 1, nullptr},
         CasPrix{"FranceColis", C, F, -1, R, false, 0, "300", CR, 1, 2, nullptr},
         CasPrix{"FranceColisEconomique", C, F, -1, E, false, 0, "20", CE, 1, 1, nullptr},
@@ -239,11 +240,150 @@ INSTANTIATE_TEST_SUITE_P(
         CasPrix{"IntlPrixFranceSuivie", L, I, 4, S, false, 0, "100", LR, 6, 3, nullptr},
         CasPrix{"IntlPrixFranceColis", C, I, 4, R, false, 0, "300", CR, 1, 2, nullptr},
         CasPrix{"IntlPrixFranceColisEco", C, I, 4, E, false, 0, "20", CE, 1, 1, nullptr},
+        // there option 2 is the Lettre verte, at the France price, not books
+        CasPrix{"IntlPrixFranceVerte", L, I, 4, O2, false, 0, "50", LV, 1, 2, nullptr},
         // parcels refused, letters priced
         CasPrix{"IntlColisSansPrix", C, I, 5, R, false, 0, "20", CR, 0, 0, impossible},
         CasPrix{"IntlColisSansPrixEco", C, I, 5, E, false, 0, "20", CE, 0, 0, impossible},
         CasPrix{"IntlColisSansPrixLettre", L, I, 5, R, false, 0, "20", LR, 2, 1, nullptr}),
     [](const ::testing::TestParamInfo<CasPrix>& info) { return std::string(info.param.nom); });
+
+// Each refusal names its real reason, under a title that names the service asked for.
+TEST_F(AffranchissementTest, RefusNommeSaRaison)
+{
+  using Refus = Affranchissement::Refus;
+  const auto vider = [](TableauTarifs& t, int premiere, int derniere) {
+    for (int r = 1; r < t.lignes(); ++r) {
+      for (int c = premiere; c <= derniere; ++c) {
+        t.fixerCellule(r, c, "0,00");
+      }
+    }
+  };
+  const struct
+  {
+    const char* nom;
+    std::function<void(Tarifs&, Affranchissement&)> preparer;
+    Refus refus;
+    const char* titre;
+    const char* raison;
+  } cas[] = {
+      {"EcopliRetire",
+       [&](Tarifs& t, Affranchissement& x) {
+         vider(t.GrilleLettreE, 1, 7);
+         x.ClicEnvoi(Envoi::Economique);
+       },
+       Refus::ServiceRetire, ecoImpossible,
+       "La Poste ne vend plus de lettre économique (Ecopli) depuis le 1er janvier 2023."},
+      {"EcopliRetireMemeTropLourd",
+       [&](Tarifs& t, Affranchissement& x) {
+         vider(t.GrilleLettreE, 1, 7);
+         x.ClicEnvoi(Envoi::Economique);
+         x.ChangerPoids("500");
+       },
+       Refus::ServiceRetire, ecoImpossible,
+       "La Poste ne vend plus de lettre économique (Ecopli) depuis le 1er janvier 2023."},
+      {"LivresRetires",
+       [&](Tarifs& t, Affranchissement& x) {
+         vider(t.GrilleLettreE, 6, 7);
+         x.ChoisirInternational(0);
+         x.ClicEnvoi(Envoi::Option2);
+       },
+       Refus::ServiceRetire, "Affranchissement des livres impossible",
+       "La Poste n'envoie plus de livres et brochures à l'étranger depuis le 1er juillet 2025."},
+      {"VerteTropLourde",
+       [](Tarifs&, Affranchissement& x) {
+         x.ClicEnvoi(Envoi::Option2);
+         x.ChangerPoids("101");
+       },
+       Refus::TropLourd, verteImpossible,
+       "Au-delà de 100 g, les tarifs de ce service n'ont plus de prix."},
+      {"SuivieTropLourde",
+       [](Tarifs&, Affranchissement& x) {
+         x.ClicEnvoi(Envoi::Suivie);
+         x.ChangerPoids("101");
+       },
+       Refus::TropLourd, "Affranchissement suivi impossible",
+       "Au-delà de 100 g, les tarifs de ce service n'ont plus de prix."},
+      {"SuivieSansCodeOutreMer",
+       [](Tarifs&, Affranchissement& x) {
+         x.ChoisirDomTom(1);
+         x.ClicEnvoi(Envoi::Suivie);
+       },
+       Refus::DestinationSansPrix, impossible,
+       "Les tarifs n'ont aucun prix vérifié de ce service pour la destination « Tahiti »."},
+      {"ColisRoyaumeUni",
+       [](Tarifs&, Affranchissement& x) {
+         x.ClicFormat(Format::Colis);
+         x.ChoisirInternational(5);
+       },
+       Refus::DestinationSansPrix, impossible,
+       "Les tarifs n'ont aucun prix vérifié de ce service pour la destination « Royaume-Uni »."},
+      {"SuivieSansPays",
+       [](Tarifs&, Affranchissement& x) {
+         x.ClicPays(Pays::International);
+         x.ClicEnvoi(Envoi::Suivie);
+       },
+       Refus::SansDestination, impossible, "Choisissez la destination dans la liste."},
+      {"ColisEconomiqueFrance",
+       [&](Tarifs& t, Affranchissement& x) {
+         vider(t.GrilleColisE, 1, 1);
+         x.ClicFormat(Format::Colis);
+         x.ClicEnvoi(Envoi::Economique);
+       },
+       Refus::ServiceNonPropose, ecoImpossible,
+       "La Poste ne propose pas ce service pour cette destination : les tarifs n'en donnent "
+       "aucun prix."},
+      {"LettreInternationaleLourde",
+       [](Tarifs& t, Affranchissement& x) {
+         t.GrilleLettreR.fixerCellule(2, 2, "0,00");
+         t.GrilleLettreR.fixerCellule(3, 2, "0,00");
+         x.ChoisirInternational(0);
+         x.ChangerPoids("50");
+       },
+       Refus::SansPrixACePoids, rapideImpossible,
+       "Pour cette destination, les tarifs n'ont de prix que jusqu'à 20 g."},
+      {"TrouDansLaGrille",
+       [](Tarifs&, Affranchissement& x) { x.ClicEnvoi(Envoi::Economique); }, // 20 g: 0,00
+       Refus::SansPrixACePoids, ecoImpossible,
+       "Les tarifs n'ont pas de prix de ce service à ce poids."},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Tarifs t = tarifsDEssai();
+    Affranchissement x(t, destinations, plateforme);
+    c.preparer(t, x);
+    x.CalculerLeTarif();
+    EXPECT_EQ(x.Prix(), "Inconnu");
+    EXPECT_EQ(x.RaisonDuRefus(), c.refus);
+    EXPECT_EQ(x.zone().Label15, c.titre);
+    EXPECT_EQ(x.zone().RaisonRefus, c.raison);
+    // A price found clears the reason.
+    x.ClicFormat(Format::Lettre);
+    x.ClicPays(Pays::France);
+    x.ClicEnvoi(Envoi::Rapide);
+    x.ChangerPoids("20");
+    EXPECT_EQ(x.RaisonDuRefus(), Refus::Aucune);
+    EXPECT_EQ(x.zone().RaisonRefus, "");
+  }
+}
+
+TEST_F(AffranchissementTest, OptionDeuxSuitLePaysChoisi)
+{
+  a.ClicPays(Pays::International);
+  EXPECT_EQ(a.LegendeOption2(), "Livre");
+  a.ChoisirInternational(4); // Andorre: France's prices, the Lettre verte
+  EXPECT_EQ(a.LegendeOption2(), "Verte");
+  EXPECT_TRUE(a.Image11Visible());
+  EXPECT_FALSE(a.Image12Visible());
+  a.ClicEnvoi(Envoi::Option2);
+  EXPECT_EQ(a.TableauCalcule(), NomTableau::GrilleLettreV);
+  EXPECT_EQ(a.Prix(), FormatDeuxDecimales(prixDe(NomTableau::GrilleLettreV, 1, 1)));
+  a.ChoisirInternational(0); // Allemagne: books
+  EXPECT_EQ(a.LegendeOption2(), "Livre");
+  EXPECT_EQ(a.TableauCalcule(), NomTableau::GrilleLettreE);
+  a.DestinationsRelues();
+  EXPECT_EQ(a.LegendeOption2(), "Livre");
+}
 
 TEST_F(AffranchissementTest, LimitesDecimalesArrondiesAuPair)
 {
@@ -283,6 +423,46 @@ TEST_F(AffranchissementTest, LignesVidesEnFinDeTableauNeSontPasDesTranches)
     EXPECT_EQ(a.LigneCalculee(), c.ligne) << c.poids;
   }
   EXPECT_EQ(a.zone().Label15, "Affranchissement rapide impossible");
+}
+
+// A weight field that holds no weight shows no price: neither the 1 g price of a prefix
+// ("1 kg" read as 1) nor "Inconnu", which would say that the item cannot be sent.
+TEST_F(AffranchissementTest, SansPoidsLisiblePasDePrix)
+{
+  brancherSolveur(true);
+  a.ClicFormat(Format::Colis);
+  const struct
+  {
+    const char* texte;
+    PoidsSaisi::Etat etat;
+  } cas[] = {{"1e3", PoidsSaisi::Etat::Refuse},         {"-5", PoidsSaisi::Etat::Refuse},
+             {"abc", PoidsSaisi::Etat::Refuse},         {"0", PoidsSaisi::Etat::Refuse},
+             {"1 1,5600 kg", PoidsSaisi::Etat::Refuse}, {"", PoidsSaisi::Etat::Vide}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte);
+    a.ChangerPoids("300");
+    ASSERT_FALSE(a.Prix().empty());
+    prixLances.clear();
+    a.ChangerPoids(c.texte);
+    EXPECT_EQ(a.poidsLu().etat, c.etat);
+    EXPECT_EQ(a.PoidsRefuse(), c.etat == PoidsSaisi::Etat::Refuse);
+    EXPECT_EQ(a.Prix(), "");
+    EXPECT_EQ(a.LigneCalculee(), 0);
+    const ZoneSolution& z = a.zone();
+    EXPECT_EQ(z.Label15, a.poidsLu().message);
+    EXPECT_FALSE(z.Label15.empty());
+    EXPECT_EQ(z.Libelsoluce[5].texte, "");
+    EXPECT_FALSE(z.GrilleResultatVisible);
+    EXPECT_FALSE(z.Label23Visible);
+    EXPECT_FALSE(z.CommandeResultatVisible);
+    // The solver still runs, and finds no price to pay.
+    EXPECT_EQ(prixLances, std::vector<std::string>{""});
+  }
+  // Once a weight again, the price comes back and the field is no longer marked.
+  a.ChangerPoids("1 kg");
+  EXPECT_EQ(a.Prix(), FormatDeuxDecimales(prixDe(CR, 1, 3)));
+  EXPECT_FALSE(a.PoidsRefuse());
+  EXPECT_DOUBLE_EQ(a.poidsLu().grammes, 1000);
 }
 
 TEST_F(AffranchissementTest, TableauDeSesSeulsTitresNaPasDePrix)
@@ -433,6 +613,48 @@ TEST_F(AffranchissementTest, PaysChoisiGardeLeTerritoireDeSaListe)
   EXPECT_EQ(a.DestinationChoisie(), Destination{});
 }
 
+// The destination table edited and saved: the chosen destination stays chosen by its name,
+// follows its parcel code into the other family, and is priced with its new codes at once.
+TEST_F(AffranchissementTest, DestinationsModifieesSuiventLeNom)
+{
+  a.ChoisirInternational(1); // Japon, letters in zone B
+  ASSERT_EQ(a.ColonneCalculee(), 3);
+  Destinations avant = destinations;
+  // Japon now first, in zone A; its old index holds another country.
+  destinations.ComboInternational.erase(destinations.ComboInternational.begin() + 1);
+  destinations.ComboInternational.insert(destinations.ComboInternational.begin(),
+                                         {"Japon", "C", "A", "LB2", "LSB"});
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().indexInternational, 0);
+  EXPECT_EQ(a.DestinationChoisie().Nom, "Japon");
+  EXPECT_EQ(a.ColonneCalculee(), 2);
+
+  // Its parcel code makes it an Outre-Mer destination: it is chosen there.
+  avant = destinations;
+  destinations.ComboInternational.erase(destinations.ComboInternational.begin());
+  destinations.ComboDomTom.push_back({"Japon", "OM2", "OM2", "", ""});
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().pays, Pays::OutreMer);
+  EXPECT_EQ(a.objet().indexDomTom, 2);
+  EXPECT_EQ(a.ColonneCalculee(), 5);
+
+  // A destination gone leaves none chosen in its family.
+  avant = destinations;
+  destinations.ComboDomTom.pop_back();
+  a.DestinationsModifiees(avant);
+  EXPECT_EQ(a.objet().indexDomTom, -1);
+}
+
+TEST_F(AffranchissementTest, LegendesDesEnvoisAccentuees)
+{
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Rapide), "Rapide");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Economique), "Économique");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Verte");
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Suivie), "Suivie");
+  a.ClicPays(Pays::International);
+  EXPECT_EQ(a.LegendeEnvoi(Envoi::Option2), "Livre");
+}
+
 TEST_F(AffranchissementTest, TaperCentCinquanteCalculeTroisFois)
 {
   brancherSolveur(true);
@@ -444,6 +666,7 @@ TEST_F(AffranchissementTest, TaperCentCinquanteCalculeTroisFois)
   }
   const std::string premier = FormatDeuxDecimales(prixDe(LR, 1, 1));
   EXPECT_EQ(prixLances, (std::vector<std::string>{premier, premier, "Inconnu"}));
+  EXPECT_EQ(a.zone().Label15, "Affranchissement rapide impossible");
   EXPECT_EQ(vidages, 3);
   EXPECT_FALSE(a.BoolAppelAutomatique());
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServeurMaj.h"
 #include "support/ApplicationCoeur.h"
+#include "support/DonneesFictives.h"
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
+#include "support/ProcessusFictif.h"
 #include "tariffs/Tarifs.h"
+#include "update/ControleDonnees.h"
 #include "update/MiseAJour.h"
 #include "update/plateforme/CoffreMotDePasse.h"
 #include "update/plateforme/EtatConnexionQt.h"
@@ -31,41 +34,6 @@ QString Q(const fs::path& chemin)
 {
   return QFile::decodeName(chemin.c_str());
 }
-
-class ProcessusNote : public Processus
-{
-public:
-  bool Demarrer(const fs::path& programme, const std::vector<std::string>&) override
-  {
-    demarres.push_back(programme);
-    return true;
-  }
-  void Terminer() override {}
-  std::vector<fs::path> demarres;
-};
-
-class DonneesRelues : public DonneesProgramme
-{
-public:
-  explicit DonneesRelues(fs::path dossier) : dossier_(std::move(dossier))
-  {
-    // The date the update compares with: unreadable files would make every offer look new.
-    EXPECT_TRUE(RelireDonnees().ok()) << dossier_;
-  }
-  std::string DateTarifs() const override { return date; }
-  Statut RelireDonnees() override
-  {
-    Tarifs tarifs;
-    const Statut lus = tarifs.Lirelestarifs(dossier_);
-    date = tarifs.Datetarif;
-    return lus;
-  }
-  bool PreparerFin() override { return true; }
-  std::string date;
-
-private:
-  fs::path dossier_;
-};
 
 class VueNotee : public VueMiseAJour
 {
@@ -139,9 +107,8 @@ TEST_F(CommandeMiseAJour, NouveauxTarifsRemplacesEtNouvelleVersionSignalee)
                           QStringLiteral("--mot-de-passe-stdin")}),
              "s3cret\n");
   EXPECT_EQ(e.statut, 0) << e.erreurs;
-  for (const char* nom :
-       {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
-    EXPECT_NE(e.sortie.find(std::string("Remplacé : ") + nom), std::string::npos) << e.sortie;
+  for (const std::string_view nom : FichiersDonneesMaj)
+    EXPECT_NE(e.sortie.find("Remplacé : " + std::string(nom)), std::string::npos) << e.sortie;
   EXPECT_NE(e.sortie.find("Une nouvelle version 1.2.0 est disponible"), std::string::npos)
       << e.sortie;
   EXPECT_NE(e.sortie.find("Données relues : Tarifs au 1er juillet 2026"), std::string::npos)
@@ -242,9 +209,8 @@ TEST_F(CommandeMiseAJour, DonneesRefuseesStatut6EtDossierIntact)
 {
   const std::string date = "Tarifs au 1er juillet 2026";
   std::map<std::string, std::string> avant;
-  for (const char* nom :
-       {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
-    avant[nom] = lireFichier(donnees / nom);
+  for (const std::string_view nom : FichiersDonnees)
+    avant[std::string(nom)] = lireFichier(donnees / nom);
   OffrirDonnees(date);
   serveur.fichier("crapide.txt", date + "\r\nPoids\tFrance\r\n250\t-0,01\r\n");
   serveur.fichier("timbres.maj", "1.1.4\r\n" + date + "\r\n");
@@ -332,7 +298,7 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
   DossierTemporaire nouvelles;
   nouvelles.copierDonneesLivrees();
   const std::string date = "Tarifs au 1er juillet 2026";
-  for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "lverte.txt"}) {
+  for (const std::string_view nom : FichiersTarifs) {
     const std::string octets = lireFichier(nouvelles / nom);
     nouvelles.ecrire(nom, date + octets.substr(octets.find("\r\n")));
   }
@@ -358,8 +324,8 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
     EtatConnexionQt connexion;
     SignatureSodium signature(publique);
     ASSERT_TRUE(signature.CleDisponible());
-    ProcessusNote processus;
-    DonneesRelues tables(utilisateur.chemin());
+    test::ProcessusFictif processus;
+    test::DonneesFictives tables(utilisateur.chemin());
     VueNotee vue;
     ConfigurationMiseAJour configuration;
     configuration.adresse = serveur.adresse();
@@ -371,8 +337,7 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
     MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
     const FinMiseAJour fin = miseAJour.Executer({"postier", "s3cret"});
 
-    for (const char* nom :
-         {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "Destinations.txt", "lverte.txt"})
+    for (const std::string_view nom : FichiersDonnees)
       EXPECT_EQ(lireFichier(utilisateur / nom), lireFichier(nouvelles / nom))
           << nom << " paquet=" << paquet;
     if (paquet) {
@@ -383,13 +348,13 @@ TEST_F(CommandeMiseAJour, PublierPuisMettreAJourDeBoutEnBout)
           std::string::npos)
           << vue.informations;
       EXPECT_FALSE(fs::exists(utilisateur / "oblitrix2"));
-      EXPECT_TRUE(processus.demarres.empty());
-      EXPECT_EQ(tables.date, date);
+      EXPECT_TRUE(processus.demarrages.empty());
+      EXPECT_EQ(tables.DateTarifs(), date);
     } else {
       EXPECT_EQ(fin, FinMiseAJour::ProgrammeRemplace) << vue.messages;
       EXPECT_EQ(lireFichier(utilisateur / "oblitrix2"), programme);
-      ASSERT_EQ(processus.demarres.size(), 1u);
-      EXPECT_EQ(processus.demarres[0], utilisateur / "oblitrix2");
+      ASSERT_EQ(processus.demarrages.size(), 1u);
+      EXPECT_EQ(processus.demarrages[0].programme, utilisateur / "oblitrix2");
     }
     EXPECT_TRUE(vue.messages.empty()) << vue.messages;
   }

@@ -9,7 +9,9 @@
 #include "app/OngletAPropos.h"
 #include "app/Parametres.h"
 #include "support/ApplicationTest.h"
+#include "support/ConnexionFictive.h"
 #include "support/DossierTemporaire.h"
+#include "support/ProcessusFictif.h"
 #include "tariffs/Tarifs.h"
 #include "update/plateforme/SignatureSodium.h"
 #include "update/plateforme/TransfertQt.h"
@@ -82,33 +84,6 @@ private:
   TransfertQt reel_;
 };
 
-class Connecte : public EtatConnexion
-{
-public:
-  bool EstConnecte(const std::string&) override { return true; }
-};
-
-struct Demarrages
-{
-  std::vector<fs::path> programmes;
-  int terminaisons = 0;
-};
-
-class ProcessusObserve : public Processus
-{
-public:
-  explicit ProcessusObserve(Demarrages& d) : d_(d) {}
-  bool Demarrer(const fs::path& programme, const std::vector<std::string>&) override
-  {
-    d_.programmes.push_back(programme);
-    return true;
-  }
-  void Terminer() override { ++d_.terminaisons; }
-
-private:
-  Demarrages& d_;
-};
-
 class ControleurMiseAJourTest : public ::testing::Test
 {
 protected:
@@ -130,9 +105,11 @@ protected:
 
     ControleurMiseAJour::Services services;
     services.transfert = std::make_unique<TransfertObserve>(bouton, instantanes);
-    services.connexion = std::make_unique<Connecte>();
+    services.connexion = std::make_unique<test::ConnexionFictive>();
     services.signature = std::make_unique<SignatureSodium>(Cle("cle-test.pub"));
-    services.processus = std::make_unique<ProcessusObserve>(demarrages);
+    auto fictif = std::make_unique<test::ProcessusFictif>();
+    processus = fictif.get();
+    services.processus = std::move(fictif);
     fs::create_directory(donnees / "bin");
     services.executable = donnees.ecrire("bin/oblitrix", "programme 1.1.4");
     controleur = std::make_unique<ControleurMiseAJour>(*fenetre, etat, donnees.chemin(),
@@ -151,7 +128,8 @@ protected:
   std::unique_ptr<FrmTimbres> fenetre;
   QAbstractButton* bouton = nullptr;
   std::vector<Instantane> instantanes;
-  Demarrages demarrages;
+  // Owned by the controller.
+  test::ProcessusFictif* processus = nullptr;
   std::unique_ptr<ControleurMiseAJour> controleur;
 };
 
@@ -353,9 +331,9 @@ TEST_F(ControleurMiseAJourTest, NouvelleVersionFermeLaFenetreEnSauvantLeStock)
 
   EXPECT_TRUE(fenetre->fermee()) << "the closing sequence ran";
   EXPECT_TRUE(fs::exists(donnees / "timbres.txt")) << "the stock was saved";
-  ASSERT_EQ(demarrages.programmes.size(), 1u);
-  EXPECT_EQ(demarrages.programmes[0], donnees / "bin" / "oblitrix2");
-  EXPECT_EQ(demarrages.terminaisons, 1);
+  ASSERT_EQ(processus->demarrages.size(), 1u);
+  EXPECT_EQ(processus->demarrages[0].programme, donnees / "bin" / "oblitrix2");
+  EXPECT_EQ(processus->terminaisons, 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   ASSERT_FALSE(BoiteMessage::traces().isEmpty());
   EXPECT_TRUE(BoiteMessage::traces().front().texte.contains(
@@ -413,7 +391,7 @@ TEST_P(TarifsModifiesFenetre, QuestionAvantDeRemplacer)
     EXPECT_EQ(lireFichier(donnees / "lrapide.txt"), modifie);
     EXPECT_TRUE(gardes.empty());
   }
-  EXPECT_EQ(demarrages.programmes.size(), 1u) << "the new program installed either way";
+  EXPECT_EQ(processus->demarrages.size(), 1u) << "the new program installed either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Reponses, TarifsModifiesFenetre, ::testing::Values(false, true),

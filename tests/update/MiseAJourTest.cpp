@@ -4,7 +4,10 @@
 #include "ServeurMaj.h"
 #include "base/FichierTexte.h"
 #include "support/ApplicationCoeur.h"
+#include "support/ConnexionFictive.h"
+#include "support/DonneesFictives.h"
 #include "support/DossierTemporaire.h"
+#include "support/ProcessusFictif.h"
 #include "tariffs/Destinations.h"
 #include "tariffs/Tarifs.h"
 #include "update/ControleDonnees.h"
@@ -36,63 +39,9 @@ constexpr const char* MotDePasse = "s3cret:P@ss";
 
 using test::Application;
 
-class ConnexionFictive : public EtatConnexion
-{
-public:
-  bool EstConnecte(const std::string&) override
-  {
-    ++questions;
-    return connecte;
-  }
-  bool connecte = true;
-  int questions = 0;
-};
-
-class ProcessusEnregistre : public Processus
-{
-public:
-  bool Demarrer(const fs::path& programme, const std::vector<std::string>& arguments) override
-  {
-    demarres.emplace_back(programme, arguments);
-    return demarrageReussi;
-  }
-  void Terminer() override { ++terminaisons; }
-  std::vector<std::pair<fs::path, std::vector<std::string>>> demarres;
-  bool demarrageReussi = true;
-  int terminaisons = 0;
-};
-
-// The program's tables, read from the data folder as the window reads them.
-class DonneesLues : public DonneesProgramme
-{
-public:
-  explicit DonneesLues(fs::path dossier) : dossier_(std::move(dossier))
-  {
-    EXPECT_TRUE(tarifs.Lirelestarifs(dossier_));
-  }
-  std::string DateTarifs() const override { return tarifs.Datetarif; }
-  Statut RelireDonnees() override
-  {
-    ++relectures;
-    const auto lues = destinations.LireLesDestinations(dossier_);
-    if (!lues)
-      return lues.erreur();
-    return tarifs.Lirelestarifs(dossier_);
-  }
-  bool PreparerFin() override
-  {
-    ++preparations;
-    return finPossible;
-  }
-  Tarifs tarifs;
-  Destinations destinations;
-  int relectures = 0;
-  int preparations = 0;
-  bool finPossible = true;
-
-private:
-  fs::path dossier_;
-};
+using test::ConnexionFictive;
+using test::DonneesFictives;
+using test::ProcessusFictif;
 
 class VueEnregistree : public VueMiseAJour
 {
@@ -169,7 +118,7 @@ protected:
     dossier.copierDonneesLivrees();
     fs::create_directory(dossier / "bin");
     executable = dossier.ecrire("bin/oblitrix", "programme 1.1.4");
-    donnees = std::make_unique<DonneesLues>(dossier.chemin());
+    donnees = std::make_unique<DonneesFictives>(dossier.chemin());
     dateLocale = donnees->tarifs.Datetarif;
     for (const std::string& nom : ToutesLesDonnees)
       avant[nom] = lireFichier(dossier / nom);
@@ -244,12 +193,12 @@ protected:
   ServeurMaj serveur;
   DossierTemporaire dossier;
   fs::path executable;
-  std::unique_ptr<DonneesLues> donnees;
+  std::unique_ptr<DonneesFictives> donnees;
   std::string dateLocale;
   std::map<std::string, std::string> avant;
   std::set<std::string> nomsAvant;
   ConnexionFictive connexion;
-  ProcessusEnregistre processus;
+  ProcessusFictif processus;
   VueEnregistree vue;
 };
 
@@ -299,7 +248,7 @@ TEST_P(MiseAJourServeur, NouvelleDateRemplaceLesSixFichiers)
   EXPECT_TRUE(Contient(vue.progressions, "crapide.txt"));
   EXPECT_EQ(donnees->tarifs.Datetarif, "Tarifs au 1er juillet 2026") << "tables read again";
   EXPECT_EQ(donnees->relectures, 1);
-  EXPECT_TRUE(processus.demarres.empty());
+  EXPECT_TRUE(processus.demarrages.empty());
   EXPECT_EQ(vue.legendes, LegendesDeRecherche);
   EXPECT_TRUE(vue.messages.empty());
   EXPECT_TRUE(Contient(vue.informations,
@@ -317,14 +266,14 @@ TEST_P(MiseAJourServeur, VersionsComparéesCommeDesNombres)
     bool programme;
   };
   for (const Cas& c : {Cas{"1.1.10", true}, Cas{"1.1.3", false}, Cas{"1.0.99", false}}) {
-    processus = ProcessusEnregistre();
+    processus = ProcessusFictif();
     NouvellesDonnees(dateLocale);
     OffrirProgramme(std::string("programme ") + c.version);
     Offrir(c.version, dateLocale);
     const FinMiseAJour fin = Lancer();
     EXPECT_EQ(fin, c.programme ? FinMiseAJour::ProgrammeRemplace : FinMiseAJour::AJour)
         << c.version;
-    EXPECT_EQ(processus.demarres.size(), c.programme ? 1u : 0u) << c.version;
+    EXPECT_EQ(processus.demarrages.size(), c.programme ? 1u : 0u) << c.version;
   }
 }
 
@@ -346,9 +295,9 @@ TEST_P(MiseAJourServeur, NouvelleVersionVerifieeEstLanceeEnModeRelance)
   EXPECT_NE(fs::status(nouveau).permissions() & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(lireFichier(executable), "programme 1.1.4") << "replaced only by the relaunch";
 
-  ASSERT_EQ(processus.demarres.size(), 1u);
-  EXPECT_EQ(processus.demarres[0].first, nouveau);
-  EXPECT_EQ(processus.demarres[0].second, std::vector<std::string>{"/U"});
+  ASSERT_EQ(processus.demarrages.size(), 1u);
+  EXPECT_EQ(processus.demarrages[0].programme, nouveau);
+  EXPECT_EQ(processus.demarrages[0].arguments, std::vector<std::string>{"/U"});
   EXPECT_EQ(processus.terminaisons, 1);
   EXPECT_EQ(donnees->preparations, 1) << "the stock is saved before the program ends";
   EXPECT_EQ(donnees->relectures, 0);
@@ -407,13 +356,13 @@ TEST_P(MiseAJourServeur, DescriptionNonSigneeOuFalsifieeNeChangeRien)
       serveur.fichier("timbres.maj.sig", "", 404);
     c.falsifier(serveur, description);
     vue = VueEnregistree();
-    processus = ProcessusEnregistre();
+    processus = ProcessusFictif();
 
     EXPECT_EQ(Lancer(), FinMiseAJour::NonAuthentique) << c.description;
     EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
                                                      std::string(MessageDescriptionNonSignee)})
         << c.description;
-    EXPECT_TRUE(processus.demarres.empty()) << c.description;
+    EXPECT_TRUE(processus.demarrages.empty()) << c.description;
     EXPECT_EQ(donnees->relectures, 0) << c.description;
     VerifierDossierInchange();
   }
@@ -436,7 +385,7 @@ TEST_P(MiseAJourServeur, AncienProgrammeAuthentiqueOffertCommeNouveau)
   vue = VueEnregistree();
   EXPECT_EQ(Lancer(), FinMiseAJour::NonAuthentique);
   EXPECT_EQ(serveur.demandes("oblitrix.exe"), 0);
-  EXPECT_TRUE(processus.demarres.empty());
+  EXPECT_TRUE(processus.demarrages.empty());
   VerifierDossierInchange();
 }
 
@@ -467,7 +416,7 @@ TEST_P(MiseAJourServeur, ProgrammeNonConformeNiLanceNiFin)
     donnees->relectures = 0;
     EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeNonInstalle) << c.description;
     EXPECT_FALSE(fs::exists(dossier / "bin" / "oblitrix2")) << c.description;
-    EXPECT_TRUE(processus.demarres.empty()) << c.description;
+    EXPECT_TRUE(processus.demarrages.empty()) << c.description;
     EXPECT_EQ(processus.terminaisons, 0) << c.description;
     EXPECT_EQ(donnees->preparations, 0) << c.description;
     EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(TitreMajImpossible) + " | " +
@@ -485,12 +434,12 @@ TEST_P(MiseAJourServeur, DemarrageImpossibleOuStockNonSauveLeProgrammeContinue)
     NouvellesDonnees(dateLocale);
     OffrirProgramme("programme");
     Offrir("1.2.0", dateLocale);
-    processus = ProcessusEnregistre();
+    processus = ProcessusFictif();
     processus.demarrageReussi = false;
     donnees->finPossible = stockSauve;
     EXPECT_EQ(Lancer(), FinMiseAJour::ProgrammeNonInstalle) << stockSauve;
     EXPECT_EQ(processus.terminaisons, 0) << stockSauve;
-    EXPECT_EQ(processus.demarres.size(), stockSauve ? 1u : 0u) << stockSauve;
+    EXPECT_EQ(processus.demarrages.size(), stockSauve ? 1u : 0u) << stockSauve;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DossierTemporaire.h"
+#include "support/ProcessusFictif.h"
 #include "update/ModeRelance.h"
 
 namespace oblitrix {
@@ -42,23 +43,6 @@ private:
   std::function<void()> pendantAttente_;
 };
 
-class ProcessusEnregistre : public Processus
-{
-public:
-  bool Demarrer(const fs::path& programme, const std::vector<std::string>& arguments) override
-  {
-    demarres.push_back(programme);
-    derniersArguments = arguments;
-    contenuAuDemarrage = lireFichier(programme);
-    return true;
-  }
-  void Terminer() override { ++terminaisons; }
-  std::vector<fs::path> demarres;
-  std::vector<std::string> derniersArguments;
-  std::string contenuAuDemarrage;
-  int terminaisons = 0;
-};
-
 fs::perms Droits(const fs::path& chemin)
 {
   return fs::status(chemin).permissions() & fs::perms::mask;
@@ -80,7 +64,8 @@ TEST(ModeRelance, AttendLaFinDeLInstancePuisCopieEtDemarre)
 
   // The copy must not happen while the old instance still runs.
   InstanceFictive instance(3, [&] { EXPECT_EQ(lireFichier(programme), "ancien"); });
-  ProcessusEnregistre processus;
+  test::ProcessusFictif processus;
+  processus.noterContenu = true;
   const IssueRelance issue = ExecuterRelance(dossier / "oblitrix2", instance, processus);
 
   EXPECT_TRUE(issue.instanceTerminee);
@@ -89,10 +74,10 @@ TEST(ModeRelance, AttendLaFinDeLInstancePuisCopieEtDemarre)
   EXPECT_EQ(instance.attenteTotale, std::chrono::milliseconds(300));
   EXPECT_EQ(lireFichier(programme), "nouveau");
   EXPECT_EQ(Droits(programme), fs::perms(0755));
-  ASSERT_EQ(processus.demarres.size(), 1u);
-  EXPECT_EQ(processus.demarres[0], programme);
-  EXPECT_TRUE(processus.derniersArguments.empty());
-  EXPECT_EQ(processus.contenuAuDemarrage, "nouveau");
+  ASSERT_EQ(processus.demarrages.size(), 1u);
+  EXPECT_EQ(processus.demarrages[0].programme, programme);
+  EXPECT_TRUE(processus.demarrages[0].arguments.empty());
+  EXPECT_EQ(processus.demarrages[0].contenu, "nouveau");
   EXPECT_TRUE(fs::exists(dossier / "oblitrix2")) << "kept until the next update deletes it";
   EXPECT_EQ(processus.terminaisons, 0);
 }
@@ -103,7 +88,7 @@ TEST(ModeRelance, SansAutreInstanceLaCopieSuitAussitot)
   dossier.ecrire("oblitrix", "ancien");
   dossier.ecrire("oblitrix2", "nouveau");
   InstanceFictive instance(0);
-  ProcessusEnregistre processus;
+  test::ProcessusFictif processus;
   ExecuterRelance(dossier / "oblitrix2", instance, processus);
   EXPECT_EQ(instance.attenteTotale, std::chrono::milliseconds(0));
   EXPECT_EQ(lireFichier(dossier / "oblitrix"), "nouveau");
@@ -115,11 +100,11 @@ TEST(ModeRelance, AttenteBorneeATrenteSecondes)
   dossier.ecrire("oblitrix", "ancien");
   dossier.ecrire("oblitrix2", "nouveau");
   InstanceFictive instance(-1);
-  ProcessusEnregistre processus;
+  test::ProcessusFictif processus;
   const IssueRelance issue = ExecuterRelance(dossier / "oblitrix2", instance, processus);
   EXPECT_FALSE(issue.instanceTerminee);
   EXPECT_EQ(instance.attenteTotale, std::chrono::seconds(30));
-  EXPECT_EQ(processus.demarres.size(), 1u);
+  EXPECT_EQ(processus.demarrages.size(), 1u);
 }
 
 TEST(ModeRelance, CopieImpossibleDemarreLAncienProgramme)
@@ -141,13 +126,13 @@ TEST(ModeRelance, CopieImpossibleDemarreLAncienProgramme)
     fs::permissions(programme, fs::perms(0750), fs::perm_options::replace);
     c.preparer(dossier);
     InstanceFictive instance(0);
-    ProcessusEnregistre processus;
+    test::ProcessusFictif processus;
     const IssueRelance issue = ExecuterRelance(dossier / "oblitrix2", instance, processus);
     EXPECT_FALSE(issue.copie) << c.description;
     EXPECT_EQ(lireFichier(programme), "ancien") << c.description;
     EXPECT_EQ(Droits(programme), fs::perms(0750)) << c.description;
-    ASSERT_EQ(processus.demarres.size(), 1u) << c.description;
-    EXPECT_EQ(processus.demarres[0], programme) << c.description;
+    ASSERT_EQ(processus.demarrages.size(), 1u) << c.description;
+    EXPECT_EQ(processus.demarrages[0].programme, programme) << c.description;
     EXPECT_FALSE(fs::exists(dossier / "oblitrix.relance~")) << c.description;
   }
 }

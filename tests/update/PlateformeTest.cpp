@@ -13,6 +13,7 @@
 
 #include "support/ApplicationCoeur.h"
 #include "support/DossierTemporaire.h"
+#include "support/ProcessusFictif.h"
 #include "update/plateforme/CoffreMotDePasse.h"
 #include "update/plateforme/RelanceQt.h"
 
@@ -111,19 +112,6 @@ TEST(CoffreMotDePasse, CleTropPermissiveResserreeEtCleAbimeeRemplacee)
   EXPECT_EQ(fs::file_size(cle), 32u);
 }
 
-// Starts nothing: records what would have been started.
-class ProcessusEnregistre : public Processus
-{
-public:
-  bool Demarrer(const fs::path& programme, const std::vector<std::string>&) override
-  {
-    demarres.push_back(programme);
-    return true;
-  }
-  void Terminer() override {}
-  std::vector<fs::path> demarres;
-};
-
 TEST(RelanceQt, AttendQueLInstanceLibereSonVerrou)
 {
   DossierTemporaire dossier;
@@ -156,13 +144,14 @@ TEST(RelanceQt, AttendQueLInstanceLibereSonVerrou)
     fs::path programme_;
   } verrou(cheminVerrou, instanceEnCours, programme);
 
-  ProcessusEnregistre processus;
+  test::ProcessusFictif processus;
   const IssueRelance issue = ExecuterRelance(dossier / "oblitrix2", verrou, processus);
   EXPECT_TRUE(issue.instanceTerminee);
   EXPECT_EQ(verrou.attentes, 3);
   EXPECT_EQ(lireFichier(programme), "nouveau");
   EXPECT_EQ(Droits(programme), fs::perms(0755));
-  EXPECT_EQ(processus.demarres, std::vector<fs::path>{programme});
+  ASSERT_EQ(processus.demarrages.size(), 1u);
+  EXPECT_EQ(processus.demarrages[0].programme, programme);
 }
 
 TEST(RelanceQt, VerrouAbandonneParUnProcessusMortEstLibre)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FichierTexte.h"
 #include "support/ApplicationCoeur.h"
+#include "support/ConnexionFictive.h"
+#include "support/DonneesFictives.h"
 #include "support/DossierTemporaire.h"
 #include "support/ExecutionCli.h"
+#include "support/ProcessusFictif.h"
 #include "update/ControleDonnees.h"
 #include "update/DescriptionMaj.h"
 #include "update/Empreinte.h"
@@ -21,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -361,45 +365,12 @@ public:
   std::vector<std::string> conserves;
 };
 
-class Connecte : public EtatConnexion
-{
-public:
-  bool EstConnecte(const std::string&) override { return true; }
-};
-
 // A keyed build whose maker signs whatever this server describes.
 class SignatureAcceptee : public VerificateurSignature
 {
 public:
   bool CleDisponible() const override { return true; }
   bool SignatureValide(std::string_view, std::string_view) override { return true; }
-};
-
-class ProcessusNote : public Processus
-{
-public:
-  bool Demarrer(const fs::path&, const std::vector<std::string>&) override
-  {
-    demarre = true;
-    return true;
-  }
-  void Terminer() override { termine = true; }
-  bool demarre = false;
-  bool termine = false;
-};
-
-class DonneesNotees : public DonneesProgramme
-{
-public:
-  std::string DateTarifs() const override { return date; }
-  Statut RelireDonnees() override
-  {
-    ++relectures;
-    return {};
-  }
-  bool PreparerFin() override { return true; }
-  std::string date;
-  int relectures = 0;
 };
 
 std::string PremiereLigne(const std::string& contenu)
@@ -417,7 +388,7 @@ protected:
     donnees.ecrire("timbres.txt", "0.53\r\n\r\n10\r\n\r\n");
     donnees.ecrire("oblitrix", "ancien programme");
     dateLocale = PremiereLigne(lireFichier(donnees / "lrapide.txt"));
-    tables.date = dateLocale;
+    tables.emplace(donnees.chemin());
     for (const auto& entree : fs::directory_iterator(donnees.chemin()))
       avant[entree.path().filename().string()] = lireFichier(entree.path());
     for (const std::string_view nom : FichiersDonneesMaj) {
@@ -464,7 +435,7 @@ protected:
     configuration.dossierDonnees = donnees.chemin();
     configuration.executable = donnees / "oblitrix";
     configuration.versionAppli = "1.1.4";
-    MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, tables, vue});
+    MiseAJour miseAJour(configuration, {transfert, connexion, signature, processus, *tables, vue});
     return miseAJour.Executer({Utilisateur, MotDePasse});
   }
 
@@ -511,10 +482,11 @@ protected:
 
   TransfertQt transfert{std::chrono::milliseconds(400), std::chrono::milliseconds(700)};
   std::map<std::string, std::string> empreintes;
-  Connecte connexion;
+  test::ConnexionFictive connexion;
   SignatureAcceptee signature;
-  ProcessusNote processus;
-  DonneesNotees tables;
+  test::ProcessusFictif processus;
+  // Read once the data folder is filled.
+  std::optional<test::DonneesFictives> tables;
   VueNotee vue;
 };
 
@@ -556,7 +528,7 @@ TEST_P(ServeurHostileTest, FichierDeDonneesHostileNeRemplaceRien)
   EXPECT_NE(vue.messages[0].find("« crapide.txt »"), std::string::npos) << vue.messages[0];
   EXPECT_NE(vue.messages[0].find("aucun tarif n'a été modifié"), std::string::npos)
       << vue.messages[0];
-  EXPECT_EQ(tables.relectures, 0);
+  EXPECT_EQ(tables->relectures, 0);
   AttendreTiersSansIdentifiants();
 }
 
@@ -571,12 +543,12 @@ TEST_P(ServeurHostileTest, ProgrammeHostileNEstNiGardeNiLance)
   if (GetParam() == Travers::CentMegaOctetsAnnonces ||
       GetParam() == Travers::CentMegaOctetsNonAnnonces) {
     EXPECT_EQ(fin, FinMiseAJour::ProgrammeRemplace);
-    EXPECT_TRUE(processus.demarre);
+    EXPECT_EQ(processus.demarrages.size(), 1u);
     return;
   }
   EXPECT_EQ(fin, FinMiseAJour::ProgrammeNonInstalle);
-  EXPECT_FALSE(processus.demarre);
-  EXPECT_FALSE(processus.termine);
+  EXPECT_TRUE(processus.demarrages.empty());
+  EXPECT_EQ(processus.terminaisons, 0);
   EXPECT_FALSE(fs::exists(donnees / "oblitrix2"));
   EXPECT_EQ(lireFichier(donnees / "oblitrix"), "ancien programme");
   EXPECT_EQ(vue.messages, std::vector<std::string>{std::string(MessageNonTelechargee)});

@@ -2,6 +2,7 @@
 #include "ServeurMaj.h"
 
 #include "base/FichierTexte.h"
+#include "base/FichiersDonnees.h"
 #include "support/DossierTemporaire.h"
 #include "update/DescriptionMaj.h"
 #include "update/Empreinte.h"
@@ -105,11 +106,12 @@ std::string ServeurMaj::adresse() const
 
 void ServeurMaj::offrirDonnees(const std::filesystem::path& dossier, const std::string& date)
 {
-  for (const char* nom : {"leco.txt", "ceco.txt", "lrapide.txt", "crapide.txt", "lverte.txt"}) {
+  for (const std::string_view nom : oblitrix::FichiersTarifs) {
     const std::string octets = oblitrix::test::lireFichier(dossier / nom);
-    fichier(nom, date + octets.substr(octets.find("\r\n")));
+    fichier(std::string(nom), date + octets.substr(octets.find("\r\n")));
   }
-  fichier("Destinations.txt", oblitrix::test::lireFichier(dossier / "Destinations.txt"));
+  fichier(std::string(oblitrix::FichierDestinations),
+          oblitrix::test::lireFichier(dossier / oblitrix::FichierDestinations));
 }
 
 void ServeurMaj::fichier(const std::string& nom, std::string corps, int statut)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The update's network module: Qt Network and the saved settings behind PlateformeMaj.
-#include "cli/PlateformeMaj.h"
+#include "update/PlateformeMaj.h"
 #include "update/plateforme/EtatConnexionQt.h"
 #include "update/plateforme/ReglagesMaj.h"
 #include "update/plateforme/TransfertQt.h"
@@ -8,7 +8,7 @@
 #include <QCoreApplication>
 #include <memory>
 
-namespace oblitrix::cli {
+namespace oblitrix {
 
 namespace {
 
@@ -49,10 +49,10 @@ private:
 
 } // namespace
 
-} // namespace oblitrix::cli
+} // namespace oblitrix
 
-extern "C" __attribute__((visibility("default"))) oblitrix::cli::PlateformeMaj*
+extern "C" __attribute__((visibility("default"))) oblitrix::PlateformeMaj*
 oblitrix_creer_plateforme_maj()
 {
-  return new oblitrix::cli::PlateformeMajQt();
+  return new oblitrix::PlateformeMajQt();
 }
