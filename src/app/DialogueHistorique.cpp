@@ -69,7 +69,7 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
   std::vector<const EnregistrementJournal*> diminutions;
   for (auto it = enregistrements.rbegin();
        it != enregistrements.rend() && static_cast<int>(diminutions.size()) < NombreMaximum; ++it) {
-    if (it->nature == NatureJournal::Diminution) {
+    if (it->nature == NatureJournal::Diminution || it->nature == NatureJournal::Lot) {
       diminutions.push_back(&*it);
     }
   }
@@ -78,13 +78,11 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
     QString envoi;
     QString prix;
     if (e->envoi) {
-      envoi = texte(e->envoi->format + ' ' + e->envoi->destination + ' ' + e->envoi->service + ' ' +
-                    TexteDecimal(e->envoi->poids) + " g");
+      envoi = texte(TexteEnvoiCourt(*e->envoi));
       prix = texte(FormatDeuxDecimales(e->envoi->prix) + " €");
     }
-    lignes.push_back(
-        {texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
-         annules.contains(e->numero) ? QStringLiteral("annulée") : QString()});
+    lignes.push_back({texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
+                      annules.contains(e->numero) ? QStringLiteral("annulée") : QString()});
   }
   modele_->remplacer(entetes(), std::move(lignes));
   ui_->ListeDiminutions->resizeColumnsToContents();

@@ -5,6 +5,7 @@
 #include "app/DialogueFichier.h"
 #include "app/Imprimeur.h"
 #include "printing/RapportDiminutions.h"
+#include "printing/RapportPlanLot.h"
 #include "printing/RapportsImprimes.h"
 #include "solver/DetailSoluce.h"
 #include "stock/StockTimbres.h"
@@ -146,6 +147,18 @@ ImpressionQt::ImprimerDiminutions(QWidget* parent, const SonBouton& son,
 {
   const DemandeImpression demande = DemandeImpressionDiminutions(mois);
   const TableauImprimable tableau = TableauDesDiminutions(enregistrements, mois);
+  return imprimerRapport(parent, son, QString::fromStdString(demande.question),
+                         QString::fromStdString(demande.titreBoite),
+                         QString::fromStdString(demande.titreRapport), tableau,
+                         static_cast<std::int32_t>(tableau.nombreLignes()) - 1);
+}
+
+ImpressionQt::Issue ImpressionQt::ImprimerPlanLot(QWidget* parent, const SonBouton& son,
+                                                  const Lot& lot,
+                                                  const PresentationPlan& presentation)
+{
+  const DemandeImpression demande = DemandeImpressionPlanLot();
+  const TableauImprimable tableau = TableauDuPlanLot(lot, presentation);
   return imprimerRapport(parent, son, QString::fromStdString(demande.question),
                          QString::fromStdString(demande.titreBoite),
                          QString::fromStdString(demande.titreRapport), tableau,

@@ -22,6 +22,8 @@ namespace oblitrix {
 
 class DetailSoluce;
 struct EnregistrementJournal;
+class Lot;
+class PresentationPlan;
 class StockTimbres;
 class TableauTarifs;
 
@@ -62,6 +64,10 @@ public:
   static Issue ImprimerDiminutions(QWidget* parent, const SonBouton& son,
                                    const std::vector<EnregistrementJournal>& enregistrements,
                                    std::chrono::year_month mois);
+
+  // The plan of a batch, its envelopes grouped by franking and its figures below.
+  static Issue ImprimerPlanLot(QWidget* parent, const SonBouton& son, const Lot& lot,
+                               const PresentationPlan& presentation);
 
   // The on-screen widths of a grid's columns, a hidden column counting 0.
   static std::vector<double> LargeursAffichees(const QTableView& grille);

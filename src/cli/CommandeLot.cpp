@@ -94,16 +94,10 @@ public:
       if (plan.enveloppes.empty()) {
         contexte.erreurs << "Aucune enveloppe affranchie : le stock est inchangé.\n";
       } else if (oui_ || ConfirmerSurTerminal(contexte, presentation.QuestionDiminuer())) {
-        StockTimbres& stock = dossier->stock();
-        for (const TimbresPris& t : presentation.TimbresUtilises()) {
-          const double q = ArrondiPair(
-              ValeurNumerique(stock.cellule(t.ligneStock, StockTimbres::ColonneQuantite)));
-          stock.definirCellule(t.ligneStock, StockTimbres::ColonneQuantite,
-                               TexteDecimal(q - t.nombre));
-        }
-        stock.Calculertotal();
+        RetirerTimbres(dossier->stock(), presentation.TimbresUtilises());
         if (const int statut = EnregistrerStock(
-                contexte, *dossier, OperationStock{NatureJournal::Lot, std::nullopt, &avant, 0});
+                contexte, *dossier,
+                OperationStock{NatureJournal::Lot, presentation.EnvoiDuLot(), &avant, 0});
             statut != SortieSucces) {
           return statut;
         }
@@ -137,18 +131,9 @@ private:
              << (affranchissements.empty() ? "aucune enveloppe affranchie" : affranchissements)
              << '\n';
     }
-    sortie << "Prix total : " << TexteCentimes(presentation.PrixTotal()) << " €\n";
-    sortie << "Timbres utilisés : " << plan.bilan.timbres;
-    if (plan.bilan.timbres > 0) {
-      sortie << " (" << presentation.TexteTimbresUtilises() << ")";
+    for (const std::string& ligne : presentation.Bilan()) {
+      sortie << ligne << '\n';
     }
-    sortie << '\n';
-    sortie << "Surplus total : " << TexteCentimes(plan.bilan.surplus) << " €\n";
-    if (const std::string manque = presentation.NonAffranchies(); !manque.empty()) {
-      sortie << manque << '\n';
-    }
-    sortie << presentation.TexteComparaison() << '\n';
-    sortie << presentation.TexteOptimalite() << '\n';
     if (apres != nullptr) {
       sortie << "Valeur du stock : " << apres->TotalEuros() << " € / " << apres->TotalFrancs()
              << " F\n";

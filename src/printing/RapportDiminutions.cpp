@@ -42,15 +42,14 @@ TableauImprimable TableauDesDiminutions(const std::vector<EnregistrementJournal>
   const std::string prefixe = prefixeDuMois(mois);
   const std::unordered_set<long long> annules = NumerosAnnules(enregistrements);
   for (const EnregistrementJournal& e : enregistrements) {
-    if (e.nature != NatureJournal::Diminution || e.date.compare(0, prefixe.size(), prefixe) != 0 ||
-        annules.contains(e.numero)) {
+    if ((e.nature != NatureJournal::Diminution && e.nature != NatureJournal::Lot) ||
+        e.date.compare(0, prefixe.size(), prefixe) != 0 || annules.contains(e.numero)) {
       continue;
     }
     std::string envoi;
     std::string prix;
     if (e.envoi) {
-      envoi = e.envoi->format + ' ' + e.envoi->destination + ' ' + e.envoi->service + ' ' +
-              TexteDecimal(e.envoi->poids) + " g";
+      envoi = TexteEnvoiCourt(*e.envoi);
       prix = FormatDeuxDecimales(e.envoi->prix);
     }
     tableau.lignes.push_back({DateLisible(e.date), envoi, prix, TexteTimbres(e)});

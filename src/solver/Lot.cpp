@@ -4,13 +4,28 @@
 #include <algorithm>
 
 #include "base/Nombres.h"
+#include "stock/AnnulationDiminution.h"
 
 namespace oblitrix {
 
 std::string LigneLot::description() const
 {
-  std::string texte = envoi.format + ' ' + envoi.destination + ' ' + envoi.service;
-  return texte + ' ' + TexteDecimal(envoi.poids) + " g à " + FormatDeuxDecimales(envoi.prix) + " €";
+  return TexteEnvoiCourt(envoi) + " à " + FormatDeuxDecimales(envoi.prix) + " €";
+}
+
+void Lot::ajouterEnvoi(const EnvoiJournal& envoi, int nombre)
+{
+  for (LigneLot& l : lignes_) {
+    if (l.envoi == envoi) {
+      l.nombre = std::clamp(l.nombre + nombre, 1, NombreMaximum);
+      return;
+    }
+  }
+  int numero = 0;
+  for (const LigneLot& l : lignes_) {
+    numero = std::max(numero, l.numero);
+  }
+  lignes_.push_back({envoi, std::clamp(nombre, 1, NombreMaximum), numero + 1});
 }
 
 void Lot::changerNombre(std::size_t i, int nombre)

@@ -27,6 +27,9 @@ public:
   static constexpr int NombreMaximum = 9999; // envelopes of one line
 
   void ajouter(LigneLot ligne) { lignes_.push_back(std::move(ligne)); }
+  // The item with `nombre` envelopes: added to the line of the same item, or as a new last
+  // line numbered after the others; a count stays between 1 and NombreMaximum.
+  void ajouterEnvoi(const EnvoiJournal& envoi, int nombre);
   // Changes the count of line i (from 0), between 1 and NombreMaximum.
   void changerNombre(std::size_t i, int nombre);
   void retirer(std::size_t i);

@@ -6,6 +6,7 @@
 
 #include "base/Nombres.h"
 #include "solver/Lot.h"
+#include "stock/AnnulationDiminution.h"
 #include "stock/StockTimbres.h"
 
 namespace oblitrix {
@@ -175,6 +176,73 @@ std::string PresentationPlan::QuestionDiminuer() const
 {
   return "Diminuer le stock de timbres des quantités calculées pour ce lot (" +
          TexteEnveloppes(plan_.bilan.affranchies) + ") : " + TexteTimbresUtilises() + " ?";
+}
+
+std::vector<std::string> PresentationPlan::Bilan() const
+{
+  std::vector<std::string> lignes;
+  lignes.push_back("Prix total : " + TexteCentimes(PrixTotal()) + " €");
+  std::string timbres = "Timbres utilisés : " + std::to_string(plan_.bilan.timbres);
+  if (plan_.bilan.timbres > 0) {
+    timbres += " (" + TexteTimbresUtilises() + ")";
+  }
+  lignes.push_back(std::move(timbres));
+  lignes.push_back("Surplus total : " + TexteCentimes(plan_.bilan.surplus) + " €");
+  if (std::string manque = NonAffranchies(); !manque.empty()) {
+    lignes.push_back(std::move(manque));
+  }
+  lignes.push_back(TexteComparaison());
+  lignes.push_back(TexteOptimalite());
+  return lignes;
+}
+
+EnvoiJournal PresentationPlan::EnvoiDuLot() const
+{
+  std::vector<long long> payees(lot_.lignes().size(), 0);
+  long long prix = 0;
+  for (const EnveloppePlan& e : plan_.enveloppes) {
+    if (e.ligneLot < payees.size()) {
+      ++payees[e.ligneLot];
+      prix += e.prixCentimes;
+    }
+  }
+  EnvoiJournal envoi;
+  envoi.format = FormatLot;
+  long long nombre = 0;
+  for (std::size_t j = 0; j < payees.size(); ++j) {
+    if (payees[j] == 0) {
+      continue;
+    }
+    const LigneLot& l = lot_.lignes()[j];
+    envoi.destination += (envoi.destination.empty() ? "" : " + ") + std::to_string(payees[j]) +
+                         " × " + TexteEnvoiCourt(l.envoi);
+    envoi.poids += static_cast<double>(payees[j]) * l.envoi.poids;
+    nombre += payees[j];
+  }
+  envoi.service = TexteEnveloppes(nombre);
+  envoi.poids = ArrondiDeuxDecimalesPair(envoi.poids);
+  envoi.prix = static_cast<double>(prix) / 100.0;
+  return envoi;
+}
+
+bool MemesTimbres(const StockTimbres& a, const StockTimbres& b)
+{
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (a.ligne(r) != b.ligne(r) || a.aGarder(r) != b.aGarder(r)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void RetirerTimbres(StockTimbres& stock, const std::vector<TimbresPris>& timbres)
+{
+  for (const TimbresPris& t : timbres) {
+    const double q =
+        ArrondiPair(ValeurNumerique(stock.cellule(t.ligneStock, StockTimbres::ColonneQuantite)));
+    stock.definirCellule(t.ligneStock, StockTimbres::ColonneQuantite, TexteDecimal(q - t.nombre));
+  }
+  stock.Calculertotal();
 }
 
 } // namespace oblitrix

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "stock/JournalStock.h"
+
 // The plan of a batch: which stamps of the stock go on each envelope, what it costs and what it
 // saves, with the texts that show it.
 namespace oblitrix {
@@ -94,6 +96,13 @@ public:
   std::string TexteOptimalite() const;
   // The question asked before one decrement for the whole plan.
   std::string QuestionDiminuer() const;
+  // The plan's figures below its envelopes, one text a line, as the command line, the window
+  // and the printed plan show them: the total price, the stamps used, the total overpayment,
+  // the envelopes left unpaid, the comparison with one by one, whether it is proven.
+  std::vector<std::string> Bilan() const;
+  // The batch as the journal records the plan's decrement: the envelopes paid, line by line
+  // ("Lot de 22 enveloppes : 20 × Lettre France Verte 20 g + 2 × …"), their weight and price.
+  EnvoiJournal EnvoiDuLot() const;
 
   // A stamp as shown: "1,52 €", "2,80 F", or its permanent-validity label.
   std::string Timbre(int ligneStock) const;
@@ -103,6 +112,13 @@ private:
   const PlanLot& plan_;
   const StockTimbres& stock_;
 };
+
+// Whether two stocks hold the same stamps, row by row, with the same quantities and marks: a
+// plan computed on one may be applied to the other.
+bool MemesTimbres(const StockTimbres& a, const StockTimbres& b);
+
+// Takes the stamps of a plan out of the stock, row by row, and recomputes its value.
+void RetirerTimbres(StockTimbres& stock, const std::vector<TimbresPris>& timbres);
 
 // An amount in cents, rounded to the cent as the exact search rounds stamps and prices.
 std::int64_t Centimes(double euros);

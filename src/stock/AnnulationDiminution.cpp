@@ -153,14 +153,20 @@ std::string TexteTimbres(const EnregistrementJournal& e)
   return texte;
 }
 
+std::string TexteEnvoiCourt(const EnvoiJournal& v)
+{
+  if (v.format == FormatLot) {
+    return "Lot de " + v.service + " : " + v.destination;
+  }
+  return v.format + ' ' + v.destination + ' ' + v.service + ' ' + TexteDecimal(v.poids) + " g";
+}
+
 std::string TexteEnvoi(const EnregistrementJournal& e)
 {
   if (!e.envoi) {
     return {};
   }
-  const EnvoiJournal& v = *e.envoi;
-  return v.format + ' ' + v.destination + ' ' + v.service + ' ' + TexteDecimal(v.poids) + " g à " +
-         FormatDeuxDecimales(v.prix) + " €";
+  return TexteEnvoiCourt(*e.envoi) + " à " + FormatDeuxDecimales(e.envoi->prix) + " €";
 }
 
 std::string DateLisible(const std::string& h)

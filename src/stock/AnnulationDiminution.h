@@ -23,6 +23,14 @@ std::string TexteTimbre(const std::string& euros, const std::string& francs,
 // "2 × 1,00 €, 3 × 0,20 €, 1 × 20g prioritaire": the stamps of the rows, taken or put back.
 std::string TexteTimbres(const EnregistrementJournal& enregistrement);
 
+// What the journal's item fields hold for a batch's decrement: this format, the envelopes
+// paid line by line as destination, their number as service, their weight and price.
+inline constexpr const char* FormatLot = "Lot";
+
+// "Lettre France Rapide 50 g", or for a batch "Lot de 22 enveloppes : 20 × Lettre France Verte
+// 20 g + 2 × Lettre Allemagne Rapide 20 g".
+std::string TexteEnvoiCourt(const EnvoiJournal& envoi);
+
 // "Lettre France Rapide 50 g à 1,45 €", empty without an item.
 std::string TexteEnvoi(const EnregistrementJournal& enregistrement);
 

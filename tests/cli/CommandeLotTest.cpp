@@ -128,6 +128,13 @@ TEST_F(CommandeLotTest, UneDiminutionPourToutLeLotPuisAnnulee)
   const nlohmann::json lus = nlohmann::json::parse(journal.sortie);
   ASSERT_EQ(lus.size(), 1u) << lus.dump();
   EXPECT_EQ(lus[0]["nature"], "lot");
+  // The record tells the batch it paid.
+  const ExecutionCli texte = executer({"journal"});
+  EXPECT_NE(texte.sortie.find("Lot de 22 enveloppes : 20 × Lettre France Verte 20 g + 2 × Lettre "
+                              "Allemagne "),
+            std::string::npos)
+      << texte.sortie;
+  EXPECT_NE(texte.sortie.find(" à 34,90 €"), std::string::npos) << texte.sortie;
 
   const ExecutionCli annulation = executer({"annuler", "--oui"});
   ASSERT_EQ(annulation.statut, 0) << annulation.erreurs;

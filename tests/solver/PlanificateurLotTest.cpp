@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solver/PlanificateurLot.h"
+#include "stock/AnnulationDiminution.h"
 
 #include "base/Nombres.h"
 #include "solver/Lot.h"
@@ -452,6 +453,63 @@ TEST(PlanificateurLot, EconomieCalculeeContreUnParUn)
   const BilanAffranchissement seul = PlanificateurLot::UnParUn(lot, stock);
   EXPECT_EQ(seul.affranchies, plan.unParUn.affranchies);
   EXPECT_EQ(presentation.Economie(), plan.unParUn.surplus - 20);
+}
+
+// One decrement for the whole plan: every row loses what the plan takes from it, and the
+// journal's item tells the batch (the envelopes paid, line by line, their weight and price).
+TEST(PlanificateurLot, DiminutionDuPlanEtSonEnvoiAuJournal)
+{
+  StockTimbres stock =
+      stockDe({{"1,52", "", "18", ""}, {"1,00", "", "4", ""}, {"0,60", "", "3", ""}});
+  Lot lot;
+  lot.ajouterEnvoi(EnvoiJournal{"Lettre", "France", "Verte", 20.0, 1.52}, 15);
+  lot.ajouterEnvoi(EnvoiJournal{"Lettre", "Allemagne", "Rapide", 20.0, 2.10}, 2);
+  // The same item again joins its line; a count stays within bounds.
+  lot.ajouterEnvoi(EnvoiJournal{"Lettre", "France", "Verte", 20.0, 1.52}, 5);
+  ASSERT_EQ(lot.lignes().size(), 2u);
+  EXPECT_EQ(lot.lignes()[0].nombre, 20);
+  EXPECT_EQ(lot.lignes()[1].numero, 2);
+  EXPECT_EQ(lot.lignes()[1].description(), "Lettre Allemagne Rapide 20 g à 2,10 €");
+
+  const PlanLot plan = PlanificateurLot().planifier(lot, stock);
+  const PresentationPlan presentation(lot, plan, stock);
+  const StockTimbres avant = stock;
+  RetirerTimbres(stock, presentation.TimbresUtilises());
+  long long pris = 0;
+  for (int r = 1; r <= 3; ++r) {
+    const long long q = std::stoll(avant.cellule(r, StockTimbres::ColonneQuantite)) -
+                        std::stoll(stock.cellule(r, StockTimbres::ColonneQuantite));
+    EXPECT_GE(q, 0) << r;
+    pris += q;
+  }
+  EXPECT_EQ(pris, plan.bilan.timbres);
+  EXPECT_FALSE(MemesTimbres(avant, stock));
+  StockTimbres marque = avant;
+  EXPECT_TRUE(MemesTimbres(avant, marque));
+  marque.marquerAGarder(3, true);
+  EXPECT_FALSE(MemesTimbres(avant, marque));
+
+  // 33,16 € of stamps for 34,60 € of envelopes: 21 paid at most, from both lines.
+  ASSERT_EQ(plan.bilan.affranchies, 21);
+  std::array<long long, 2> payees{};
+  long long prix = 0;
+  for (const EnveloppePlan& e : plan.enveloppes) {
+    ++payees.at(e.ligneLot);
+    prix += e.prixCentimes;
+  }
+  ASSERT_GT(payees[1], 0);
+  const EnvoiJournal envoi = presentation.EnvoiDuLot();
+  EXPECT_EQ(envoi.format, "Lot");
+  EXPECT_EQ(envoi.service, "21 enveloppes");
+  EXPECT_EQ(envoi.destination, std::to_string(payees[0]) + " × Lettre France Verte 20 g + " +
+                                   std::to_string(payees[1]) + " × Lettre Allemagne Rapide 20 g");
+  EXPECT_EQ(envoi.poids, 420.0);
+  EXPECT_EQ(Centimes(envoi.prix), prix);
+  EnregistrementJournal e;
+  e.nature = NatureJournal::Lot;
+  e.envoi = envoi;
+  EXPECT_EQ(TexteEnvoi(e),
+            "Lot de 21 enveloppes : " + envoi.destination + " à " + TexteCentimes(prix) + " €");
 }
 
 TEST(PlanificateurLot, LignesAGarderJamaisUtilisees)
