@@ -4,6 +4,7 @@
 #include "app/BoiteMessage.h"
 #include "app/Chrome.h"
 #include "app/DialogueHistorique.h"
+#include "app/DialogueLot.h"
 #include "app/EchangeStockCsv.h"
 #include "app/EtatApplication.h"
 #include "app/Images.h"
@@ -20,6 +21,8 @@
 #include "app/Teintes.h"
 #include "base/Nombres.h"
 #include "solver/DescriptionEnvoi.h"
+#include "solver/PlanLot.h"
+#include "solver/PlanificateurLot.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/AnnulationDiminution.h"
@@ -178,8 +181,12 @@ void FrmTimbres::construireOnglets()
           &FrmTimbres::calculatriceClick);
   connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
           &FrmTimbres::imprimerSolutionDemande);
-  ongletAffranchissement_->definirSuiteDiminution(
-      [this](const StockTimbres& avant) { enregistrerDiminution(avant); });
+  ongletAffranchissement_->definirSuiteDiminution([this](const StockTimbres& avant) {
+    enregistrerDiminution(
+        OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0});
+  });
+  connect(ongletAffranchissement_, &OngletAffranchissement::ajouterAuLotDemande, this,
+          &FrmTimbres::AjouterAuLotClick);
   connect(ongletAffranchissement_, &OngletAffranchissement::annulationDemandee, this,
           &FrmTimbres::AnnulerDiminutionClick);
   connect(this, &FrmTimbres::imprimerSolutionDemande, this, &FrmTimbres::ImprimersolutionClick);
@@ -473,10 +480,9 @@ void FrmTimbres::signalerJournal()
   }
 }
 
-void FrmTimbres::enregistrerDiminution(const StockTimbres& avant)
+void FrmTimbres::enregistrerDiminution(const OperationStock& operation)
 {
-  const Statut statut = enregistrerStock(
-      OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0});
+  const Statut statut = enregistrerStock(operation);
   if (!statut) {
     // A stock that could not be read is never written, not even at closing.
     BoiteMessage::afficher(
@@ -524,6 +530,9 @@ void FrmTimbres::AnnulerDiminutionClick()
   }
   const StockTimbres avant = stock();
   annulation.Appliquer(stock());
+  if (lot_ != nullptr) {
+    lot_->oublierPlan();
+  }
   if (ongletStock_ != nullptr) {
     ongletStock_->rafraichir();
   }
@@ -542,6 +551,88 @@ void FrmTimbres::AnnulerDiminutionClick()
 DialogueHistorique* FrmTimbres::historique() const
 {
   return historique_;
+}
+
+DialogueLot* FrmTimbres::dialogueLot() const
+{
+  return lot_;
+}
+
+void FrmTimbres::AjouterAuLotClick(int nombre)
+{
+  son_->SonBouton();
+  const EnvoiJournal envoi = DescriptionEnvoi(*affranchissement_);
+  if (!(envoi.prix > 0.0)) {
+    BoiteMessage::afficher(this, QMessageBox::Information, QStringLiteral("Plusieurs envois"),
+                           QStringLiteral("Cet envoi n'a pas de prix : il ne peut pas être "
+                                          "ajouté au lot."));
+    return;
+  }
+  if (lot_ == nullptr) {
+    lot_ = new DialogueLot(
+        stock(),
+        [this] {
+          OptionsPlan options;
+          options.maxTimbres = solveur_->MaxTimbres();
+          bool estNombre = false;
+          const int secondes =
+              Parametres::lire(Reglage::TempsLimiteLot).trimmed().toInt(&estNombre);
+          options.tempsLimite = std::chrono::seconds(
+              estNombre ? std::clamp(secondes, PlanificateurLot::TempsLimiteMinimum,
+                                     PlanificateurLot::TempsLimiteMaximum)
+                        : PlanificateurLot::TempsLimiteParDefaut);
+          return options;
+        },
+        this);
+    connect(lot_, &DialogueLot::imprimerDemande, this, &FrmTimbres::ImprimerLotClick);
+    connect(lot_, &DialogueLot::diminuerDemande, this, &FrmTimbres::DiminuerLotClick);
+  }
+  lot_->ajouter(envoi, nombre);
+  lot_->show();
+  lot_->raise();
+  lot_->activateWindow();
+}
+
+void FrmTimbres::ImprimerLotClick()
+{
+  if (lot_ == nullptr || lot_->presentation() == nullptr) {
+    return;
+  }
+  ImpressionQt::ImprimerPlanLot(
+      lot_, [this] { son_->SonBouton(); }, lot_->lot(), *lot_->presentation());
+}
+
+void FrmTimbres::DiminuerLotClick()
+{
+  son_->SonBouton();
+  if (lot_ == nullptr || lot_->presentation() == nullptr) {
+    return;
+  }
+  if (ongletStock_ != nullptr && ongletStock_->editionTexteOuverte()) {
+    ongletStock_->GrilleTimbresSaveEdits();
+  }
+  if (!MemesTimbres(stock(), lot_->stockDuPlan())) {
+    lot_->oublierPlan();
+    BoiteMessage::afficher(lot_, QMessageBox::Warning, QStringLiteral("Plusieurs envois"),
+                           QStringLiteral("Le stock a changé depuis le calcul du plan : "
+                                          "calculez-le à nouveau."));
+    return;
+  }
+  const PresentationPlan& presentation = *lot_->presentation();
+  if (BoiteMessage::afficher(lot_, QMessageBox::Question, QString::fromUtf8(TitreAnnulation),
+                             texte(presentation.QuestionDiminuer()),
+                             QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::Yes) != QMessageBox::Yes) {
+    return;
+  }
+  const StockTimbres avant = stock();
+  RetirerTimbres(stock(), presentation.TimbresUtilises());
+  const OperationStock operation{NatureJournal::Lot, presentation.EnvoiDuLot(), &avant, 0};
+  lot_->oublierPlan();
+  if (ongletStock_ != nullptr) {
+    ongletStock_->rafraichir();
+  }
+  enregistrerDiminution(operation);
 }
 
 void FrmTimbres::HistoriqueClick()

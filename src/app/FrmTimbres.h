@@ -21,6 +21,7 @@ class Affranchissement;
 class Chrome;
 class Destinations;
 class DialogueHistorique;
+class DialogueLot;
 class DossierOuvert;
 class OngletAffranchissement;
 class OngletAPropos;
@@ -76,6 +77,17 @@ public:
   void ImprimerDiminutionsClick();
   // The window of the last decrements, once opened.
   DialogueHistorique* historique() const;
+  // "Ajouter au lot" of the postage tab: the item described, with its count, into the batch of
+  // "Plusieurs envois", which is shown; an item without a price is refused, saying why.
+  void AjouterAuLotClick(int nombre);
+  // The batch's plan printed as the other reports.
+  void ImprimerLotClick();
+  // The batch's plan taken out of the stock at once, after the question listing its stamps,
+  // saved and journaled as one record that one undo puts back; refused when the stock changed
+  // since the plan was computed.
+  void DiminuerLotClick();
+  // "Plusieurs envois", once opened.
+  DialogueLot* dialogueLot() const;
   // The stock tab's CSV commands: the file dialog, then the file written, or the preview of an
   // import and, once accepted, the stock replaced, saved and journaled at once.
   void ExporterStockClick();
@@ -145,7 +157,7 @@ private:
   Statut enregistrerStock(const OperationStock& operation);
   Statut enregistrerStock();
   // A decrement is saved and journaled at once, so that it can be undone even after a restart.
-  void enregistrerDiminution(const StockTimbres& avant);
+  void enregistrerDiminution(const OperationStock& operation);
   // Tells the user when the last save could not write its journal.
   void signalerJournal();
   void rafraichirHistorique();
@@ -181,6 +193,7 @@ private:
   // The window's skin, read once at the screen's pixel ratio.
   QPixmap habillage_;
   QPointer<DialogueHistorique> historique_;
+  QPointer<DialogueLot> lot_;
 
   bool fermetureEnCours_ = false;
   bool fermee_ = false;

@@ -5,10 +5,20 @@
 #include "stock/StockTimbres.h"
 #include "tariffs/CodesPermanents.h"
 
+#include <QFont>
+
 namespace oblitrix {
 
+namespace {
+
+// What the last column shows of a row kept out of the searches.
+const QString MarqueAGarder = QStringLiteral("« À garder »");
+
+} // namespace
+
 ModeleStock::ModeleStock(const StockTimbres& stock, const Tarifs& tarifs, QObject* parent)
-    : ModeleGrille(parent), stock_(stock), tarifs_(tarifs), fondQuantites_(Qt::white), texteRefus_(Qt::darkRed)
+    : ModeleGrille(parent), stock_(stock), tarifs_(tarifs), fondQuantites_(Qt::white),
+      texteRefus_(Qt::darkRed)
 {
   actualiser();
 }
@@ -28,6 +38,17 @@ void ModeleStock::definirCouleurs(const QColor& fondQuantites, const QColor& tex
   }
 }
 
+QVariant ModeleStock::data(const QModelIndex& index, int role) const
+{
+  // A kept row says so in its last column, after its label if any.
+  if (role == Qt::DisplayRole && index.isValid() &&
+      index.column() == StockTimbres::ColonnePermanente && stock_.aGarder(index.row() + 1)) {
+    const QString libelle = ModeleGrille::data(index, role).toString();
+    return libelle.isEmpty() ? MarqueAGarder : libelle + QStringLiteral(" ") + MarqueAGarder;
+  }
+  return ModeleGrille::data(index, role);
+}
+
 Qt::Alignment ModeleStock::alignement(int, int colonne) const
 {
   return (colonne == StockTimbres::ColonnePermanente ? Qt::AlignLeft : Qt::AlignRight) |
@@ -39,16 +60,29 @@ QVariant ModeleStock::autreDonnee(int ligne, int colonne, int role) const
   if (role == Qt::BackgroundRole && colonne == StockTimbres::ColonneQuantite) {
     return fondQuantites_;
   }
+  const bool garde = stock_.aGarder(ligne + 1);
+  if (role == Qt::FontRole) {
+    if (!garde) {
+      return {};
+    }
+    QFont italique;
+    italique.setItalic(true);
+    return italique;
+  }
   if (role != Qt::ToolTipRole && role != Qt::ForegroundRole) {
     return {};
   }
   const std::optional<RefusLigneStock> refus = RefusDeLaLigne(stock_.ligne(ligne + 1));
   if (role == Qt::ForegroundRole) {
-    return refus ? QVariant(texteRefus_) : QVariant();
+    return refus ? QVariant(texteRefus_) : garde ? QVariant(QColor(Qt::gray)) : QVariant();
+  }
+  if (garde && !refus) {
+    return QStringLiteral("À garder : aucune recherche ne prend de timbres de cette ligne "
+                          "(Ctrl+G pour l'y remettre)");
   }
   if (!refus) {
-    const std::string explication = ExplicationDuLibelle(
-        stock_.cellule(ligne + 1, StockTimbres::ColonnePermanente), tarifs_);
+    const std::string explication =
+        ExplicationDuLibelle(stock_.cellule(ligne + 1, StockTimbres::ColonnePermanente), tarifs_);
     return explication.empty() ? QVariant() : QVariant(QString::fromStdString(explication));
   }
   return QStringLiteral("Ligne refusée, gardée telle quelle et non utilisée : %1 (colonne %2)")

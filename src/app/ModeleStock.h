@@ -27,6 +27,9 @@ public:
   // row (dark red on a light desktop).
   void definirCouleurs(const QColor& fondQuantites, const QColor& texteRefus);
 
+  // A row marked "À garder" shows « À garder » in its last column, in grey italics.
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
 protected:
   Qt::Alignment alignement(int ligne, int colonne) const override;
   QVariant autreDonnee(int ligne, int colonne, int role) const override;

@@ -8,6 +8,7 @@
 #include "app/ModeleSoluces.h"
 #include "app/Polices.h"
 #include "app/Teintes.h"
+#include "solver/DescriptionEnvoi.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
@@ -211,6 +212,9 @@ void OngletAffranchissement::relierSolutions()
   ui_->AnnulerDiminution->setCursor(CurseurPresser());
   connect(ui_->AnnulerDiminution, &QPushButton::clicked, this,
           &OngletAffranchissement::annulationDemandee);
+  ui_->AjouterAuLot->setCursor(CurseurPresser());
+  connect(ui_->AjouterAuLot, &QPushButton::clicked, this,
+          [this] { emit ajouterAuLotDemande(ui_->NombreLot->value()); });
   auto* raccourci = new QShortcut(QKeySequence::Undo, this);
   raccourci->setObjectName(QStringLiteral("RaccourciAnnuler"));
   raccourci->setContext(Qt::WidgetWithChildrenShortcut);
@@ -368,6 +372,8 @@ void OngletAffranchissement::rafraichir()
   Polices::ajusterALaLargeur(ui_->Prix, gras, FacteurPoidsPrix,
                              ui_->Prix->text().remove(QLatin1Char(' ')), ui_->Prix->width() - 6);
   ui_->Lancer->setVisible(solveur_.LancerVisible());
+  // Only a priced item can join a batch.
+  ui_->AjouterAuLot->setEnabled(DescriptionEnvoi(affranchissement_).prix > 0.0);
 
   const ZoneSolution& zone = affranchissement_.zone();
   const std::array<QLabel*, 6> libelsoluce{ui_->Libelsoluce0, ui_->Libelsoluce1, ui_->Libelsoluce2,

@@ -55,6 +55,8 @@ signals:
   void stockDiminue();
   // "Annuler la dernière diminution", its button or Ctrl+Z on the tab.
   void annulationDemandee();
+  // "Ajouter au lot": the item described, with this many envelopes.
+  void ajouterAuLotDemande(int nombre);
 
 protected:
   void keyPressEvent(QKeyEvent* evenement) override;

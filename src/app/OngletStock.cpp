@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -158,6 +159,31 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
               apresCommit(commis, false);
             }
           });
+  // "À garder": the current row kept out of every search, from the grid's context menu or
+  // Ctrl+G; the mark is saved with the stock.
+  auto* garder = new QAction(QStringLiteral("À &garder (aucune recherche n'utilise la ligne)"), g);
+  garder->setObjectName(QStringLiteral("ActionAGarder"));
+  garder->setCheckable(true);
+  garder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  garder->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  g->addAction(garder);
+  g->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const auto suivreGarder = [this, garder] {
+    const int ligne = w_->ui.GrilleTimbres->currentIndex().row() + 1;
+    garder->setEnabled(ligne >= 1 && !stock_.ligneVide(ligne));
+    garder->setChecked(stock_.aGarder(ligne));
+  };
+  connect(g->selectionModel(), &QItemSelectionModel::currentChanged, this, suivreGarder);
+  suivreGarder();
+  connect(garder, &QAction::triggered, this, [this, suivreGarder] {
+    const int ligne = w_->ui.GrilleTimbres->currentIndex().row() + 1;
+    if (ligne >= 1 && !stock_.ligneVide(ligne)) {
+      stock_.marquerAGarder(ligne, !stock_.aGarder(ligne));
+      rafraichir();
+      emit stockModifie();
+    }
+    suivreGarder();
+  });
   connect(g, &QTableView::clicked, this, [this](const QModelIndex& index) {
     const bool commis = editeur_->edition() != EditionStock::Fermee;
     editeur_->Cliquer(index.row() + 1, index.column());

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "solver/PlanificateurLot.h"
 #include "solver/RechercheExhaustive.h"
 #include "update/MiseAJour.h"
 #include "update/plateforme/CoffreMotDePasse.h"
@@ -45,6 +46,8 @@ constexpr auto Table = std::to_array<DefinitionReglage>({
     {Reglage::Utilisateur, "MAJ", "UTILISATEUR", ""},
     {Reglage::MotDePasse, "MAJ", "MOTPASSE", ""},
     {Reglage::AdresseMaj, "MAJ", "ADRESSE", AdresseMajParDefaut.data()},
+    {Reglage::TempsLimiteLot, "GENERAL", "TEMPSLOT",
+     TexteEntier<PlanificateurLot::TempsLimiteParDefaut>.data()},
 });
 
 // QSettings writes any INI group named "general", whatever its case, as "[%General]" and reads

@@ -16,6 +16,7 @@ enum class Reglage {
   Utilisateur,
   MotDePasse,
   AdresseMaj,
+  TempsLimiteLot, // seconds to prove a batch's plan
 };
 
 struct DefinitionReglage
