@@ -110,16 +110,14 @@ public:
     if (json_) {
       afficherJson(lot, plan, presentation, contexte, *dossier, diminue);
     } else {
-      afficherTexte(lot, plan, presentation, contexte.sortie,
-                    diminue ? &dossier->stock() : nullptr);
+      afficherTexte(lot, presentation, contexte.sortie, diminue ? &dossier->stock() : nullptr);
     }
     return SortieSucces;
   }
 
 private:
-  static void afficherTexte(const Lot& lot, const PlanLot& plan,
-                            const PresentationPlan& presentation, std::ostream& sortie,
-                            const StockTimbres* apres)
+  static void afficherTexte(const Lot& lot, const PresentationPlan& presentation,
+                            std::ostream& sortie, const StockTimbres* apres)
   {
     sortie << "Lot : " << TexteEnveloppes(lot.nombreEnveloppes()) << '\n';
     for (std::size_t j = 0; j < lot.lignes().size(); ++j) {
