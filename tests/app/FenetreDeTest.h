@@ -9,6 +9,7 @@
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
+#include "stock/JournalStock.h"
 #include "support/DossierTemporaire.h"
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace oblitrix::test {
 
@@ -61,6 +63,15 @@ protected:
       fenetre->close();
     }
     fenetre.reset();
+  }
+
+  // The records of the stock's journal, in the data folder.
+  std::vector<EnregistrementJournal> journal() const
+  {
+    const Resultat<std::vector<EnregistrementJournal>> lus =
+        JournalStock(donnees / "journal.csv").Lire();
+    EXPECT_TRUE(lus);
+    return lus ? *lus : std::vector<EnregistrementJournal>{};
   }
 
   template <class T> T* controle(const char* nom) const

@@ -68,14 +68,6 @@ protected:
     BoiteMessage::oublier();
   }
 
-  std::vector<EnregistrementJournal> journal() const
-  {
-    const Resultat<std::vector<EnregistrementJournal>> lus =
-        JournalStock(donnees / "journal.csv").Lire();
-    EXPECT_TRUE(lus);
-    return lus ? *lus : std::vector<EnregistrementJournal>{};
-  }
-
   test::DossierTemporaire sorties;
 };
 

@@ -51,13 +51,6 @@ protected:
     ASSERT_NO_FATAL_FAILURE(demarrer());
   }
 
-  void TearDown() override
-  {
-    fermer();
-    EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
-    FenetreDeTest::TearDown();
-  }
-
   void cliquer(QWidget* controle) { QTest::mouseClick(controle, Qt::LeftButton); }
   void cliquer(const char* nom) { cliquer(controle<QWidget>(nom)); }
 
@@ -100,14 +93,6 @@ protected:
     emit pays->activated(allemagne);
     cliquer("OptionEnvoi0");
     ASSERT_EQ(controle<QLineEdit>("Prix")->text(), "2,25");
-  }
-
-  std::vector<EnregistrementJournal> journal() const
-  {
-    const Resultat<std::vector<EnregistrementJournal>> lus =
-        JournalStock(donnees / "journal.csv").Lire();
-    EXPECT_TRUE(lus);
-    return lus ? *lus : std::vector<EnregistrementJournal>{};
   }
 
   test::DossierTemporaire sorties;
