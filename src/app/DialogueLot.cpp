@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScreen>
 
 namespace oblitrix {
 
@@ -46,8 +47,13 @@ DialogueLot::DialogueLot(const StockTimbres& stock, std::function<OptionsPlan()>
   connect(ui_->CalculerPlan, &QPushButton::clicked, this, &DialogueLot::calculer);
   connect(ui_->ImprimerPlan, &QPushButton::clicked, this, &DialogueLot::imprimerDemande);
   connect(ui_->DiminuerStock, &QPushButton::clicked, this, &DialogueLot::diminuerDemande);
+  // Opens as wide as its texts need at the desktop's font, within the screen.
   const QFontMetrics mesure(font());
-  resize(mesure.averageCharWidth() * LargeurCaracteres, mesure.height() * HauteurLignes);
+  QSize taille(mesure.averageCharWidth() * LargeurCaracteres, mesure.height() * HauteurLignes);
+  if (const QScreen* ecran = screen(); ecran != nullptr) {
+    taille = taille.boundedTo(ecran->availableGeometry().size() * 0.9);
+  }
+  resize(taille);
   rafraichir();
 }
 
