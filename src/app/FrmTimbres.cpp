@@ -19,6 +19,7 @@
 #include "app/SonClic.h"
 #include "app/Teintes.h"
 #include "base/Nombres.h"
+#include "editor/EditeurTarifs.h"
 #include "solver/DescriptionEnvoi.h"
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
@@ -26,6 +27,7 @@
 #include "stock/ControleStock.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
+#include "stock/MessagesStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/AncienneteTarifs.h"
@@ -36,8 +38,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,6 +130,14 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
   disposition->setSpacing(0);
   disposition->addLayout(chrome_->bandeau());
   disposition->addWidget(onglets_);
+  // The status line under the tabs: one line, blank until an action tells what it did. Its
+  // text never widens the window; a long one is cut in its middle, whole in its tool tip.
+  ligneEtat_ = new QLabel(QStringLiteral(" "), this);
+  ligneEtat_->setObjectName(QStringLiteral("LigneEtat"));
+  ligneEtat_->setAccessibleName(QStringLiteral("État"));
+  ligneEtat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ligneEtat_->setContentsMargins(4, 2, 4, 0);
+  disposition->addWidget(ligneEtat_);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -208,6 +220,7 @@ QWidget* FrmTimbres::construireOngletTarifs(QWidget* page)
   ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
   // A saved zone counts at once: the chosen destination follows its new codes.
   ongletTarifs_->definirSuiviDestinations([this](const Destinations& avant) {
+    afficherEtat(EditeurTarifs::TarifsEnregistres);
     affranchissement().DestinationsModifiees(avant);
     ongletAffranchissement_->remplirListes();
     ongletAffranchissement_->rafraichir();
@@ -465,6 +478,22 @@ Statut FrmTimbres::enregistrerStock(const OperationStock& operation)
   }
 }
 
+QString FrmTimbres::ligneEtat() const
+{
+  return ligneEtat_->toolTip();
+}
+
+void FrmTimbres::afficherEtat(const std::string& message)
+{
+  const QString complet = texte(message);
+  const QFontMetrics mesure(ligneEtat_->font());
+  const int largeur = std::max(ligneEtat_->contentsRect().width(), mesure.averageCharWidth() * 20);
+  const QString affiche = mesure.elidedText(complet, Qt::ElideMiddle, largeur);
+  ligneEtat_->setText(affiche.isEmpty() ? QStringLiteral(" ") : affiche);
+  ligneEtat_->setToolTip(complet);
+  ligneEtat_->setAccessibleDescription(complet);
+}
+
 void FrmTimbres::signalerJournal()
 {
   if (!dossierOuvert_->echecJournal().empty()) {
@@ -488,6 +517,7 @@ void FrmTimbres::enregistrerDiminution(const StockTimbres& avant)
                                   "sera enregistré à la fermeture.")));
     return;
   }
+  afficherEtat(solveur_->MessageEtat());
   signalerJournal();
   rafraichirHistorique();
 }
@@ -535,6 +565,7 @@ void FrmTimbres::AnnulerDiminutionClick()
                            "enregistré à la fermeture."));
     return;
   }
+  afficherEtat(MessageTimbresRemis(annulation.diminution()));
   signalerJournal();
   rafraichirHistorique();
 }
@@ -699,7 +730,9 @@ void FrmTimbres::ExporterStockClick()
 {
   son_->SonBouton();
   ongletStock_->GrilleTimbresSaveEdits();
-  EchangeStockCsv::Exporter(this, *dossierOuvert_);
+  if (const std::string fait = EchangeStockCsv::Exporter(this, *dossierOuvert_); !fait.empty()) {
+    afficherEtat(fait);
+  }
 }
 
 void FrmTimbres::ImporterStockClick()
@@ -707,7 +740,8 @@ void FrmTimbres::ImporterStockClick()
   son_->SonBouton();
   ongletStock_->GrilleTimbresSaveEdits();
   const StockTimbres avant = stock();
-  if (!EchangeStockCsv::Importer(this, *dossierOuvert_)) {
+  const std::string fait = EchangeStockCsv::Importer(this, *dossierOuvert_);
+  if (fait.empty()) {
     return;
   }
   ongletStock_->rafraichir();
@@ -721,6 +755,7 @@ void FrmTimbres::ImporterStockClick()
                                               "fenêtre : il sera enregistré à la fermeture."));
     return;
   }
+  afficherEtat(fait);
   signalerJournal();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QTabWidget;
 class QTimer;
 
@@ -105,6 +106,9 @@ public:
   Solveur& solveur() { return *solveur_; }
   const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }
 
+  // The window's status line: what the last action did ("3 timbres retirés du stock").
+  QString ligneEtat() const;
+
   // True once the closing sequence has run to its end.
   bool fermee() const { return fermee_; }
 
@@ -146,6 +150,8 @@ private:
   Statut enregistrerStock();
   // A decrement is saved and journaled at once, so that it can be undone even after a restart.
   void enregistrerDiminution(const StockTimbres& avant);
+  // Shows in the status line what an action just did.
+  void afficherEtat(const std::string& message);
   // Tells the user when the last save could not write its journal.
   void signalerJournal();
   void rafraichirHistorique();
@@ -167,6 +173,7 @@ private:
 
   Chrome* chrome_ = nullptr;
   QTabWidget* onglets_ = nullptr;
+  QLabel* ligneEtat_ = nullptr;
   OngletAffranchissement* ongletAffranchissement_ = nullptr;
   OngletStock* ongletStock_ = nullptr;
   OngletTarifs* ongletTarifs_ = nullptr;
