@@ -82,9 +82,8 @@ void DialogueHistorique::afficher(const std::vector<EnregistrementJournal>& enre
                     TexteDecimal(e->envoi->poids) + " g");
       prix = texte(FormatDeuxDecimales(e->envoi->prix) + " €");
     }
-    lignes.push_back(
-        {texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
-         annules.contains(e->numero) ? QStringLiteral("annulée") : QString()});
+    lignes.push_back({texte(DateLisible(e->date)), envoi, prix, texte(TexteTimbres(*e)),
+                      annules.contains(e->numero) ? QStringLiteral("annulée") : QString()});
   }
   modele_->remplacer(entetes(), std::move(lignes));
   ui_->ListeDiminutions->resizeColumnsToContents();

@@ -8,7 +8,8 @@
 namespace oblitrix {
 
 ModeleStock::ModeleStock(const StockTimbres& stock, const Tarifs& tarifs, QObject* parent)
-    : ModeleGrille(parent), stock_(stock), tarifs_(tarifs), fondQuantites_(Qt::white), texteRefus_(Qt::darkRed)
+    : ModeleGrille(parent), stock_(stock), tarifs_(tarifs), fondQuantites_(Qt::white),
+      texteRefus_(Qt::darkRed)
 {
   actualiser();
 }
@@ -47,8 +48,8 @@ QVariant ModeleStock::autreDonnee(int ligne, int colonne, int role) const
     return refus ? QVariant(texteRefus_) : QVariant();
   }
   if (!refus) {
-    const std::string explication = ExplicationDuLibelle(
-        stock_.cellule(ligne + 1, StockTimbres::ColonnePermanente), tarifs_);
+    const std::string explication =
+        ExplicationDuLibelle(stock_.cellule(ligne + 1, StockTimbres::ColonnePermanente), tarifs_);
     return explication.empty() ? QVariant() : QVariant(QString::fromStdString(explication));
   }
   return QStringLiteral("Ligne refusée, gardée telle quelle et non utilisée : %1 (colonne %2)")

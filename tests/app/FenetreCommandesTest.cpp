@@ -408,14 +408,15 @@ TEST_F(FenetreCommandesTest, LaFenetreSuitLeBureauSombreEtSesGrandesPolices)
   }
 }
 
-// The printed solution takes its columns' proportions from the grid on the screen.
-TEST_F(FenetreCommandesTest, LaSolutionImprimeeAuxLargeursDeLaGrille)
+// The printed solution gives each column the room its texts need, whatever widths the grid
+// has on the screen: a first column dragged very wide pushes nothing off the page.
+TEST_F(FenetreCommandesTest, LaSolutionImprimeeTientDansSaPageQuellesQueSoientLesColonnes)
 {
   demarrer();
   QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
   auto* detail = controle<QTableView>("GrilleRésultat");
   ASSERT_GT(test::lignes(detail), 0);
-  // A first column much wider than the others: the three other captions go to the right end.
+  // A first column much wider than the others on the screen.
   detail->setColumnWidth(0, 300);
   for (int c = 1; c < 4; ++c) {
     detail->setColumnWidth(c, 20);
@@ -440,10 +441,13 @@ TEST_F(FenetreCommandesTest, LaSolutionImprimeeAuxLargeursDeLaGrille)
       QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(boites);
   ASSERT_TRUE(page.hasMatch()) << boites.toStdString();
   const double largeur = page.captured(1).toDouble();
-  // 300 of 360 pixels: the franc column starts beyond four fifths of the usable width.
-  EXPECT_GT(gauche(QStringLiteral("F")), 0.7 * largeur) << boites.toStdString();
-  EXPECT_GT(gauche(QStringLiteral("Qtté")), gauche(QStringLiteral("F")));
   EXPECT_LT(gauche(QStringLiteral("€")), 0.2 * largeur);
+  EXPECT_GT(gauche(QStringLiteral("F")), gauche(QStringLiteral("€")));
+  EXPECT_GT(gauche(QStringLiteral("Qtté")), gauche(QStringLiteral("F")));
+  const QRegularExpression droite(QStringLiteral("xMax=\"([0-9.]+)\""));
+  for (auto it = droite.globalMatch(boites); it.hasNext();) {
+    EXPECT_LT(it.next().captured(1).toDouble(), largeur) << boites.toStdString();
+  }
 }
 
 TEST_F(FenetreCommandesTest, LesQuestionsSontEnFrancais)

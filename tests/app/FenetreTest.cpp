@@ -562,7 +562,8 @@ TEST_F(FenetreTest, DecompteDemandeEtFaitSeulementSurOui)
   // The question names the stamps of the detail shown.
   QString timbres;
   for (int d = 0; d < test::lignes(detail()); ++d) {
-    timbres += (d == 0 ? "" : ", ") + test::cellule(detail(), d, 2) + " × " + test::cellule(detail(), d, 0) + " €";
+    timbres += (d == 0 ? "" : ", ") + test::cellule(detail(), d, 2) + " × " +
+               test::cellule(detail(), d, 0) + " €";
   }
   EXPECT_EQ(BoiteMessage::traces()[0].texte,
             "Diminuer le stock de timbres des quantités calculées pour cette solution : " +

@@ -182,11 +182,11 @@ TEST_F(OngletStockTest, UnLibelleChoisiEnQuatriemeColonneDonneSaValeurDuJour)
   EXPECT_EQ(cellule(3, 2), "");
   // The row tells what the stamp is worth, and why.
   for (int c = 0; c < StockTimbres::NombreColonnes; ++c) {
-    EXPECT_EQ(grille->item(2, c)->toolTip(),
+    EXPECT_EQ(grille->model()->index(2, c).data(Qt::ToolTipRole).toString(),
               "Timbre rouge sans valeur : La Poste l'accepte comme une Lettre verte de 20 g, "
               "soit 1,52 €");
   }
-  EXPECT_EQ(grille->item(0, 0)->toolTip(), "");
+  EXPECT_EQ(grille->model()->index(0, 0).data(Qt::ToolTipRole).toString(), "");
 }
 
 TEST_F(OngletStockTest, EntreeDansLaListePrendSonTexteEtLEntreeVideGardeLaValeur)
