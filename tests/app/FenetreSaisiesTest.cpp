@@ -166,6 +166,40 @@ TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
             "0.50\r\n\r\n0\r\n\r\n0.50\r\n\r\n0\r\n\r\n");
 }
 
+// A solution listed before the stock lost some of its stamps is refused whole, before any
+// question, naming what is missing; nothing is taken and the status line says nothing was.
+TEST_F(FenetreSaisiesTest, UneDiminutionQueLeStockNePaiePlusEstRefusee)
+{
+  // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
+  demarrer("0.50\r\n\r\n4\r\n\r\n0.50\r\n\r\n3\r\n\r\n");
+  controle<QPushButton>("Lancer")->click();
+  ASSERT_TRUE(controle<QPushButton>("CommandeRésultat")->isVisible());
+
+  // Meanwhile the second row is brought down to 1 in the stock tab.
+  QTableView* stock = grilleStock();
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  test::cliquerCellule(stock, 1, 2);
+  ASSERT_TRUE(texte->isVisible());
+  texte->selectAll();
+  QTest::keyClicks(texte, QStringLiteral("1"));
+  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_EQ(fenetre->stock().cellule(2, 2), "1");
+
+  fenetre->onglets()->setCurrentIndex(0);
+  BoiteMessage::oublier();
+  QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Warning);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(
+      QStringLiteral("Le stock ne contient plus tous les timbres de cette solution : il manque 2 "
+                     "× 0,50 €")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  BoiteMessage::oublier();
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "4");
+  EXPECT_EQ(fenetre->stock().cellule(2, 2), "1");
+  EXPECT_EQ(controle<QLabel>("LigneEtat")->text().trimmed(), QString());
+}
+
 // Enter lists the solutions; a click on one of them then takes the focus from the weight,
 // which must not compute again and empty the list under the pointer.
 TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
