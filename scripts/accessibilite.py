@@ -3,7 +3,8 @@
 """Reads the running Oblitrix window through the accessibility tree (AT-SPI), as a screen reader
 would: finds the weight field by its name, types 50 into it and reads the price back, then
 launches the search and reads the solutions as a table, its column headers and the cells of
-its first row."""
+its first row, then the solution's figures under their captions; the close picture is a
+button."""
 import sys
 import time
 
@@ -76,6 +77,19 @@ def verifier_solutions(app, solutions):
     return None
 
 
+def verifier_chiffres(app):
+    """Each figure of the solution reads as its caption (name) and its value (description)."""
+    for legende in ("Total de cette solution", "Perte sur cette solution",
+                    "Poids maximum possible"):
+        noeud = chercher(app, legende, (pyatspi.ROLE_LABEL,))
+        if noeud is None:
+            return f"« {legende} » introuvable"
+        print(f"{legende} : {noeud.description}")
+        if not noeud.description or not any(c.isdigit() for c in noeud.description):
+            return f"« {legende} » lu sans sa valeur ({noeud.description!r})"
+    return None
+
+
 def main():
     app = application("oblitrix")
     if app is None:
@@ -95,6 +109,7 @@ def main():
         ("Colis", (pyatspi.ROLE_PUSH_BUTTON,)),
         ("France métropolitaine", (pyatspi.ROLE_PUSH_BUTTON,)),
         ("Lancer le calcul des solutions", (pyatspi.ROLE_PUSH_BUTTON,)),
+        ("Fermer", (pyatspi.ROLE_PUSH_BUTTON,)),
     ]
     for nom, roles in attendus:
         if chercher(app, nom, roles) is None:
@@ -103,10 +118,12 @@ def main():
         print("ÉCHEC : introuvables par leur nom : " + ", ".join(manquants))
         return 1
 
-    echecs = [e for e in (verifier_prix(poids, prix), verifier_solutions(app, solutions)) if e]
+    verifications = (verifier_prix(poids, prix), verifier_solutions(app, solutions),
+                     verifier_chiffres(app))
+    echecs = [e for e in verifications if e]
     for echec in echecs:
         print("ÉCHEC : " + echec)
-    print(f"{2 - len(echecs)} passed, {len(echecs)} failed")
+    print(f"{len(verifications) - len(echecs)} passed, {len(echecs)} failed")
     return 1 if echecs else 0
 
 

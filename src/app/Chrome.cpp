@@ -93,13 +93,19 @@ Chrome::Chrome(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
   connect(reduire_, &QToolButton::clicked, fenetre,
           [fenetre] { fenetre->setWindowState(fenetre->windowState() | Qt::WindowMinimized); });
 
-  fermer_ = new QLabel(fenetre);
+  // A button, as a screen reader must name it; the mouse is handled by the filter below (the
+  // release closes wherever the pointer is), a press through the accessibility layer clicks.
+  fermer_ = new QToolButton(fenetre);
   fermer_->setObjectName(QStringLiteral("CloseB"));
+  fermer_->setAutoRaise(true);
+  fermer_->setFocusPolicy(Qt::NoFocus);
   fermer_->setFixedSize(taillePicto);
-  fermer_->setPixmap(Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(taillePicto));
+  fermer_->setIconSize(taillePicto);
+  fermer_->setIcon(Images::icone(QStringLiteral(":/images/fermer.png")));
   fermer_->setToolTip(QStringLiteral("Fermer"));
   fermer_->setAccessibleName(QStringLiteral("Fermer"));
   fermer_->installEventFilter(this);
+  connect(fermer_, &QToolButton::clicked, fenetre, [fenetre] { fenetre->close(); });
 
   auto* titres = new QGridLayout;
   titres->setContentsMargins(0, 0, 0, 0);
@@ -279,15 +285,13 @@ bool Chrome::eventFilter(QObject* objet, QEvent* evenement)
   if (objet == fermer_) {
     if (type == QEvent::MouseButtonPress) {
       fermerEnfonce_ = true;
-      fermer_->setPixmap(
-          Images::icone(QStringLiteral(":/images/fermer-enfonce.png")).pixmap(fermer_->size()));
+      fermer_->setIcon(Images::icone(QStringLiteral(":/images/fermer-enfonce.png")));
       return true;
     }
     if (type == QEvent::MouseButtonRelease && fermerEnfonce_) {
       // The release closes the window wherever the pointer then is.
       fermerEnfonce_ = false;
-      fermer_->setPixmap(
-          Images::icone(QStringLiteral(":/images/fermer.png")).pixmap(fermer_->size()));
+      fermer_->setIcon(Images::icone(QStringLiteral(":/images/fermer.png")));
       fenetre_->close();
       return true;
     }

@@ -82,7 +82,7 @@ public:
 
   QLabel* labelTitre1() const { return titre1_; }
   QLabel* labelTitre2() const { return titre2_; }
-  QLabel* boutonFermer() const { return fermer_; }
+  QToolButton* boutonFermer() const { return fermer_; }
   QToolButton* boutonReduire() const { return reduire_; }
   bool fermerEnfonce() const { return fermerEnfonce_; }
 
@@ -98,7 +98,7 @@ private:
   QHBoxLayout* bandeau_ = nullptr;
   QLabel* titre1_ = nullptr;
   QLabel* titre2_ = nullptr;
-  QLabel* fermer_ = nullptr;
+  QToolButton* fermer_ = nullptr;
   QToolButton* reduire_ = nullptr;
   bool translucide_ = false;
   bool contour_ = false;

@@ -6,6 +6,7 @@
 #include "app/DialogueImport.h"
 #include "base/FichierTexte.h"
 #include "stock/DossierOuvert.h"
+#include "stock/MessagesStock.h"
 #include "stock/StockCsv.h"
 
 #include <QDir>
@@ -31,13 +32,13 @@ std::filesystem::path cheminSysteme(const QString& chemin)
 
 } // namespace
 
-void EchangeStockCsv::Exporter(QWidget* parent, const DossierOuvert& dossier)
+std::string EchangeStockCsv::Exporter(QWidget* parent, const DossierOuvert& dossier)
 {
   QString chemin = DialogueFichier::enregistrer(
       parent, QStringLiteral("Exporter le stock en CSV"),
       QDir(dossierDocuments()).filePath(QStringLiteral("stock-timbres.csv")), FiltreCsv);
   if (chemin.isEmpty()) {
-    return;
+    return {};
   }
   if (!chemin.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
     chemin += QStringLiteral(".csv");
@@ -48,10 +49,12 @@ void EchangeStockCsv::Exporter(QWidget* parent, const DossierOuvert& dossier)
     BoiteMessage::afficher(parent, QMessageBox::Warning, QStringLiteral("Exportation du stock"),
                            QStringLiteral("Le stock n'a pas pu être exporté : ") +
                                QString::fromStdString(ecrit.erreur().message));
+    return {};
   }
+  return MessageStockExporte(cheminSysteme(chemin));
 }
 
-bool EchangeStockCsv::Importer(QWidget* parent, DossierOuvert& dossier)
+std::string EchangeStockCsv::Importer(QWidget* parent, DossierOuvert& dossier)
 {
   const QString titre = QString::fromUtf8(TitreImportStock);
   if (dossier.stockIllisible()) {
@@ -59,25 +62,25 @@ bool EchangeStockCsv::Importer(QWidget* parent, DossierOuvert& dossier)
     BoiteMessage::afficher(parent, QMessageBox::Warning, titre,
                            QStringLiteral("Le stock de timbres n'a pas pu être lu au démarrage : "
                                           "il ne peut pas être remplacé par un import."));
-    return false;
+    return {};
   }
   const QString chemin = DialogueFichier::ouvrir(parent, QStringLiteral("Importer un stock CSV"),
                                                  dossierDocuments(), FiltreCsv);
   if (chemin.isEmpty()) {
-    return false;
+    return {};
   }
   const Resultat<PlanImport> plan =
       StockCsv::LireFichier(cheminSysteme(chemin), dossier.stock(), dossier.tarifs());
   if (!plan) {
     BoiteMessage::afficher(parent, QMessageBox::Warning, titre,
                            QString::fromStdString(plan.erreur().message));
-    return false;
+    return {};
   }
   if (!DialogueImport::demander(parent, *plan, chemin)) {
-    return false;
+    return {};
   }
   dossier.Importer(*plan);
-  return true;
+  return MessageStockImporte(cheminSysteme(chemin), static_cast<int>(plan->nouveauStock.size()));
 }
 
 } // namespace oblitrix

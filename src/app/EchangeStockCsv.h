@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string>
+
 class QWidget;
 
 namespace oblitrix {
@@ -12,11 +14,13 @@ class DossierOuvert;
 class EchangeStockCsv
 {
 public:
-  // Asks where to write the CSV file, then writes it; a failure is told.
-  static void Exporter(QWidget* parent, const DossierOuvert& dossier);
+  // Asks where to write the CSV file, then writes it; a failure is told. Returns the line that
+  // tells it was written, empty when it was not.
+  static std::string Exporter(QWidget* parent, const DossierOuvert& dossier);
   // Asks for the file, shows what it would change and, once accepted, replaces the stock of
-  // the folder in memory (the caller saves it). True when the stock changed.
-  static bool Importer(QWidget* parent, DossierOuvert& dossier);
+  // the folder in memory (the caller saves it). Returns the line that tells what was imported,
+  // empty when the stock did not change.
+  static std::string Importer(QWidget* parent, DossierOuvert& dossier);
 };
 
 } // namespace oblitrix

@@ -20,6 +20,7 @@
 #include "app/SonClic.h"
 #include "app/Teintes.h"
 #include "base/Nombres.h"
+#include "editor/EditeurTarifs.h"
 #include "solver/DescriptionEnvoi.h"
 #include "solver/PlanLot.h"
 #include "solver/PlanificateurLot.h"
@@ -29,6 +30,7 @@
 #include "stock/ControleStock.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
+#include "stock/MessagesStock.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
 #include "tariffs/AncienneteTarifs.h"
@@ -39,8 +41,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -129,6 +133,14 @@ FrmTimbres::FrmTimbres(EtatApplication& etat, std::filesystem::path dossierDonne
   disposition->setSpacing(0);
   disposition->addLayout(chrome_->bandeau());
   disposition->addWidget(onglets_);
+  // The status line under the tabs: one line, blank until an action tells what it did. Its
+  // text never widens the window; a long one is cut in its middle, whole in its tool tip.
+  ligneEtat_ = new QLabel(QStringLiteral(" "), this);
+  ligneEtat_->setObjectName(QStringLiteral("LigneEtat"));
+  ligneEtat_->setAccessibleName(QStringLiteral("État"));
+  ligneEtat_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  ligneEtat_->setContentsMargins(4, 2, 4, 0);
+  disposition->addWidget(ligneEtat_);
 
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -183,7 +195,8 @@ void FrmTimbres::construireOnglets()
           &FrmTimbres::imprimerSolutionDemande);
   ongletAffranchissement_->definirSuiteDiminution([this](const StockTimbres& avant) {
     enregistrerDiminution(
-        OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0});
+        OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0},
+        solveur_->MessageEtat());
   });
   connect(ongletAffranchissement_, &OngletAffranchissement::ajouterAuLotDemande, this,
           &FrmTimbres::AjouterAuLotClick);
@@ -215,6 +228,7 @@ QWidget* FrmTimbres::construireOngletTarifs(QWidget* page)
   ongletTarifs_->definirEnregistrement([this] { return enregistrerTarifs(); });
   // A saved zone counts at once: the chosen destination follows its new codes.
   ongletTarifs_->definirSuiviDestinations([this](const Destinations& avant) {
+    afficherEtat(EditeurTarifs::TarifsEnregistres);
     affranchissement().DestinationsModifiees(avant);
     ongletAffranchissement_->remplirListes();
     ongletAffranchissement_->rafraichir();
@@ -472,6 +486,22 @@ Statut FrmTimbres::enregistrerStock(const OperationStock& operation)
   }
 }
 
+QString FrmTimbres::ligneEtat() const
+{
+  return ligneEtat_->toolTip();
+}
+
+void FrmTimbres::afficherEtat(const std::string& message)
+{
+  const QString complet = texte(message);
+  const QFontMetrics mesure(ligneEtat_->font());
+  const int largeur = std::max(ligneEtat_->contentsRect().width(), mesure.averageCharWidth() * 20);
+  const QString affiche = mesure.elidedText(complet, Qt::ElideMiddle, largeur);
+  ligneEtat_->setText(affiche.isEmpty() ? QStringLiteral(" ") : affiche);
+  ligneEtat_->setToolTip(complet);
+  ligneEtat_->setAccessibleDescription(complet);
+}
+
 void FrmTimbres::signalerJournal()
 {
   if (!dossierOuvert_->echecJournal().empty()) {
@@ -480,7 +510,7 @@ void FrmTimbres::signalerJournal()
   }
 }
 
-void FrmTimbres::enregistrerDiminution(const OperationStock& operation)
+void FrmTimbres::enregistrerDiminution(const OperationStock& operation, const std::string& etat)
 {
   const Statut statut = enregistrerStock(operation);
   if (!statut) {
@@ -494,6 +524,7 @@ void FrmTimbres::enregistrerDiminution(const OperationStock& operation)
                                   "sera enregistré à la fermeture.")));
     return;
   }
+  afficherEtat(etat);
   signalerJournal();
   rafraichirHistorique();
 }
@@ -544,6 +575,7 @@ void FrmTimbres::AnnulerDiminutionClick()
                            "enregistré à la fermeture."));
     return;
   }
+  afficherEtat(MessageTimbresRemis(annulation.diminution()));
   signalerJournal();
   rafraichirHistorique();
 }
@@ -626,13 +658,18 @@ void FrmTimbres::DiminuerLotClick()
     return;
   }
   const StockTimbres avant = stock();
-  RetirerTimbres(stock(), presentation.TimbresUtilises());
+  const std::vector<TimbresPris> timbres = presentation.TimbresUtilises();
+  long long retires = 0;
+  for (const TimbresPris& pris : timbres) {
+    retires += pris.nombre;
+  }
+  RetirerTimbres(stock(), timbres);
   const OperationStock operation{NatureJournal::Lot, presentation.EnvoiDuLot(), &avant, 0};
   lot_->oublierPlan();
   if (ongletStock_ != nullptr) {
     ongletStock_->rafraichir();
   }
-  enregistrerDiminution(operation);
+  enregistrerDiminution(operation, MessageTimbresRetires(retires));
 }
 
 void FrmTimbres::HistoriqueClick()
@@ -790,7 +827,9 @@ void FrmTimbres::ExporterStockClick()
 {
   son_->SonBouton();
   ongletStock_->GrilleTimbresSaveEdits();
-  EchangeStockCsv::Exporter(this, *dossierOuvert_);
+  if (const std::string fait = EchangeStockCsv::Exporter(this, *dossierOuvert_); !fait.empty()) {
+    afficherEtat(fait);
+  }
 }
 
 void FrmTimbres::ImporterStockClick()
@@ -798,7 +837,8 @@ void FrmTimbres::ImporterStockClick()
   son_->SonBouton();
   ongletStock_->GrilleTimbresSaveEdits();
   const StockTimbres avant = stock();
-  if (!EchangeStockCsv::Importer(this, *dossierOuvert_)) {
+  const std::string fait = EchangeStockCsv::Importer(this, *dossierOuvert_);
+  if (fait.empty()) {
     return;
   }
   ongletStock_->rafraichir();
@@ -812,6 +852,7 @@ void FrmTimbres::ImporterStockClick()
                                               "fenêtre : il sera enregistré à la fermeture."));
     return;
   }
+  afficherEtat(fait);
   signalerJournal();
 }
 

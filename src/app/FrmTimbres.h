@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QTabWidget;
 class QTimer;
 
@@ -117,6 +118,9 @@ public:
   Solveur& solveur() { return *solveur_; }
   const std::filesystem::path& NomduFichierTimbres() const { return NomduFichierTimbres_; }
 
+  // The window's status line: what the last action did ("3 timbres retirés du stock").
+  QString ligneEtat() const;
+
   // True once the closing sequence has run to its end.
   bool fermee() const { return fermee_; }
 
@@ -157,7 +161,10 @@ private:
   Statut enregistrerStock(const OperationStock& operation);
   Statut enregistrerStock();
   // A decrement is saved and journaled at once, so that it can be undone even after a restart.
-  void enregistrerDiminution(const OperationStock& operation);
+  // etat: what the status line says once the stock is saved.
+  void enregistrerDiminution(const OperationStock& operation, const std::string& etat);
+  // Shows in the status line what an action just did.
+  void afficherEtat(const std::string& message);
   // Tells the user when the last save could not write its journal.
   void signalerJournal();
   void rafraichirHistorique();
@@ -179,6 +186,7 @@ private:
 
   Chrome* chrome_ = nullptr;
   QTabWidget* onglets_ = nullptr;
+  QLabel* ligneEtat_ = nullptr;
   OngletAffranchissement* ongletAffranchissement_ = nullptr;
   OngletStock* ongletStock_ = nullptr;
   OngletTarifs* ongletTarifs_ = nullptr;

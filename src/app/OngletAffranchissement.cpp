@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <utility>
@@ -252,11 +253,13 @@ void OngletAffranchissement::appliquerPolice()
 void OngletAffranchissement::appliquerCouleurs()
 {
   // The weight on pale yellow, the price in yellow on red: colours of their own, their texts
-  // readable on a dark desktop too.
+  // readable on a dark desktop too. A weight the program cannot read turns its field pink.
   QPalette poids = ui_->Poids->palette();
-  const QColor jaunePale = Teintes::fond(palette(), QColor(0xff, 0xff, 0xe1));
+  poidsMarque_ = affranchissement_.PoidsRefuse();
+  const QColor fond =
+      Teintes::fond(palette(), poidsMarque_ ? QColor(0xff, 0xc8, 0xc8) : QColor(0xff, 0xff, 0xe1));
   for (const auto groupe : {QPalette::Active, QPalette::Inactive}) {
-    poids.setColor(groupe, QPalette::Base, jaunePale);
+    poids.setColor(groupe, QPalette::Base, fond);
   }
   ui_->Poids->setPalette(poids);
   QPalette prix = ui_->Prix->palette();
@@ -363,12 +366,25 @@ void OngletAffranchissement::rafraichir()
   if (ui_->Poids->text() != poids) {
     ui_->Poids->setText(poids);
   }
+  // A weight refused is marked, and says why to the pointer and to a screen reader; the
+  // message itself is shown where the price's detail would be.
+  if (affranchissement_.PoidsRefuse() != poidsMarque_) {
+    appliquerCouleurs();
+  }
+  const QString pourquoi = poidsMarque_ ? texte(affranchissement_.poidsLu().message) : QString();
+  ui_->Poids->setToolTip(pourquoi);
+  ui_->Poids->setAccessibleDescription(pourquoi);
   QFont gras = font();
   gras.setBold(true);
   // A weight or a price longer than its field takes a smaller size rather than being cut.
   Polices::ajusterALaLargeur(ui_->Poids, gras, FacteurPoidsPrix,
                              QString(poids).remove(QLatin1Char(' ')), ui_->Poids->width() - 6);
   ui_->Prix->setText(texte(affranchissement_.Prix()));
+  ui_->Prix->setAccessibleDescription(ui_->Prix->text().isEmpty() ||
+                                              affranchissement_.RaisonDuRefus() !=
+                                                  Affranchissement::Refus::Aucune
+                                          ? ui_->Prix->text()
+                                          : ui_->Prix->text() + QStringLiteral(" €"));
   Polices::ajusterALaLargeur(ui_->Prix, gras, FacteurPoidsPrix,
                              ui_->Prix->text().remove(QLatin1Char(' ')), ui_->Prix->width() - 6);
   ui_->Lancer->setVisible(solveur_.LancerVisible());
@@ -381,6 +397,11 @@ void OngletAffranchissement::rafraichir()
   for (std::size_t i = 0; i < libelsoluce.size(); ++i) {
     libelsoluce[i]->setText(texte(zone.Libelsoluce[i].texte));
     libelsoluce[i]->setVisible(zone.Libelsoluce[i].visible);
+    // The figures carry their caption as accessible name (the form's) and their value as
+    // description, which a screen reader reads after the name.
+    if (i % 2 == 1) {
+      libelsoluce[i]->setAccessibleDescription(libelsoluce[i]->text());
+    }
   }
   ui_->Label15->setText(texte(zone.Label15));
   Polices::ajusterALaLargeur(ui_->Label15, gras, FacteurImpossible, ui_->Label15->text(),
@@ -438,6 +459,17 @@ bool OngletAffranchissement::eventFilter(QObject* objet, QEvent* evenement)
     if (evenement->type() == QEvent::FocusIn) {
       // After the press that gave the focus, so that the click does not undo the selection.
       QTimer::singleShot(0, ui_->Poids, [this] { ui_->Poids->selectAll(); });
+    } else if (evenement->type() == QEvent::MouseButtonPress) {
+      poidsToutChoisi_ =
+          !ui_->Poids->text().isEmpty() && ui_->Poids->selectedText() == ui_->Poids->text();
+    } else if (evenement->type() == QEvent::MouseButtonRelease) {
+      // A click into the field, focused or not, chooses its whole text, so that a new weight
+      // replaces the old one instead of landing in its middle; a second click places the
+      // cursor, a drag chooses what it covers.
+      if (static_cast<QMouseEvent*>(evenement)->button() == Qt::LeftButton && !poidsToutChoisi_ &&
+          !ui_->Poids->hasSelectedText()) {
+        ui_->Poids->selectAll();
+      }
     } else if (evenement->type() == QEvent::FocusOut) {
       // Only a move of the focus inside the window leaves the field; another window or a
       // list's popup coming up does not.

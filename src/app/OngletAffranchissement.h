@@ -82,6 +82,10 @@ private:
   ModeleDetail* modeleDetail_ = nullptr;
   bool enRafraichissement_ = false;
   bool optionBasculee_ = false;
+  // The weight field is drawn as refused.
+  bool poidsMarque_ = false;
+  // The weight's whole text was chosen when the mouse was pressed on it.
+  bool poidsToutChoisi_ = false;
 
   QButtonGroup* groupePays_ = nullptr;
   QButtonGroup* groupeFormat_ = nullptr;

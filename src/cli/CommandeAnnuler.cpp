@@ -2,6 +2,7 @@
 #include "cli/Commande.h"
 #include "stock/AnnulationDiminution.h"
 #include "stock/JournalStock.h"
+#include "stock/MessagesStock.h"
 #include "stock/StockTimbres.h"
 
 #include <CLI/CLI.hpp>
@@ -60,8 +61,7 @@ public:
       return statut;
     }
     const StockTimbres& stock = dossier->stock();
-    contexte.sortie << "Timbres remis dans le stock : " << TexteTimbres(annulation.diminution())
-                    << '\n'
+    contexte.sortie << MessageTimbresRemis(annulation.diminution()) << '\n'
                     << "Valeur du stock : " << stock.TotalEuros() << " € / " << stock.TotalFrancs()
                     << " F\n";
     return SortieSucces;

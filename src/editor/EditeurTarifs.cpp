@@ -454,7 +454,7 @@ Statut EditeurTarifs::SauverLesTarifs()
                       : tarifs_.SauverLesTarifs(dossier_, destinations_.GrilleDestinations);
   if (statut.ok()) {
     BoolSaveTarifs_ = false;
-    messageEtat_ = "Tarifs enregistrés";
+    messageEtat_ = TarifsEnregistres;
     const Destinations avant = destinations_;
     destinations_.ListesDeLaGrille();
     if (suiviDestinations_) {

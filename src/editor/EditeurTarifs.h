@@ -174,9 +174,10 @@ public:
   {
     suiviDestinations_ = std::move(suivre);
   }
-  // The line the window's status area shows after the last save ("Tarifs enregistrés");
-  // empty until one.
+  // The line the window's status area shows after the last save (TarifsEnregistres); empty
+  // until one.
   const std::string& MessageEtat() const { return messageEtat_; }
+  static constexpr const char* TarifsEnregistres = "Tarifs enregistrés";
   // The question of the window's closing: asked only with unsaved changes; Yes writes the six
   // tables. An edit still open is neither committed nor counted.
   Statut QuestionFermeture(const Demandeur& demander);

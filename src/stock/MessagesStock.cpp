@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stock/MessagesStock.h"
 
+#include "stock/AnnulationDiminution.h"
+
 namespace oblitrix {
 
 std::string MessageTimbresRetires(long long nombre)
@@ -18,6 +20,11 @@ std::string MessageStockImporte(const std::filesystem::path& fichier, int lignes
 {
   return "Stock importé de « " + fichier.filename().string() + " » : " + std::to_string(lignes) +
          (lignes > 1 ? " lignes" : " ligne");
+}
+
+std::string MessageTimbresRemis(const EnregistrementJournal& diminution)
+{
+  return "Timbres remis dans le stock : " + TexteTimbres(diminution);
 }
 
 } // namespace oblitrix

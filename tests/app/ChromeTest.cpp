@@ -105,16 +105,17 @@ TEST_F(FenetreHabillee, LeTitreASonOmbre)
 
 TEST_F(FenetreHabillee, RelacherLeBoutonFermerNImporteOuFermeApresLAspectNormal)
 {
-  QLabel* fermer = chrome->boutonFermer();
-  const QPixmap normal = fermer->pixmap();
+  QToolButton* fermer = chrome->boutonFermer();
+  const auto image = [fermer] { return fermer->icon().pixmap(fermer->iconSize()).toImage(); };
+  const QImage normal = image();
   QTest::mousePress(fermer, Qt::LeftButton);
   EXPECT_TRUE(chrome->fermerEnfonce());
-  EXPECT_NE(fermer->pixmap().toImage(), normal.toImage());
+  EXPECT_NE(image(), normal);
   EXPECT_TRUE(fenetre.isVisible());
 
   QTest::mouseRelease(fermer, Qt::LeftButton, {}, QPoint(-200, 300));
   EXPECT_FALSE(chrome->fermerEnfonce());
-  EXPECT_EQ(fermer->pixmap().toImage(), normal.toImage());
+  EXPECT_EQ(image(), normal);
   EXPECT_FALSE(fenetre.isVisible());
 }
 

@@ -244,6 +244,49 @@ void basculerParAccessibilite(QAbstractButton* bouton)
   interface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
 }
 
+// What a screen reader reads: the solution's figures under their captions, the price with its
+// unit, and every command of the window as a button, the close picture too, which a press of
+// the accessibility layer closes.
+TEST_F(FenetreCommandesTest, UnLecteurDEcranLitLesChiffresEtLesBoutons)
+{
+  demarrer();
+  QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
+  for (const auto& [nom, legende] : {std::pair{"Libelsoluce1", "Total de cette solution"},
+                                     std::pair{"Libelsoluce3", "Perte sur cette solution"},
+                                     std::pair{"Libelsoluce5", "Poids maximum possible"}}) {
+    SCOPED_TRACE(nom);
+    auto* chiffre = controle<QLabel>(nom);
+    QAccessibleInterface* lu = QAccessible::queryAccessibleInterface(chiffre);
+    ASSERT_NE(lu, nullptr);
+    EXPECT_FALSE(chiffre->text().isEmpty());
+    EXPECT_EQ(lu->text(QAccessible::Name), QString::fromUtf8(legende));
+    EXPECT_EQ(lu->text(QAccessible::Description), chiffre->text());
+  }
+  auto* prix = controle<QLineEdit>("Prix");
+  QAccessibleInterface* coutLu = QAccessible::queryAccessibleInterface(prix);
+  EXPECT_EQ(coutLu->text(QAccessible::Name), QStringLiteral("Coût"));
+  EXPECT_EQ(coutLu->text(QAccessible::Description), prix->text() + QStringLiteral(" €"));
+
+  fenetre->ongletStock();
+  fenetre->ongletTarifs();
+  fenetre->ongletAPropos();
+  for (QAbstractButton* bouton : fenetre->findChildren<QAbstractButton*>()) {
+    if (qobject_cast<QRadioButton*>(bouton) != nullptr ||
+        qobject_cast<QCheckBox*>(bouton) != nullptr) {
+      continue;
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(bouton)->role(), QAccessible::Button)
+        << bouton->objectName().toStdString();
+  }
+  QAccessibleInterface* fermer = QAccessible::queryAccessibleInterface(controle<QWidget>("CloseB"));
+  ASSERT_NE(fermer, nullptr);
+  EXPECT_EQ(fermer->role(), QAccessible::Button);
+  EXPECT_EQ(fermer->text(QAccessible::Name), QStringLiteral("Fermer"));
+  ASSERT_NE(fermer->actionInterface(), nullptr);
+  fermer->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(fenetre->fermee());
+}
+
 TEST_F(FenetreCommandesTest, UneCaseChangeeSansClicAtteintLOption)
 {
   demarrer();
@@ -355,6 +398,12 @@ TEST_F(FenetreCommandesTest, LaFenetreSuitLeBureauSombreEtSesGrandesPolices)
     EXPECT_LT(poids.color(QPalette::Base).lightness(), 100);
     EXPECT_GT(poids.color(QPalette::Base).red(), poids.color(QPalette::Base).blue());
     EXPECT_GE(contraste(poids.color(QPalette::Text), poids.color(QPalette::Base)), 4.5);
+    // A weight refused: a dark red under the same light text.
+    controle<QLineEdit>("Poids")->setText(QStringLiteral("1e3"));
+    const QPalette refuse = controle<QLineEdit>("Poids")->palette();
+    EXPECT_LT(refuse.color(QPalette::Base).lightness(), 100);
+    EXPECT_GT(refuse.color(QPalette::Base).red(), refuse.color(QPalette::Base).green());
+    EXPECT_GE(contraste(refuse.color(QPalette::Text), refuse.color(QPalette::Base)), 4.5);
     fermer();
   }
 }

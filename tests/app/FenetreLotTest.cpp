@@ -183,6 +183,9 @@ TEST_F(FenetreLotTest, VingtLettresVertesEtDeuxPourLAllemagneCalculeesImprimeesD
   }
   EXPECT_TRUE(bilan.contains(QStringLiteral("Timbres utilisés : %1 (").arg(pris)))
       << bilan.toStdString();
+  // The status line counts the batch's stamps, not those of an earlier single decrement.
+  EXPECT_EQ(controle<QLabel>("LigneEtat")->text(),
+            QStringLiteral("%1 timbres retirés du stock").arg(pris));
 
   // The history lists it as a decrement.
   fenetre->onglets()->setCurrentIndex(1);

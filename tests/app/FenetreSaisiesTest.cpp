@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -165,6 +166,40 @@ TEST_F(FenetreSaisiesTest, DiminuerDeuxLignesDeMemeValeur)
             "0.50\r\n\r\n0\r\n\r\n0.50\r\n\r\n0\r\n\r\n");
 }
 
+// A solution listed before the stock lost some of its stamps is refused whole, before any
+// question, naming what is missing; nothing is taken and the status line says nothing was.
+TEST_F(FenetreSaisiesTest, UneDiminutionQueLeStockNePaiePlusEstRefusee)
+{
+  // 0,50 × 4 and 0,50 × 3: the 3,47 of a 20 g letter takes all seven.
+  demarrer("0.50\r\n\r\n4\r\n\r\n0.50\r\n\r\n3\r\n\r\n");
+  controle<QPushButton>("Lancer")->click();
+  ASSERT_TRUE(controle<QPushButton>("CommandeRésultat")->isVisible());
+
+  // Meanwhile the second row is brought down to 1 in the stock tab.
+  QTableView* stock = grilleStock();
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  test::cliquerCellule(stock, 1, 2);
+  ASSERT_TRUE(texte->isVisible());
+  texte->selectAll();
+  QTest::keyClicks(texte, QStringLiteral("1"));
+  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_EQ(fenetre->stock().cellule(2, 2), "1");
+
+  fenetre->onglets()->setCurrentIndex(0);
+  BoiteMessage::oublier();
+  QTest::mouseClick(controle<QPushButton>("CommandeRésultat"), Qt::LeftButton);
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Warning);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.startsWith(
+      QStringLiteral("Le stock ne contient plus tous les timbres de cette solution : il manque 2 "
+                     "× 0,50 €")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  BoiteMessage::oublier();
+  EXPECT_EQ(fenetre->stock().cellule(1, 2), "4");
+  EXPECT_EQ(fenetre->stock().cellule(2, 2), "1");
+  EXPECT_EQ(controle<QLabel>("LigneEtat")->text().trimmed(), QString());
+}
+
 // Enter lists the solutions; a click on one of them then takes the focus from the weight,
 // which must not compute again and empty the list under the pointer.
 TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
@@ -187,6 +222,51 @@ TEST_F(FenetreSaisiesTest, UneSolutionSeCliqueApresEntree)
   EXPECT_EQ(test::lignes(soluces), lignes);
   EXPECT_EQ(fenetre->solveur().ligneSelectionnee(), 2);
   EXPECT_EQ(controle<QLabel>("Libelsoluce1")->text(), valeur);
+}
+
+// What is typed in "Poids" is the weight priced, in grams or kilos, or it is refused whole: the
+// field marked, the reason shown where the detail goes, no price. A click into the field, even
+// while it has the focus, chooses its text, so the next weight replaces it.
+TEST_F(FenetreSaisiesTest, LePoidsTapeEstLuOuRefuseEnEntier)
+{
+  demarrer("");
+  QTest::mouseClick(controle<QRadioButton>("OptionFormat1"), Qt::LeftButton);
+  auto* poids = controle<QLineEdit>("Poids");
+  auto* prix = controle<QLineEdit>("Prix");
+  auto* raison = controle<QLabel>("Label15");
+  struct Cas
+  {
+    const char* saisi;
+    const char* prix; // Colis, France, in the test tariffs
+    bool refuse;
+  };
+  for (const Cas& cas :
+       {Cas{"1 kg", "9,59", false}, Cas{"1,5 kg", "11,19", false}, Cas{"250 g", "5,49", false},
+        Cas{"251", "7,59", false}, Cas{"1e3", "", true}, Cas{"1 1,5600 kg", "", true},
+        Cas{"-5", "", true}, Cas{"2 kg 300", "", true}}) {
+    SCOPED_TRACE(cas.saisi);
+    QTest::mouseClick(poids, Qt::LeftButton);
+    ASSERT_TRUE(poids->hasFocus());
+    QTest::keyClicks(poids, QString::fromUtf8(cas.saisi));
+    EXPECT_EQ(poids->text(), QString::fromUtf8(cas.saisi));
+    EXPECT_EQ(prix->text(), QString::fromUtf8(cas.prix));
+    // Pale yellow when read (red as much as green), pink when refused.
+    const QColor fond = poids->palette().color(QPalette::Base);
+    EXPECT_EQ(fond.red() > fond.green(), cas.refuse) << fond.name().toStdString();
+    EXPECT_EQ(raison->isVisible(), cas.refuse);
+    if (cas.refuse) {
+      EXPECT_TRUE(raison->text().contains(QStringLiteral("poids"))) << raison->text().toStdString();
+      EXPECT_EQ(poids->toolTip(), raison->text());
+      EXPECT_EQ(poids->accessibleDescription(), raison->text());
+    } else {
+      EXPECT_TRUE(poids->toolTip().isEmpty());
+    }
+  }
+  // A second click places the cursor, to mend a weight instead of retyping it.
+  QTest::mouseClick(poids, Qt::LeftButton);
+  EXPECT_EQ(poids->selectedText(), poids->text());
+  QTest::mouseClick(poids, Qt::LeftButton);
+  EXPECT_FALSE(poids->hasSelectedText());
 }
 
 // The choice list of the label column: Escape gives up, the arrows show the list instead of

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -164,6 +165,59 @@ TEST_F(FenetreStockCsvTest, FichierQuiNEstPasUnStockDitEtRienNeChange)
   DialogueFichier::definirProchaineReponse(QString());
   cliquer("ImporterStock");
   EXPECT_EQ(BoiteMessage::traces().size(), 1);
+}
+
+// Each action on the stock or the tariffs says in the window's status line what it did.
+TEST_F(FenetreStockCsvTest, LaLigneDEtatDitCeQuiVientDEtreFait)
+{
+  auto* ligne = controle<QLabel>("LigneEtat");
+  ASSERT_TRUE(ligne->isVisible());
+  EXPECT_EQ(ligne->text().trimmed(), QString());
+
+  fenetre->onglets()->setCurrentIndex(0);
+  QTest::mouseClick(controle<QWidget>("Lancer"), Qt::LeftButton);
+  const auto* detail = controle<QTableView>("GrilleRésultat");
+  int pris = 0;
+  for (int d = 0; d < test::lignes(detail); ++d) {
+    pris += test::cellule(detail, d, 2).toInt();
+  }
+  ASSERT_GT(pris, 1);
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  cliquer("CommandeRésultat");
+  EXPECT_EQ(ligne->text(), QStringLiteral("%1 timbres retirés du stock").arg(pris));
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  cliquer("AnnulerDiminution");
+  EXPECT_TRUE(ligne->text().startsWith(QStringLiteral("Timbres remis dans le stock : ")))
+      << ligne->text().toStdString();
+
+  fenetre->onglets()->setCurrentIndex(1);
+  DialogueFichier::definirProchaineReponse(chemin("mon-stock"));
+  cliquer("ExporterStock");
+  EXPECT_EQ(fenetre->ligneEtat(),
+            QStringLiteral("Stock exporté dans « %1.csv »").arg(chemin("mon-stock")));
+  // A long path does not widen the window: the line shows its two ends.
+  EXPECT_LE(ligne->fontMetrics().horizontalAdvance(ligne->text()), ligne->width());
+  EXPECT_TRUE(ligne->text().endsWith(QStringLiteral("mon-stock.csv »")));
+
+  const auto csv = sorties.ecrire("achats.csv", "euros;francs;quantite;valeur_permanente\r\n"
+                                                "1,00;;7;\r\n0,10;;3;\r\n");
+  DialogueFichier::definirProchaineReponse(QString::fromStdString(csv.string()));
+  DialogueImport::definirProchaineReponse(true);
+  cliquer("ImporterStock");
+  EXPECT_EQ(ligne->text(), QStringLiteral("Stock importé de « achats.csv » : 2 lignes"));
+
+  // A tariff changed and saved.
+  fenetre->onglets()->setCurrentIndex(2);
+  auto* lettres = controle<QTableView>("GrilleLettreR");
+  auto* champ = controle<QLineEdit>("TxtDataEntry2");
+  test::cliquerCellule(lettres, 0, 1);
+  ASSERT_TRUE(champ->isVisible());
+  QTest::keyClicks(champ, QStringLiteral("3,50"));
+  QTest::keyClick(champ, Qt::Key_Return);
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  cliquer("BoutonSauveTarifs");
+  EXPECT_EQ(ligne->text(), QStringLiteral("Tarifs enregistrés"));
 }
 
 } // namespace
