@@ -2,8 +2,9 @@
 #include "app/ImpressionQt.h"
 
 #include "app/BoiteMessage.h"
-#include "app/DialogueFichier.h"
+#include "app/DialogueImpression.h"
 #include "app/Imprimeur.h"
+#include "app/PointeurOccupe.h"
 #include "printing/RapportDiminutions.h"
 #include "printing/RapportPlanLot.h"
 #include "printing/RapportsImprimes.h"
@@ -53,16 +54,6 @@ Imprimeur* ChargerImprimeur(QString& echec)
   return imprimeurCharge.get();
 }
 
-// The busy pointer while the report is laid out and sent, restored at every exit.
-class PointeurOccupe
-{
-public:
-  PointeurOccupe() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~PointeurOccupe() { QApplication::restoreOverrideCursor(); }
-  PointeurOccupe(const PointeurOccupe&) = delete;
-  PointeurOccupe& operator=(const PointeurOccupe&) = delete;
-};
-
 } // namespace
 
 ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBouton& son,
@@ -90,39 +81,31 @@ ImpressionQt::Issue ImpressionQt::imprimerRapport(QWidget* parent, const SonBout
     return Issue::Abandon;
   }
 
-  auto signalerEchec = [&](const Statut& statut) {
-    BoiteMessage::afficher(parent, QMessageBox::Warning,
-                           QString::fromStdString(statut.erreur().titre),
-                           QString::fromStdString(statut.erreur().message));
-    return Issue::Echec;
-  };
-
-  if (imprimeur->imprimantePresente()) {
-    PointeurOccupe occupe;
-    const Statut statut = imprimeur->imprimer(tableau, titre, derniere);
-    return statut.ok() ? Issue::Imprime : signalerEchec(statut);
-  }
-
-  // Without a printer the report is offered as a PDF file rather than lost.
+  // The print dialog offers the default printer, or without one a PDF file named after the
+  // report in the user's documents.
   QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (dossier.isEmpty() || !QDir(dossier).exists()) {
     dossier = QDir::homePath();
   }
   const QString propose =
       QDir(dossier).filePath(QString::fromStdString(NomDeFichierPdf(titre.toStdString())));
-  QString chemin = DialogueFichier::enregistrer(
-      parent, QStringLiteral("Aucune imprimante : enregistrer le rapport en PDF"), propose,
-      QStringLiteral("Documents PDF (*.pdf)"));
-  if (chemin.isEmpty()) {
-    return Issue::Abandon;
+  const Resultat<SortieImpression> sortie = imprimeur->imprimer(
+      parent, tableau, titre, derniere, propose, DialogueImpression::demander(titre, propose));
+  if (!sortie.ok()) {
+    BoiteMessage::afficher(parent, QMessageBox::Warning,
+                           QString::fromStdString(sortie.erreur().titre),
+                           QString::fromStdString(sortie.erreur().message));
+    return Issue::Echec;
   }
-  if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
-    chemin += QStringLiteral(".pdf");
+  switch (*sortie) {
+  case SortieImpression::Imprimante:
+    return Issue::Imprime;
+  case SortieImpression::FichierPdf:
+    return Issue::EnregistrePdf;
+  case SortieImpression::Abandon:
+    break;
   }
-
-  PointeurOccupe occupe;
-  const Statut statut = imprimeur->enregistrerPdf(chemin, tableau, titre, derniere);
-  return statut.ok() ? Issue::EnregistrePdf : signalerEchec(statut);
+  return Issue::Abandon;
 }
 
 ImpressionQt::Issue ImpressionQt::ImprimerStock(QWidget* parent, const SonBouton& son,

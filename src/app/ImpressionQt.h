@@ -27,17 +27,18 @@ class PresentationPlan;
 class StockTimbres;
 class TableauTarifs;
 
-// The print commands: the question, then the report on the default printer or, without one, in
-// a PDF file the user names. The paper itself comes from the printing module (Imprimeur),
-// loaded at the first print.
+// The print commands: the question, then Qt's print dialog (the default printer offered, or
+// without one a PDF file named after the report), then the report as one job or one file. The
+// dialog and the paper come from the printing module (Imprimeur), loaded at the first print;
+// DialogueImpression answers the dialog in advance for a test.
 class ImpressionQt
 {
 public:
   // How a command ended.
   enum class Issue {
-    Abandon,       // No to the question, or no file chosen
-    Imprime,       // handed to the default printer
-    EnregistrePdf, // no printer: saved as a PDF file
+    Abandon,       // No to the question, or the print dialog cancelled
+    Imprime,       // handed to the printer chosen, as one job
+    EnregistrePdf, // saved as a PDF file
     Echec,         // refused; the reason was shown
   };
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ImprimeurQt.h"
 
+#include "app/PointeurOccupe.h"
+
 #include <QDir>
 #include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace oblitrix {
 
@@ -163,50 +168,116 @@ Statut ImprimeurQt::ImprimerGrille(QPrinter& imprimante, const TableauImprimable
                   TitreImpression.toStdString()};
   };
 
+  // The pages the print dialog asked for ("2-3, 5"), from 1; every page without a range.
+  std::vector<std::size_t> choisies;
+  const QPageRanges plages = imprimante.pageRanges();
+  const bool plage = imprimante.printRange() == QPrinter::PageRange && !plages.isEmpty();
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (!plage || plages.contains(static_cast<int>(i + 1))) {
+      choisies.push_back(i);
+    }
+  }
+  if (plage && choisies.empty()) {
+    return Erreur{QStringLiteral("Les pages %1 n'existent pas : le rapport en compte %2.")
+                      .arg(plages.toString())
+                      .arg(pages.size())
+                      .toStdString(),
+                  TitreImpression.toStdString()};
+  }
+
   QPainter peintre;
   if (!peintre.begin(&imprimante)) {
-    return echec(0, false);
+    return echec(choisies.empty() ? 0 : choisies.front(), false);
   }
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !imprimante.newPage()) {
+  for (std::size_t i : choisies) {
+    if (i != choisies.front() && !imprimante.newPage()) {
       peintre.end();
       return echec(i, true);
     }
     DessinerPage(peintre, imprimante, pages[i]);
   }
   if (!peintre.end() || imprimante.printerState() == QPrinter::Error) {
-    return echec(pages.empty() ? 0 : pages.size() - 1, true);
+    return echec(choisies.empty() ? 0 : choisies.back(), true);
   }
   return {};
 }
 
-bool ImprimeurQt::imprimantePresente() const
+void ImprimeurQt::Appliquer(QPrinter& imprimante, const ReponseImpression& reponse)
 {
-  return !QPrinterInfo::defaultPrinter().isNull();
-}
-
-Statut ImprimeurQt::imprimer(const TableauImprimable& tableau, const QString& titre,
-                             std::int32_t derniere)
-{
-  const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
-  if (parDefaut.isNull()) {
-    return Erreur{"Aucune imprimante par défaut n'est installée.", TitreImpression.toStdString()};
+  if (!reponse.fichierPdf.isEmpty()) {
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(reponse.fichierPdf);
   }
-  QPrinter imprimante(parDefaut, QPrinter::HighResolution);
-  imprimante.setDocName(titre);
-  return ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+  imprimante.setCopyCount(std::max(reponse.copies, 1));
+  if (reponse.premierePage > 0) {
+    imprimante.setPrintRange(QPrinter::PageRange);
+    imprimante.setFromTo(reponse.premierePage,
+                         std::max(reponse.premierePage, reponse.dernierePage));
+  } else {
+    imprimante.setPrintRange(QPrinter::AllPages);
+  }
 }
 
-Statut ImprimeurQt::enregistrerPdf(const QString& chemin, const TableauImprimable& tableau,
-                                   const QString& titre, std::int32_t derniere)
+Resultat<SortieImpression> ImprimeurQt::imprimer(QWidget* parent, const TableauImprimable& tableau,
+                                                 const QString& titre, std::int32_t derniere,
+                                                 const QString& fichierPropose,
+                                                 const std::optional<ReponseImpression>& reponse)
 {
-  QPrinter imprimante(QPrinter::HighResolution);
-  imprimante.setOutputFormat(QPrinter::PdfFormat);
-  imprimante.setOutputFileName(chemin);
-  imprimante.setPageSize(QPageSize(QPageSize::A4));
-  imprimante.setDocName(titre);
-  imprimante.setCreator(QStringLiteral("Oblitrix"));
-  return ImprimerGrille(imprimante, tableau, titre, 0, derniere);
+  // The default printer is offered first; without one, a PDF file named after the report.
+  const QPrinterInfo parDefaut = QPrinterInfo::defaultPrinter();
+  std::optional<QPrinter> imprimante;
+  if (parDefaut.isNull()) {
+    imprimante.emplace(QPrinter::HighResolution);
+    imprimante->setOutputFormat(QPrinter::PdfFormat);
+    imprimante->setOutputFileName(fichierPropose);
+    imprimante->setPageSize(QPageSize(QPageSize::A4));
+  } else {
+    imprimante.emplace(parDefaut, QPrinter::HighResolution);
+  }
+  imprimante->setDocName(titre);
+  imprimante->setCreator(QStringLiteral("Oblitrix"));
+
+  if (reponse.has_value()) {
+    if (!reponse->imprimer) {
+      return SortieImpression::Abandon;
+    }
+    Appliquer(*imprimante, *reponse);
+  } else {
+    // The dialog offers the report's pages as it is laid out on the printer proposed.
+    const Resultat<MiseEnPage> mise = Preparer(*imprimante, tableau, titre, 0, derniere);
+    if (!mise.ok()) {
+      return mise.erreur();
+    }
+    QPrintDialog dialogue(&*imprimante, parent);
+    dialogue.setWindowTitle(QStringLiteral("Imprimer : ") + titre);
+    dialogue.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialogue.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialogue.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialogue.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialogue.setMinMax(1, static_cast<int>(std::max<std::size_t>(mise->pages().size(), 1)));
+    if (dialogue.exec() != QDialog::Accepted) {
+      return SortieImpression::Abandon;
+    }
+  }
+
+  const bool pdf = imprimante->outputFormat() == QPrinter::PdfFormat;
+  if (pdf) {
+    QString chemin = imprimante->outputFileName();
+    if (chemin.isEmpty()) {
+      return SortieImpression::Abandon;
+    }
+    if (!chemin.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {
+      imprimante->setOutputFileName(chemin + QStringLiteral(".pdf"));
+    }
+  }
+  PointeurOccupe occupe;
+  const Statut statut = ImprimerGrille(*imprimante, tableau, titre, 0, derniere);
+  if (!statut.ok()) {
+    return statut.erreur();
+  }
+  return pdf ? SortieImpression::FichierPdf : SortieImpression::Imprimante;
 }
 
 } // namespace oblitrix

@@ -2,6 +2,7 @@
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
+#include "app/DialogueImpression.h"
 #include "app/DispositionEntiere.h"
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
@@ -21,7 +22,11 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,11 +40,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace oblitrix {
 namespace {
@@ -66,6 +73,7 @@ protected:
     fermer();
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
     EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
+    EXPECT_EQ(DialogueImpression::reponsesEnAttente(), 0);
     FenetreDeTest::TearDown();
     QApplication::setPalette(paletteBureau);
     QApplication::setFont(policeBureau);
@@ -162,7 +170,7 @@ TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)
     // Without a printer (the tests reach no print server) the report becomes a PDF file.
     const QString pdf = QString::fromStdString((sorties / c.fichier).string());
     BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-    DialogueFichier::definirProchaineReponse(pdf);
+    DialogueImpression::repondrePdf(pdf);
     QTest::mouseClick(bouton, Qt::LeftButton);
 
     EXPECT_EQ(fenetre->sonClic().clicsJoues(), clics + 1);
@@ -170,6 +178,9 @@ TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)
     EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);
     EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Impression"));
     EXPECT_EQ(BoiteMessage::traces()[0].texte, c.question);
+    // Then the print dialog, for this report.
+    ASSERT_FALSE(DialogueImpression::traces().isEmpty());
+    EXPECT_EQ(DialogueImpression::traces().last().titre, c.titre);
     ASSERT_TRUE(QFile::exists(pdf));
     const QString texte = TexteDuPdf(pdf);
     EXPECT_TRUE(texte.contains(c.titre)) << texte.toStdString();
@@ -178,13 +189,119 @@ TEST_F(FenetreCommandesTest, ChaqueBoutonDImpressionDemandePuisImprime)
     }
   }
 
-  // No to the question: nothing is offered, nothing written.
-  BoiteMessage::oublier();
-  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  // No to the question: no dialog, nothing written. Yes, then the print dialog cancelled:
+  // nothing written either, and nothing more said.
+  const auto fichiers = [this] {
+    return QDir(QString::fromStdString(sorties.chemin().string())).entryList(QDir::Files);
+  };
+  const QStringList imprimes = fichiers();
   fenetre->onglets()->setCurrentIndex(1);
-  QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
-  EXPECT_EQ(BoiteMessage::traces().size(), 1);
-  EXPECT_EQ(DialogueFichier::cheminsProposes().size(), 3);
+  for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(reponse == QMessageBox::Yes ? "Oui puis Annuler" : "Non");
+    BoiteMessage::oublier();
+    DialogueImpression::oublier();
+    BoiteMessage::definirProchaineReponse(reponse);
+    if (reponse == QMessageBox::Yes) {
+      DialogueImpression::repondreAnnuler();
+    }
+    QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
+    EXPECT_EQ(BoiteMessage::traces().size(), 1);
+    EXPECT_EQ(DialogueImpression::traces().size(), reponse == QMessageBox::Yes ? 1 : 0);
+    EXPECT_EQ(fichiers(), imprimes);
+    for (const DialogueImpression::Trace& dialogue : DialogueImpression::traces()) {
+      EXPECT_FALSE(QFile::exists(dialogue.fichierPropose));
+    }
+  }
+}
+
+// Qt's print dialog itself, as the window opens it and a user answers it with the mouse: in
+// French, offering "Imprimer dans un fichier (PDF)" at a file named after the report, and the
+// report's pages; Annuler prints nothing, Imprimer writes the file typed in it.
+TEST_F(FenetreCommandesTest, LeDialogueDImpressionSAfficheEtRepond)
+{
+  struct Remettre
+  {
+    ~Remettre() { DialogueImpression::setSansAffichage(true); }
+  } remettre;
+  DialogueImpression::setSansAffichage(false);
+  demarrer();
+  fenetre->onglets()->setCurrentIndex(1);
+  const QString pdf = QString::fromStdString((sorties / "stock.pdf").string());
+  const QString titre = QStringLiteral("Timbres en stock au ") +
+                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+
+  struct Vu
+  {
+    QString titre;
+    QStringList imprimantes;
+    QString fichier;
+    int pages = 0;
+    QStringList boutons;
+  };
+  for (const bool imprimer : {false, true}) {
+    SCOPED_TRACE(imprimer ? "Imprimer" : "Annuler");
+    BoiteMessage::oublier();
+    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+    std::optional<Vu> vu;
+    QTimer minuterie;
+    minuterie.setInterval(50);
+    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+      auto* dialogue = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialogue == nullptr || !dialogue->inherits("QPrintDialog") || !dialogue->isVisible() ||
+          vu.has_value()) {
+        return;
+      }
+      vu.emplace();
+      vu->titre = dialogue->windowTitle();
+      if (auto* imprimantes = dialogue->findChild<QComboBox*>(QStringLiteral("printers"))) {
+        for (int i = 0; i < imprimantes->count(); ++i) {
+          vu->imprimantes.append(imprimantes->itemText(i));
+        }
+      }
+      auto* fichier = dialogue->findChild<QLineEdit*>(QStringLiteral("filename"));
+      if (fichier != nullptr) {
+        vu->fichier = fichier->text();
+        if (imprimer) {
+          fichier->setText(pdf);
+        }
+      }
+      if (auto* jusqua = dialogue->findChild<QSpinBox*>(QStringLiteral("to"))) {
+        vu->pages = jusqua->maximum();
+      }
+      QAbstractButton* choix = nullptr;
+      auto* boutons = dialogue->findChild<QDialogButtonBox*>();
+      for (QAbstractButton* bouton : boutons ? boutons->buttons() : QList<QAbstractButton*>{}) {
+        vu->boutons.append(bouton->text());
+        const QDialogButtonBox::ButtonRole role = boutons->buttonRole(bouton);
+        if (role == (imprimer ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole)) {
+          choix = bouton;
+        }
+      }
+      if (choix != nullptr) {
+        QTest::mouseClick(choix, Qt::LeftButton);
+      } else {
+        dialogue->reject(); // the test fails below on the buttons seen
+      }
+    });
+    minuterie.start();
+    QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
+
+    ASSERT_TRUE(vu.has_value()) << "aucun dialogue d'impression";
+    EXPECT_EQ(vu->titre, QStringLiteral("Imprimer : ") + titre);
+    EXPECT_TRUE(vu->imprimantes.contains(QStringLiteral("Imprimer dans un fichier (PDF)")))
+        << vu->imprimantes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(QFileInfo(vu->fichier).fileName(),
+              QString(titre).replace(QChar('/'), QChar('-')) + QStringLiteral(".pdf"));
+    EXPECT_EQ(vu->pages, 1);
+    EXPECT_TRUE(vu->boutons.contains(QStringLiteral("Im&primer")))
+        << vu->boutons.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(vu->boutons.contains(QStringLiteral("Annuler")));
+    // The question only: no failure was reported.
+    EXPECT_EQ(BoiteMessage::traces().size(), 1);
+    EXPECT_EQ(QFile::exists(pdf), imprimer);
+    EXPECT_FALSE(QFile::exists(vu->fichier)) << "écrit à la place proposée";
+  }
+  EXPECT_TRUE(TexteDuPdf(pdf).contains(QStringLiteral("Qtté")));
 }
 
 TEST_F(FenetreCommandesTest, LesOptionsCocheesSontRetrouveesAuLancementSuivant)
@@ -423,7 +540,7 @@ TEST_F(FenetreCommandesTest, LaSolutionImprimeeTientDansSaPageQuellesQueSoientLe
   }
   const QString pdf = QString::fromStdString((sorties / "solution.pdf").string());
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(pdf);
+  DialogueImpression::repondrePdf(pdf);
   QTest::mouseClick(controle<QWidget>("Imprimersolution"), Qt::LeftButton);
   ASSERT_TRUE(QFile::exists(pdf));
 
@@ -479,7 +596,7 @@ TEST_F(FenetreCommandesTest, ImpressionSansSonModuleDitPourquoi)
   EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(
       QStringLiteral("le module d'impression d'Oblitrix (oblitrix-impression.so) est introuvable")))
       << BoiteMessage::traces()[0].texte.toStdString();
-  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+  EXPECT_TRUE(DialogueImpression::traces().isEmpty());
   EXPECT_TRUE(fenetre->isVisible());
   EXPECT_FALSE(fenetre->fermee());
 
@@ -487,7 +604,7 @@ TEST_F(FenetreCommandesTest, ImpressionSansSonModuleDitPourquoi)
   BoiteMessage::oublier();
   const QString pdf = QString::fromStdString((sorties / "stock.pdf").string());
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(pdf);
+  DialogueImpression::repondrePdf(pdf);
   QTest::mouseClick(controle<QWidget>("ImprimerStock"), Qt::LeftButton);
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_EQ(BoiteMessage::traces()[0].icone, QMessageBox::Question);

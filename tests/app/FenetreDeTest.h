@@ -6,6 +6,7 @@
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
 #include "app/DialogueFichier.h"
+#include "app/DialogueImpression.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
@@ -38,6 +39,7 @@ protected:
     Parametres::utiliserDossier(QString::fromStdString(reglages.chemin().string()));
     BoiteMessage::oublier();
     DialogueFichier::oublier();
+    DialogueImpression::oublier();
   }
 
   void TearDown() override
@@ -45,6 +47,7 @@ protected:
     fermer();
     BoiteMessage::oublier();
     DialogueFichier::oublier();
+    DialogueImpression::oublier();
   }
 
   // Starts the window as main() does and waits until it is the active window.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
-#include "app/DialogueFichier.h"
 #include "app/DialogueHistorique.h"
+#include "app/DialogueImpression.h"
 #include "app/EtatApplication.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
@@ -140,7 +140,7 @@ TEST_F(FenetreJournalTest, DiminutionAnnuleeParLeBoutonEtCtrlZPuisHistorique)
   const QString pdf = QString::fromStdString((sorties / "diminutions.pdf").string());
   BoiteMessage::oublier();
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(pdf);
+  DialogueImpression::repondrePdf(pdf);
   QTest::mouseClick(historique->findChild<QAbstractButton*>(QStringLiteral("ImprimerDiminutions")),
                     Qt::LeftButton);
   ASSERT_EQ(BoiteMessage::traces().size(), 1) << BoiteMessage::traces().back().texte.toStdString();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BoiteMessage.h"
-#include "app/DialogueFichier.h"
 #include "app/DialogueHistorique.h"
+#include "app/DialogueImpression.h"
 #include "app/DialogueLot.h"
 #include "app/FenetreDeTest.h"
 #include "app/FrmTimbres.h"
@@ -136,7 +136,7 @@ TEST_F(FenetreLotTest, VingtLettresVertesEtDeuxPourLAllemagneCalculeesImprimeesD
   const QString pdf = QString::fromStdString((sorties / "plan.pdf").string());
   BoiteMessage::oublier();
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(pdf);
+  DialogueImpression::repondrePdf(pdf);
   cliquer(duLot<QWidget>("ImprimerPlan"));
   ASSERT_EQ(BoiteMessage::traces().size(), 1) << BoiteMessage::traces().back().texte.toStdString();
   EXPECT_EQ(BoiteMessage::traces()[0].texte, QStringLiteral("Impression du plan du lot ?"));

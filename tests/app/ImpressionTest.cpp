@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/BoiteMessage.h"
-#include "app/DialogueFichier.h"
+#include "app/DialogueImpression.h"
 #include "app/ImpressionQt.h"
 #include "app/ImprimeurQt.h"
 #include "app/TexteDuPdf.h"
@@ -86,23 +86,25 @@ protected:
       GTEST_SKIP() << "une imprimante par défaut existe : ces cas n'impriment qu'en PDF";
     }
     BoiteMessage::oublier();
-    DialogueFichier::oublier();
+    DialogueImpression::oublier();
+    // A print dialog left without an answer is cancelled, never shown.
+    DialogueImpression::setSansAffichage(true);
   }
 
   void TearDown() override
   {
     EXPECT_EQ(BoiteMessage::reponsesEnAttente(), 0);
-    EXPECT_EQ(DialogueFichier::reponsesEnAttente(), 0);
+    EXPECT_EQ(DialogueImpression::reponsesEnAttente(), 0);
     BoiteMessage::oublier();
-    DialogueFichier::oublier();
+    DialogueImpression::oublier();
   }
 
-  // Answers Yes to the question and names the PDF file.
+  // Answers Yes to the question and "Imprimer dans un fichier (PDF)" to the print dialog.
   QString repondreOuiEtEnregistrer(const char* nom)
   {
     const QString chemin = QString::fromStdString((dossier / nom).string());
     BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-    DialogueFichier::definirProchaineReponse(chemin);
+    DialogueImpression::repondrePdf(chemin);
     return chemin;
   }
 
@@ -333,7 +335,7 @@ TEST_F(ImpressionTest, NonNImprimeRien)
   EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, compterClics(), stock),
             ImpressionQt::Issue::Abandon);
   EXPECT_EQ(clics, 1);
-  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+  EXPECT_TRUE(DialogueImpression::traces().isEmpty());
   EXPECT_TRUE(std::filesystem::is_empty(dossier.chemin()));
 }
 
@@ -341,11 +343,12 @@ TEST_F(ImpressionTest, SansImprimanteLeFichierProposeVientDuTitre)
 {
   DetailSoluce detail;
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(QString()); // the user gives up
+  DialogueImpression::repondreAnnuler(); // the user gives up
   EXPECT_EQ(ImpressionQt::Imprimersolution(nullptr, {}, detail, QStringLiteral("1,16")),
             ImpressionQt::Issue::Abandon);
-  ASSERT_EQ(DialogueFichier::cheminsProposes().size(), 1);
-  const QString propose = DialogueFichier::cheminsProposes()[0];
+  ASSERT_EQ(DialogueImpression::traces().size(), 1);
+  EXPECT_EQ(DialogueImpression::traces()[0].titre, QStringLiteral("solution pour 1,16 €"));
+  const QString propose = DialogueImpression::traces()[0].fichierPropose;
   EXPECT_EQ(QFileInfo(propose).fileName(), QStringLiteral("solution pour 1,16 €.pdf"));
   QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (documents.isEmpty() || !QDir(documents).exists()) {
@@ -360,7 +363,7 @@ TEST_F(ImpressionTest, NomSansExtensionEtFichierImpossible)
   StockTimbres stock;
   // A name without ".pdf" gets it.
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
-  DialogueFichier::definirProchaineReponse(QString::fromStdString((dossier / "rapport").string()));
+  DialogueImpression::repondrePdf(QString::fromStdString((dossier / "rapport").string()));
   EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::EnregistrePdf);
   EXPECT_TRUE(std::filesystem::exists(dossier / "rapport.pdf"));
 
@@ -368,13 +371,73 @@ TEST_F(ImpressionTest, NomSansExtensionEtFichierImpossible)
   BoiteMessage::oublier();
   BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
   BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
-  DialogueFichier::definirProchaineReponse(
+  DialogueImpression::repondrePdf(
       QString::fromStdString((dossier / "absent" / "stock.pdf").string()));
   EXPECT_EQ(ImpressionQt::ImprimerStock(nullptr, {}, stock), ImpressionQt::Issue::Echec);
   ASSERT_EQ(BoiteMessage::traces().size(), 2);
   EXPECT_EQ(BoiteMessage::traces()[1].icone, QMessageBox::Warning);
   EXPECT_TRUE(BoiteMessage::traces()[1].texte.contains(QStringLiteral("stock.pdf")))
       << BoiteMessage::traces()[1].texte.toStdString();
+}
+
+// The pages chosen in the print dialog are the pages printed, in one file, with the report's
+// own page numbers; pages the report does not have are refused with a French message.
+TEST_F(ImpressionTest, LesPagesChoisiesDansLeDialogueSontCellesImprimees)
+{
+  Destinations destinations;
+  ASSERT_TRUE(destinations.LireLesDestinations(test::dossierTarifsDEssai()).ok());
+  const TableauTarifs& zones = destinations.GrilleDestinations;
+  const QString date = QStringLiteral("01/03/2026");
+  // refuse: the print ends on a message, answered OK.
+  const auto imprimer = [&](const char* nom, int premiere, int derniere, bool refuse = false) {
+    ReponseImpression reponse;
+    reponse.fichierPdf = QString::fromStdString((dossier / nom).string());
+    reponse.premierePage = premiere;
+    reponse.dernierePage = derniere;
+    BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+    if (refuse) {
+      BoiteMessage::definirProchaineReponse(QMessageBox::Ok);
+    }
+    DialogueImpression::definirProchaineReponse(reponse);
+    return ImpressionQt::ImprimerTarif(nullptr, {}, 5, zones, date);
+  };
+  ASSERT_EQ(imprimer("toutes.pdf", 0, 0), ImpressionQt::Issue::EnregistrePdf);
+  const QStringList toutes =
+      Pages(TexteDuPdf(QString::fromStdString((dossier / "toutes.pdf").string())));
+  ASSERT_GE(toutes.size(), 3);
+  const QString derniereLigne = QString::fromStdString(zones.cellule(zones.lignes() - 1, 0));
+
+  // The report's pages premiere to derniere, those it has.
+  const struct
+  {
+    const char* fichier;
+    int premiere;
+    int derniere;
+  } cas[] = {{"deuxieme.pdf", 2, 2}, {"fin.pdf", 2, 99}, {"premiere.pdf", 1, 1}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.fichier);
+    QList<int> attendues;
+    for (int p = c.premiere; p <= std::min<int>(c.derniere, toutes.size()); ++p) {
+      attendues.append(p);
+    }
+    EXPECT_EQ(imprimer(c.fichier, c.premiere, c.derniere), ImpressionQt::Issue::EnregistrePdf);
+    const QStringList pages =
+        Pages(TexteDuPdf(QString::fromStdString((dossier / c.fichier).string())));
+    ASSERT_EQ(pages.size(), attendues.size());
+    for (int i = 0; i < pages.size(); ++i) {
+      // Each page as the whole report has it, its number included.
+      EXPECT_EQ(pages[i], toutes[attendues[i] - 1]);
+    }
+    EXPECT_EQ(pages.last().contains(derniereLigne), attendues.last() == toutes.size());
+  }
+
+  // Pages beyond the report: nothing written, the reason shown.
+  EXPECT_EQ(imprimer("au-dela.pdf", 20, 30, true), ImpressionQt::Issue::Echec);
+  EXPECT_FALSE(std::filesystem::exists(dossier / "au-dela.pdf"));
+  const BoiteMessage::Trace& refus = BoiteMessage::traces().last();
+  EXPECT_EQ(refus.icone, QMessageBox::Warning);
+  EXPECT_EQ(refus.texte, QStringLiteral("Les pages 20-30 n'existent pas : le rapport en compte %1.")
+                             .arg(toutes.size()));
 }
 
 // Without a usable printing module a print command says why in French and asks nothing; the
@@ -433,7 +496,7 @@ TEST_F(ImpressionTest, ModuleDImpressionAbsentOuInutilisable)
           << boite.texte.toStdString();
     }
   }
-  EXPECT_TRUE(DialogueFichier::cheminsProposes().isEmpty());
+  EXPECT_TRUE(DialogueImpression::traces().isEmpty());
 
   // The first places fail, the last holds the module: the report is printed.
   BoiteMessage::oublier();

@@ -3,6 +3,7 @@
 
 #include "app/BoiteMessage.h"
 #include "app/Demarrage.h"
+#include "app/DialogueImpression.h"
 #include "app/FrmTimbres.h"
 #include "app/Parametres.h"
 
@@ -46,6 +47,7 @@ public:
     // settings of the person running them.
     Parametres::utiliserDossier(configuration_.path());
     BoiteMessage::setSansAffichage(true);
+    DialogueImpression::setSansAffichage(true);
     // A day in the year of the shipped tariffs: no run depends on the real date; a test of the
     // date rules sets its own.
     FrmTimbres::remplacerHorloge([] { return DateCivile{2026, 6, 15}; });
