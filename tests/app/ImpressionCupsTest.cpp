@@ -4,7 +4,8 @@
 // scripts/impression-cups, which starts a CUPS server with a PDF queue as the default printer
 // and reads the printed pages back: this program tells it, for each table, its title, the text
 // of its first row and its headings. The questions are real message boxes, answered by a click
-// on their Yes button.
+// on their Yes button; then Qt's print dialog, answered by a click on its Print button with the
+// printer it offers.
 #include "app/Demarrage.h"
 #include "app/EtatApplication.h"
 #include "app/FrmTimbres.h"
@@ -14,8 +15,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,17 +33,33 @@
 namespace oblitrix {
 namespace {
 
-// Every message box that opens is noted and answered: Yes to a question, OK to anything else.
+// Every message box that opens is noted and answered: Yes to a question, OK to anything else;
+// every print dialog is noted with the printer it offers, and accepted.
 struct Reponses
 {
   QStringList textes;
   QStringList boutonsOui;
+  QStringList imprimantesProposees;
   QTimer minuterie;
 
   Reponses()
   {
     minuterie.setInterval(50);
     QObject::connect(&minuterie, &QTimer::timeout, [this] {
+      if (auto* dialogue = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+          dialogue != nullptr && dialogue->isVisible()) {
+        auto* imprimantes = dialogue->findChild<QComboBox*>(QStringLiteral("printers"));
+        imprimantesProposees.append(imprimantes ? imprimantes->currentText() : QString());
+        auto* boutons = dialogue->findChild<QDialogButtonBox*>();
+        for (QAbstractButton* bouton : boutons ? boutons->buttons() : QList<QAbstractButton*>{}) {
+          if (boutons->buttonRole(bouton) == QDialogButtonBox::AcceptRole) {
+            QTest::mouseClick(bouton, Qt::LeftButton);
+            return;
+          }
+        }
+        dialogue->reject();
+        return;
+      }
       auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (boite == nullptr || !boite->isVisible()) {
         return;
@@ -107,10 +127,14 @@ TEST(ImpressionCups, LesBoutonsImprimentSurLImprimanteParDefaut)
     ASSERT_NE(bouton, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([bouton] { return bouton->isVisible(); }));
     const auto avant = reponses.textes.size();
+    const auto dialogues = reponses.imprimantesProposees.size();
     QTest::mouseClick(bouton, Qt::LeftButton);
     // The question and nothing else: a failure would have come as a second box.
     ASSERT_EQ(reponses.textes.size(), avant + 1)
         << reponses.textes.join(QStringLiteral(" | ")).toStdString();
+    // Then the print dialog, the default printer offered.
+    ASSERT_EQ(reponses.imprimantesProposees.size(), dialogues + 1);
+    EXPECT_EQ(reponses.imprimantesProposees.last(), QPrinterInfo::defaultPrinter().printerName());
     std::printf("%s : « %s » → %s\n", b.bouton, qPrintable(reponses.textes.last()),
                 qPrintable(reponses.boutonsOui.value(reponses.boutonsOui.size() - 1)));
   }
