@@ -325,6 +325,26 @@ bool EstUtf8Valide(std::string_view texte)
   return true;
 }
 
+namespace {
+
+// The lines of a Windows-1252 file without the bytes of a UTF-8 byte-order mark inside them (an
+// editor's, pasted; read in that code page they are "ï»¿"): saved back at the head of the file,
+// they would be taken for the file's own mark and dropped, and the line would not read back as
+// it was read.
+std::vector<std::string> LignesSansMarque(std::string_view contenu)
+{
+  const std::string marque = Cp1252VersUtf8("\xEF\xBB\xBF");
+  std::vector<std::string> lignes = DecouperLignes(contenu);
+  for (std::string& ligne : lignes) {
+    for (std::size_t i = ligne.find(marque); i != std::string::npos; i = ligne.find(marque, i)) {
+      ligne.erase(i, marque.size());
+    }
+  }
+  return lignes;
+}
+
+} // namespace
+
 Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemin)
 {
   Resultat<std::string> octets = LireOctetsDonnees(chemin);
@@ -334,12 +354,12 @@ Resultat<std::vector<std::string>> LireLignes(const std::filesystem::path& chemi
   constexpr std::string_view Bom = "\xEF\xBB\xBF";
   std::string_view contenu = *octets;
   if (!contenu.starts_with(Bom)) {
-    return DecouperLignes(contenu);
+    return LignesSansMarque(contenu);
   }
   // A byte-order mark says the text was saved as UTF-8 by an editor.
   contenu.remove_prefix(Bom.size());
   if (!EstUtf8Valide(contenu)) {
-    return DecouperLignes(contenu);
+    return LignesSansMarque(contenu);
   }
   std::vector<std::string> lignes = DecouperLignes(contenu);
   std::size_t debut = 0;

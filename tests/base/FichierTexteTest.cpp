@@ -204,6 +204,16 @@ TEST(LireLignes, MarqueUtf8SauteeEtTexteLuEnUtf8)
        "5fe641dcb\xEF\xBB\xBF"
        "24Aff\r\n\xEF\xBB\xBF\r\n",
        {"5fe641dcb24Aff", ""}},
+      // Without the file's own mark, the bytes of one inside a line are dropped too: saved back
+      // at the head of the file, they would read as its mark.
+      {"MarqueDansUnFichierCp1252",
+       "Titre\r\n\xEF\xBB\xBF"
+       "ds (g)\tFrance m\xE9tr65\r\n",
+       {"Titre", "ds (g)\tFrance métr65"}},
+      {"MarqueDansUnTexteCp1252ApresLaMarque",
+       "\xEF\xBB\xBF\xE9t\xE9\r\n\xEF\xBB\xBF"
+       "x\r\n",
+       {"été", "x"}},
       {"HorsDeLaPageDeCode",
        "\xEF\xBB\xBF"
        "Tarifs \xE2\x86\x92 2026 \xE2\x82\xAC\r\n",
