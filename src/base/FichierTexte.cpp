@@ -194,6 +194,18 @@ bool lireJusquAuBout(int fd, std::string& contenu, std::size_t maximum)
   }
 }
 
+// Drops from a line read the bytes of a UTF-8 byte-order mark as the program's code page reads
+// them ("ï»¿"): saved in that code page at the head of a file, they would be taken for the file's
+// own mark and dropped, and the line would not read back as it was read.
+void OterMarqueLue(std::string& ligne)
+{
+  static const std::string marque = Cp1252VersUtf8("\xEF\xBB\xBF");
+  // From the start each time: what is left around a mark dropped may form another.
+  for (std::size_t i = ligne.find(marque); i != std::string::npos; i = ligne.find(marque)) {
+    ligne.erase(i, marque.size());
+  }
+}
+
 // A UTF-8 line as the program's files can hold it, so that what is read is what a save writes
 // and reads back: another byte-order mark (an editor's, pasted inside the text) is dropped, and
 // a character Windows-1252 lacks becomes "?", as writing would make it.
@@ -210,7 +222,9 @@ std::string TelQueLeCodeLeGarde(std::string_view ligne)
     sans.push_back(ligne[i]);
     ++i;
   }
-  return Cp1252VersUtf8(Utf8VersCp1252(sans));
+  std::string garde = Cp1252VersUtf8(Utf8VersCp1252(sans));
+  OterMarqueLue(garde);
+  return garde;
 }
 
 } // namespace
@@ -327,18 +341,12 @@ bool EstUtf8Valide(std::string_view texte)
 
 namespace {
 
-// The lines of a Windows-1252 file without the bytes of a UTF-8 byte-order mark inside them (an
-// editor's, pasted; read in that code page they are "ï»¿"): saved back at the head of the file,
-// they would be taken for the file's own mark and dropped, and the line would not read back as
-// it was read.
+// The lines of a Windows-1252 file, without the bytes of a byte-order mark pasted inside them.
 std::vector<std::string> LignesSansMarque(std::string_view contenu)
 {
-  const std::string marque = Cp1252VersUtf8("\xEF\xBB\xBF");
   std::vector<std::string> lignes = DecouperLignes(contenu);
   for (std::string& ligne : lignes) {
-    for (std::size_t i = ligne.find(marque); i != std::string::npos; i = ligne.find(marque, i)) {
-      ligne.erase(i, marque.size());
-    }
+    OterMarqueLue(ligne);
   }
   return lignes;
 }

@@ -56,8 +56,9 @@ Statut VerrousDossiers::prendre(const std::vector<fs::path>& dossiers, Titulaire
         liste[i].inode == liste[i - 1].inode) {
       continue;
     }
+    // Rounded up: a wait cut to whole milliseconds would give up before the time promised.
     const auto reste = std::max(std::chrono::milliseconds(0),
-                                std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::ceil<std::chrono::milliseconds>(
                                     limite - std::chrono::steady_clock::now()));
     auto verrou = std::make_unique<VerrouDossier>();
     if (Statut pris = verrou->prendre(liste[i].dossier, titulaire, reste); !pris) {

@@ -519,6 +519,10 @@ TEST_F(FenetreTest, LesSolutionsSontUneTablePourUnLecteurDEcran)
           cellule->tableCellInterface()->columnHeaderCells();
       ASSERT_EQ(entetes.size(), 1);
       EXPECT_EQ(entetes[0]->text(QAccessible::Name), test::entete(grille, c));
+      // Qt makes header cells for the caller without keeping them: given back here.
+      for (QAccessibleInterface* entete : entetes) {
+        QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(entete));
+      }
     }
   }
   QAccessibleTableInterface* liste =

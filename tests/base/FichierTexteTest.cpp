@@ -214,6 +214,15 @@ TEST(LireLignes, MarqueUtf8SauteeEtTexteLuEnUtf8)
        "\xEF\xBB\xBF\xE9t\xE9\r\n\xEF\xBB\xBF"
        "x\r\n",
        {"été", "x"}},
+      // In a UTF-8 file, the characters "ï»¿" are those bytes once saved in Windows-1252.
+      {"MarqueEcriteEnCaracteresUtf8",
+       "\xEF\xBB\xBF\xC3\xAF\xC2\xBB\xC2\xBF"
+       "Tarifs\r\n",
+       {"Tarifs"}},
+      {"MarquesImbriquees",
+       "\xEF\xBB\xBF\xC3\xAF\xC3\xAF\xC2\xBB\xC2\xBF\xC2\xBB\xC2\xBF"
+       "x\r\n",
+       {"x"}},
       {"HorsDeLaPageDeCode",
        "\xEF\xBB\xBF"
        "Tarifs \xE2\x86\x92 2026 \xE2\x82\xAC\r\n",
