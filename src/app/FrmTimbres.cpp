@@ -27,6 +27,7 @@
 #include "solver/RechercheExhaustive.h"
 #include "solver/Solveur.h"
 #include "stock/AnnulationDiminution.h"
+#include "stock/AnnulationImport.h"
 #include "stock/ControleStock.h"
 #include "stock/DossierOuvert.h"
 #include "stock/FichierStock.h"
@@ -217,7 +218,9 @@ QWidget* FrmTimbres::construireOngletStock(QWidget* page)
   connect(ongletStock_, &OngletStock::historiqueDemande, this, &FrmTimbres::HistoriqueClick);
   connect(ongletStock_, &OngletStock::exporterStockDemande, this, &FrmTimbres::ExporterStockClick);
   connect(ongletStock_, &OngletStock::importerStockDemande, this, &FrmTimbres::ImporterStockClick);
+  connect(ongletStock_, &OngletStock::annulerImportDemande, this, &FrmTimbres::AnnulerImportClick);
   ongletStock_->rafraichir();
+  majAnnulerImport();
   return ongletStock_;
 }
 
@@ -470,19 +473,29 @@ Statut FrmTimbres::enregistrerStock()
 
 Statut FrmTimbres::enregistrerStock(const OperationStock& operation)
 {
-  const Statut statut =
-      dossierOuvert_->SauverStock(DossierOuvert::SurModification::Refuser, operation);
-  if (statut || statut.erreur().titre != TitreFichierModifie) {
-    return statut;
+  Statut statut = dossierOuvert_->SauverStock(DossierOuvert::SurModification::Refuser, operation);
+  if (!statut && statut.erreur().titre == TitreFichierModifie) {
+    switch (
+        demanderSurModification(statut.erreur(), QStringLiteral("garder le stock du fichier"))) {
+    case QMessageBox::Yes:
+      rechargerStock();
+      statut = {};
+      break;
+    case QMessageBox::Save:
+      statut = dossierOuvert_->SauverStock(DossierOuvert::SurModification::Remplacer, operation);
+      break;
+    default:
+      break;
+    }
   }
-  switch (demanderSurModification(statut.erreur(), QStringLiteral("garder le stock du fichier"))) {
-  case QMessageBox::Yes:
-    rechargerStock();
-    return {};
-  case QMessageBox::Save:
-    return dossierOuvert_->SauverStock(DossierOuvert::SurModification::Remplacer, operation);
-  default:
-    return statut;
+  majAnnulerImport();
+  return statut;
+}
+
+void FrmTimbres::majAnnulerImport()
+{
+  if (ongletStock_ != nullptr) {
+    ongletStock_->permettreAnnulerImport(AnnulationImport::Possible(dossierOuvert_->journal()));
   }
 }
 
@@ -853,6 +866,40 @@ void FrmTimbres::ImporterStockClick()
     return;
   }
   afficherEtat(fait);
+  signalerJournal();
+}
+
+void FrmTimbres::AnnulerImportClick()
+{
+  son_->SonBouton();
+  ongletStock_->GrilleTimbresSaveEdits();
+  const Resultat<AnnulationImport> trouvee = AnnulationImport::Derniere(*dossierOuvert_);
+  if (!trouvee) {
+    BoiteMessage::afficher(this, QMessageBox::Information, texte(trouvee.erreur().titre),
+                           texte(trouvee.erreur().message));
+    majAnnulerImport();
+    return;
+  }
+  const AnnulationImport& annulation = *trouvee;
+  if (BoiteMessage::afficher(this, QMessageBox::Question, QString::fromUtf8(TitreAnnulationImport),
+                             texte(annulation.Question()), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::Yes) != QMessageBox::Yes) {
+    return;
+  }
+  const StockTimbres avant = stock();
+  annulation.Appliquer(*dossierOuvert_);
+  if (lot_ != nullptr) {
+    lot_->oublierPlan();
+  }
+  ongletStock_->rafraichir();
+  if (const Statut statut = enregistrerStock(annulation.Operation(avant)); !statut) {
+    BoiteMessage::afficher(this, QMessageBox::Warning, texte(statut.erreur().titre),
+                           texte(statut.erreur().message) +
+                               QStringLiteral("\r\n\r\nLe stock d'avant l'import est remis dans "
+                                              "la fenêtre : il sera enregistré à la fermeture."));
+    return;
+  }
+  afficherEtat(annulation.MessageFait());
   signalerJournal();
 }
 

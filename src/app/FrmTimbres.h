@@ -93,6 +93,9 @@ public:
   // import and, once accepted, the stock replaced, saved and journaled at once.
   void ExporterStockClick();
   void ImporterStockClick();
+  // "Annuler l'import": the stock the last import replaced put back, after the question listing
+  // what changes, saved and journaled at once.
+  void AnnulerImportClick();
 
   // The clock that says which day it is when a window initialises (the system's by default):
   // tariffs out of date and prepared tariffs depend on it.
@@ -156,6 +159,8 @@ private:
   void afficherLectureStock(const Resultat<Avertissements>& lu);
   // The stock read again from its file into the tabs (the user chose the file's version).
   void rechargerStock();
+  // AnnulerImport follows the journal: clickable while the stock's last change is an import.
+  void majAnnulerImport();
   // Saves the stock and journals the operation; when its file changed on disk, asks whether to
   // reload it or replace it.
   Statut enregistrerStock(const OperationStock& operation);

@@ -196,18 +196,24 @@ OngletStock::OngletStock(StockTimbres& stock, const Tarifs& tarifs, QWidget* par
   connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placerEditeurs(); });
   g->installEventFilter(this);
 
-  for (QPushButton* bouton :
-       {ui.ImprimerStock, ui.HistoriqueDiminutions, ui.ExporterStock, ui.ImporterStock}) {
+  for (QPushButton* bouton : {ui.ImprimerStock, ui.HistoriqueDiminutions, ui.ExporterStock,
+                              ui.ImporterStock, ui.AnnulerImport}) {
     bouton->setCursor(CurseurPresser());
   }
   connect(ui.ImprimerStock, &QPushButton::clicked, this, &OngletStock::imprimerStockDemande);
   connect(ui.HistoriqueDiminutions, &QPushButton::clicked, this, &OngletStock::historiqueDemande);
   connect(ui.ExporterStock, &QPushButton::clicked, this, &OngletStock::exporterStockDemande);
   connect(ui.ImporterStock, &QPushButton::clicked, this, &OngletStock::importerStockDemande);
+  connect(ui.AnnulerImport, &QPushButton::clicked, this, &OngletStock::annulerImportDemande);
 
   appliquerPolice();
   appliquerCouleurs();
   rafraichir();
+}
+
+void OngletStock::permettreAnnulerImport(bool possible)
+{
+  w_->ui.AnnulerImport->setEnabled(possible);
 }
 
 void OngletStock::appliquerPolice()

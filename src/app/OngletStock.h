@@ -26,6 +26,8 @@ public:
   bool editionTexteOuverte() const;
   // Copies the stock onto the grid and the totals again (after a decrement or a reload).
   void rafraichir();
+  // Whether AnnulerImport can be clicked: the stock's last change is an import.
+  void permettreAnnulerImport(bool possible);
 
 signals:
   // A commit changed the stock.
@@ -37,6 +39,8 @@ signals:
   // Clicks of ExporterStock and ImporterStock.
   void exporterStockDemande();
   void importerStockDemande();
+  // Click of AnnulerImport.
+  void annulerImportDemande();
 
 protected:
   bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -276,6 +276,20 @@ void DossierOuvert::Importer(const PlanImport& plan)
   stock_->Calculertotal();
 }
 
+fs::path DossierOuvert::copieAvantImport() const
+{
+  fs::path copie = fichierStock_;
+  copie += SuffixeCopieAvantImport;
+  return copie;
+}
+
+void DossierOuvert::RemettreStock(const StockTimbres& stock, std::vector<std::string> lignesAuDela)
+{
+  *stock_ = stock;
+  stock_->Calculertotal();
+  lignesAuDela_ = std::move(lignesAuDela);
+}
+
 std::string DossierOuvert::messageLignesAuDela() const
 {
   if (lignesAuDela_.empty()) {
@@ -343,6 +357,16 @@ Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& o
             "programme) : il n'a pas été remplacé.",
         TitreFichierModifie};
   }
+  // The stock an import replaces is kept first: without it the import could not be undone.
+  if (operation.nature == NatureJournal::Import) {
+    const StockTimbres& remplace = operation.avant != nullptr ? *operation.avant : *reference_;
+    if (Statut garde = SauverLeStock(remplace, copieAvantImport(), lignesAuDela_); !garde) {
+      return Erreur{"Le stock d'avant l'import n'a pas pu être gardé, pour pouvoir annuler "
+                    "l'import : le stock n'est pas remplacé. " +
+                        garde.erreur().message,
+                    "Stock de timbres"};
+    }
+  }
   // The records wait on disk, with what the file holds and will hold, before it is replaced.
   std::vector<EnregistrementJournal> enregistrements = aJournaliser(operation);
   const JournalStock j = journal();
@@ -377,6 +401,10 @@ Statut DossierOuvert::SauverStock(SurModification choix, const OperationStock& o
     }
   }
   *reference_ = *stock_;
+  if (operation.nature == NatureJournal::AnnulationImport) {
+    std::error_code ignore;
+    fs::remove(copieAvantImport(), ignore);
+  }
   return {};
 }
 

@@ -100,6 +100,12 @@ public:
   // every other change of the stock. Every import goes through here.
   void Importer(const PlanImport& plan);
 
+  // The stock as it stood before the last import, kept beside the stock file by the import's
+  // save so that the import can be undone; the undo's save removes it.
+  std::filesystem::path copieAvantImport() const;
+  // Puts a whole stock in place of the one in memory, with the lines kept beyond the grid.
+  void RemettreStock(const StockTimbres& stock, std::vector<std::string> lignesAuDela);
+
   bool stockIllisible() const { return stockIllisible_; }
   // One message for each row the last reading of the stock refused (ControleStock.h), naming
   // the file, line and column; these messages are among LireStock's warnings too.
@@ -125,7 +131,8 @@ public:
   // when `operation.avant` is given, first). The records wait on disk before the stock is
   // replaced and join the journal after, so that a crash never parts them. Holds the stock
   // folder's lock (taken here when it is not held already): no lock, no write. A journal that
-  // cannot be written never fails the save: echecJournal() then tells why.
+  // cannot be written never fails the save: echecJournal() then tells why. An import's save
+  // first keeps the stock it replaces (copieAvantImport), and fails without that copy.
   Statut SauverStock(SurModification choix = SurModification::Refuser,
                      const OperationStock& operation = {});
   // Why the last save could not journal its change; empty when it could.

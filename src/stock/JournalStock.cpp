@@ -123,8 +123,9 @@ bool dateValide(std::string_view date)
 
 std::optional<NatureJournal> natureDuTexte(std::string_view texte)
 {
-  for (NatureJournal n : {NatureJournal::Diminution, NatureJournal::Modification,
-                          NatureJournal::Import, NatureJournal::Annulation, NatureJournal::Lot}) {
+  for (NatureJournal n :
+       {NatureJournal::Diminution, NatureJournal::Modification, NatureJournal::Import,
+        NatureJournal::Annulation, NatureJournal::Lot, NatureJournal::AnnulationImport}) {
     if (TexteNature(n) == texte) {
       return n;
     }
@@ -172,7 +173,8 @@ LigneJournal ligneDe(const StockTimbres& stock, int ligne, int rang)
 
 bool ParTimbre(NatureJournal nature)
 {
-  return nature == NatureJournal::Modification || nature == NatureJournal::Import;
+  return nature == NatureJournal::Modification || nature == NatureJournal::Import ||
+         nature == NatureJournal::AnnulationImport;
 }
 
 std::string_view TexteNature(NatureJournal nature)
@@ -188,6 +190,8 @@ std::string_view TexteNature(NatureJournal nature)
     return "annulation";
   case NatureJournal::Lot:
     return "lot";
+  case NatureJournal::AnnulationImport:
+    return "annulation-import";
   }
   return "modification";
 }
@@ -412,6 +416,21 @@ std::optional<std::pair<std::string, int>> archiveDuNom(std::string_view nom,
     rang = static_cast<int>(n);
   }
   return std::pair<std::string, int>{std::string(milieu.substr(0, 10)), rang};
+}
+
+// Whether a file beside the journal is what a killed write left of the journal, its waiting
+// records, an archive or the copy of the stock an import keeps.
+bool temporaireDuJournal(const std::string& autre, const std::string& nom,
+                         const std::string& prefixe)
+{
+  const std::size_t marque = autre.rfind(MarqueTemporaire);
+  if (marque == std::string::npos) {
+    return false;
+  }
+  const std::string base = autre.substr(0, marque);
+  return (base == nom || base == NomJournalEnCours || archiveDuNom(base, prefixe) ||
+          std::string_view(base).ends_with(SuffixeCopieAvantImport)) &&
+         EstTemporaireDe(autre, base);
 }
 
 struct EnCours
@@ -662,9 +681,10 @@ bool JournalStock::AReprendre() const
   }
   std::error_code erreur;
   const std::string nom = chemin_.filename().string();
+  const std::string prefixe = chemin_.stem().string() + "-";
   for (const auto& entree : fs::directory_iterator(chemin_.parent_path(), erreur)) {
     const std::string autre = entree.path().filename().string();
-    if (EstTemporaireDe(autre, nom) || EstTemporaireDe(autre, NomJournalEnCours)) {
+    if (temporaireDuJournal(autre, nom, prefixe)) {
       return true;
     }
   }
@@ -679,10 +699,7 @@ Statut JournalStock::Reprendre(const fs::path& fichierStock) const
   const std::string prefixe = chemin_.stem().string() + "-";
   for (const auto& entree : fs::directory_iterator(chemin_.parent_path(), erreur)) {
     const std::string autre = entree.path().filename().string();
-    const std::size_t marque = autre.rfind(MarqueTemporaire);
-    const std::string base = marque == std::string::npos ? std::string() : autre.substr(0, marque);
-    if ((base == nom || base == NomJournalEnCours || archiveDuNom(base, prefixe)) &&
-        EstTemporaireDe(autre, base) && entree.is_regular_file(erreur)) {
+    if (temporaireDuJournal(autre, nom, prefixe) && entree.is_regular_file(erreur)) {
       ::unlink(entree.path().c_str());
     }
   }

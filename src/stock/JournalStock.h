@@ -30,24 +30,28 @@ class StockTimbres;
 inline constexpr const char* NomFichierJournal = "journal.csv";
 // The records of a change whose stock is being replaced, beside the journal.
 inline constexpr const char* NomJournalEnCours = "journal.csv.en-cours";
+// Added to the stock file's name for the copy of the stock an import replaced, beside it: an
+// import's undo reads it (DossierOuvert::copieAvantImport).
+inline constexpr std::string_view SuffixeCopieAvantImport = ".avant-import";
 // Past this size the journal moves its older records to an archive (about 20 000 records) and
 // keeps its last ones, so that reading it stays quick and it never stops recording.
 inline constexpr std::uintmax_t TailleArchivageJournal = 2 * 1024 * 1024;
 inline constexpr std::size_t EnregistrementsGardesALArchivage = 1000;
 
 enum class NatureJournal {
-  Diminution,   // the stamps of a solution taken out of the stock
-  Modification, // edits of the grid, journaled when the stock is saved
-  Import,       // the whole stock replaced from another file
-  Annulation,   // the stamps of a decrement put back
-  Lot,          // the stamps of a batch's plan taken out at once: undone as one decrement
+  Diminution,       // the stamps of a solution taken out of the stock
+  Modification,     // edits of the grid, journaled when the stock is saved
+  Import,           // the whole stock replaced from another file
+  Annulation,       // the stamps of a decrement put back
+  Lot,              // the stamps of a batch's plan taken out at once: undone as one decrement
+  AnnulationImport, // the stock an import replaced put back whole
 };
 
 // Whether a record's rows are stock rows as they stood (a decrement, a batch, an undo), or
-// stamps counted over the whole stock (edits, an import).
+// stamps counted over the whole stock (edits, an import and its undo).
 bool ParTimbre(NatureJournal nature);
 
-// "diminution", "modification", "import", "annulation", "lot".
+// "diminution", "modification", "import", "annulation", "lot", "annulation-import".
 std::string_view TexteNature(NatureJournal nature);
 
 // The mail item a decrement paid, as the postage tab described it.
@@ -82,7 +86,7 @@ struct EnregistrementJournal
   long long numero = 0; // from 1, in the order of writing
   std::string date;     // local time, "2026-12-15T19:30:12"
   NatureJournal nature = NatureJournal::Modification;
-  long long annule = 0; // for an undo: the number of the decrement put back
+  long long annule = 0; // for an undo: the number of the decrement or import undone
   std::optional<EnvoiJournal> envoi;
   std::vector<LigneJournal> lignes;
 };
@@ -167,7 +171,7 @@ public:
 
   // At a start, under the folder's lock: waiting records whose stock file was replaced join
   // the journal, others are dropped; the waiting file goes. Also removes what a killed write of
-  // the journal left (its temporaries).
+  // the journal or of the copy kept by an import left (their temporaries).
   Statut Reprendre(const std::filesystem::path& fichierStock) const;
   // Whether Reprendre has anything to do (read only).
   bool AReprendre() const;

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -146,6 +147,86 @@ TEST_F(FenetreStockCsvTest, ImporterMontreLePlanEtNeRemplaceQuApresAccord)
   EXPECT_EQ(journal.find(",modification,"), std::string::npos) << journal;
   fenetre->close();
   EXPECT_EQ(lireFichier(donnees / "timbres.txt"), importe);
+}
+
+// « Annuler l'import » gives back the stock the import replaced, edits made just before it
+// included; it is offered only while the import is the stock's last change.
+TEST_F(FenetreStockCsvTest, AnnulerLImportRemetLeStockDAvant)
+{
+  auto* annuler = controle<QPushButton>("AnnulerImport");
+  ASSERT_TRUE(annuler->isVisible());
+  EXPECT_FALSE(annuler->isEnabled());
+
+  // An edit not saved yet: the import journals it first, and its undo keeps it.
+  auto* grille = controle<QTableView>("GrilleTimbres");
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  test::cliquerCellule(grille, 0, 2);
+  ASSERT_TRUE(texte->isVisible());
+  texte->selectAll();
+  QTest::keyClicks(texte, QStringLiteral("6"));
+  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_EQ(cellule(1, 2), QStringLiteral("6"));
+
+  const auto csv = sorties.ecrire("achats.csv", "euros;quantite\r\n2,00;3\r\n");
+  DialogueFichier::definirProchaineReponse(QString::fromStdString(csv.string()));
+  DialogueImport::definirProchaineReponse(true);
+  cliquer("ImporterStock");
+  ASSERT_EQ(cellule(1, 0), QStringLiteral("2,00"));
+  EXPECT_TRUE(annuler->isEnabled());
+
+  // No: nothing moves.
+  BoiteMessage::definirProchaineReponse(QMessageBox::No);
+  cliquer("AnnulerImport");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_EQ(BoiteMessage::traces()[0].titre, QStringLiteral("Annuler l'import"));
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(
+      QStringLiteral("2,00 € : 3 → 0, 1,00 € : 0 → 6, 0,20 € : 0 → 10, 0,50 € : 0 → 4.")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  EXPECT_EQ(cellule(1, 0), QStringLiteral("2,00"));
+
+  BoiteMessage::definirProchaineReponse(QMessageBox::Yes);
+  cliquer("AnnulerImport");
+  EXPECT_EQ(cellule(1, 0), QStringLiteral("1,00"));
+  EXPECT_EQ(cellule(1, 2), QStringLiteral("6"));
+  EXPECT_EQ(totalEuros(), QStringLiteral("10,00"));
+  EXPECT_EQ(lireFichier(donnees / "timbres.txt"),
+            "1.00\r\n\r\n6\r\n\r\n0.20\r\n\r\n10\r\n\r\n0.50\r\n\r\n4\r\n\r\n");
+  EXPECT_TRUE(controle<QLabel>("LigneEtat")
+                  ->text()
+                  .contains(QStringLiteral("annulé : le stock d'avant est remis")));
+  EXPECT_FALSE(annuler->isEnabled());
+  const std::vector<EnregistrementJournal> records = journal();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].nature, NatureJournal::Modification);
+  EXPECT_EQ(records[1].nature, NatureJournal::Import);
+  EXPECT_EQ(records[2].nature, NatureJournal::AnnulationImport);
+  EXPECT_EQ(records[2].annule, records[1].numero);
+}
+
+// A window opened after an import made elsewhere offers to undo it.
+TEST_F(FenetreStockCsvTest, UnImportFaitAvantLOuvertureSAnnuleAussi)
+{
+  const auto csv = sorties.ecrire("achats.csv", "euros;quantite\r\n2,00;3\r\n");
+  DialogueFichier::definirProchaineReponse(QString::fromStdString(csv.string()));
+  DialogueImport::definirProchaineReponse(true);
+  cliquer("ImporterStock");
+  fermer();
+  ASSERT_NO_FATAL_FAILURE(demarrer());
+  fenetre->onglets()->setCurrentIndex(1);
+  auto* annuler = controle<QPushButton>("AnnulerImport");
+  ASSERT_TRUE(annuler->isEnabled());
+
+  // An edit since the import, not saved yet: the undo would lose it, and is refused.
+  auto* texte = controle<QLineEdit>("TxtDataEntry");
+  test::cliquerCellule(controle<QTableView>("GrilleTimbres"), 0, 2);
+  texte->selectAll();
+  QTest::keyClicks(texte, QStringLiteral("2"));
+  QTest::keyClick(texte, Qt::Key_Return);
+  cliquer("AnnulerImport");
+  ASSERT_EQ(BoiteMessage::traces().size(), 1);
+  EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("le stock a changé depuis")))
+      << BoiteMessage::traces()[0].texte.toStdString();
+  EXPECT_EQ(cellule(1, 2), QStringLiteral("2"));
 }
 
 TEST_F(FenetreStockCsvTest, FichierQuiNEstPasUnStockDitEtRienNeChange)

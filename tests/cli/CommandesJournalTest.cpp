@@ -160,6 +160,98 @@ TEST_F(CommandesJournalTest, AnnulationRefuseeQuandLeStockAChange)
   EXPECT_EQ(lireFichier(dossier / "journal.csv"), journal);
 }
 
+// An import replaces the stock whole; its undo gives back the very file it replaced, and what was
+// done before the import can still be undone after.
+TEST_F(CommandesJournalTest, ImportAnnuleRendLeStockALOctetPres)
+{
+  ASSERT_EQ(executer({"solutions", "--poids", "50", "--diminuer"}).statut, 0);
+  const std::string diminue = lireFichier(dossier / "timbres.txt");
+  const fs::path csv = dossier.ecrire("stock.csv", "euros;quantite\n0,50;7\n2,00;1\n");
+  const ExecutionCli import = executer({"importer", csv.string(), "--oui"});
+  ASSERT_EQ(import.statut, 0) << import.erreurs;
+  ASSERT_EQ(lireFichier(dossier / "timbres.txt"), "0.50\r\n\r\n7\r\n\r\n2.00\r\n\r\n1\r\n\r\n");
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt.avant-import"), diminue);
+
+  const ExecutionCli sansReponse = executer({"annuler", "--import"});
+  EXPECT_EQ(sansReponse.statut, 2);
+  EXPECT_NE(sansReponse.erreurs.find("Remettre le stock tel qu'il était avant l'import du"),
+            std::string::npos)
+      << sansReponse.erreurs;
+  EXPECT_NE(sansReponse.erreurs.find("0,50 € : 7 → 3, 2,00 € : 1 → 0, 1,00 € : 0 → 1, "
+                                     "0,20 € : 0 → 2."),
+            std::string::npos)
+      << sansReponse.erreurs;
+
+  const ExecutionCli annulation = executer({"annuler", "--import", "--oui"});
+  ASSERT_EQ(annulation.statut, 0) << annulation.erreurs;
+  EXPECT_NE(
+      annulation.sortie.find("annulé : le stock d'avant est remis.\nValeur du stock : 2,90 €"),
+      std::string::npos)
+      << annulation.sortie;
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), diminue);
+  EXPECT_FALSE(fs::exists(dossier / "timbres.txt.avant-import"));
+  const nlohmann::json journal = journalJson();
+  ASSERT_EQ(journal.size(), 3u) << journal.dump();
+  EXPECT_EQ(journal[1]["nature"], "import");
+  EXPECT_EQ(journal[2]["nature"], "annulation-import");
+  EXPECT_EQ(journal[2]["annule"], journal[1]["numero"]);
+
+  const ExecutionCli encore = executer({"annuler", "--import", "--oui"});
+  EXPECT_EQ(encore.statut, 2);
+  EXPECT_NE(encore.erreurs.find("déjà annulé"), std::string::npos) << encore.erreurs;
+
+  ASSERT_EQ(executer({"annuler", "--oui"}).statut, 0);
+  EXPECT_EQ(lireFichier(dossier / "timbres.txt"), Stock);
+}
+
+// An import is undone only while nothing changed the stock since, and never from a copy that is
+// gone: the refusal says why, and neither the stock nor the journal moves.
+TEST_F(CommandesJournalTest, ImportNonAnnulableQuandLeStockAChange)
+{
+  struct Cas
+  {
+    const char* nom;
+    const char* avantAnnulation; // "" none, "diminuer", "modifier", "copie"
+    const char* attendu;
+  };
+  const Cas cas[] = {
+      {"sans import", "", "Aucun import du stock à annuler."},
+      {"diminution depuis", "diminuer",
+       "ne peut plus être annulé : le stock a changé depuis "
+       "(une diminution le "},
+      {"fichier modifié ailleurs", "modifier", "le stock a changé depuis"},
+      {"copie disparue", "copie", "le stock d'avant l'import n'a pas été gardé"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    dossier.ecrire("timbres.txt", Stock);
+    fs::remove(dossier / "journal.csv");
+    if (std::string(c.nom) != "sans import") {
+      const fs::path csv = dossier.ecrire("stock.csv", "euros;quantite\n0,50;7\n0,20;9\n");
+      ASSERT_EQ(executer({"importer", csv.string(), "--oui"}).statut, 0);
+    }
+    const std::string quoi = c.avantAnnulation;
+    if (quoi == "diminuer") {
+      ASSERT_EQ(executer({"solutions", "--poids", "20", "--diminuer"}).statut, 0);
+    } else if (quoi == "modifier") {
+      dossier.ecrire("timbres.txt", "0.50\r\n\r\n7\r\n\r\n0.20\r\n\r\n8\r\n\r\n");
+    } else if (quoi == "copie") {
+      fs::remove(dossier / "timbres.txt.avant-import");
+    }
+    const std::string stock = lireFichier(dossier / "timbres.txt");
+    const std::string journal =
+        fs::exists(dossier / "journal.csv") ? lireFichier(dossier / "journal.csv") : "";
+
+    const ExecutionCli refus = executer({"annuler", "--import", "--oui"});
+
+    EXPECT_EQ(refus.statut, 2);
+    EXPECT_NE(refus.erreurs.find(c.attendu), std::string::npos) << refus.erreurs;
+    EXPECT_EQ(lireFichier(dossier / "timbres.txt"), stock);
+    EXPECT_EQ(fs::exists(dossier / "journal.csv") ? lireFichier(dossier / "journal.csv") : "",
+              journal);
+  }
+}
+
 TEST_F(CommandesJournalTest, JournalDepuisUneDateEtLigneTronqueeIgnoree)
 {
   dossier.ecrire("journal.csv",
