@@ -61,6 +61,17 @@ protected:
     return test::cellule(grille, ligne - 1, colonne);
   }
 
+  // Types a quantity into the stock grid's cell, as a user does, and commits it with Enter.
+  void saisirQuantite(int ligne, const QString& quantite)
+  {
+    auto* texte = controle<QLineEdit>("TxtDataEntry");
+    test::cliquerCellule(controle<QTableView>("GrilleTimbres"), ligne - 1, 2);
+    ASSERT_TRUE(texte->isVisible());
+    texte->selectAll();
+    QTest::keyClicks(texte, quantite);
+    QTest::keyClick(texte, Qt::Key_Return);
+  }
+
   QString totalEuros() const
   {
     return fenetre->findChild<QLabel*>(QStringLiteral("TotalEuros"))->text();
@@ -158,13 +169,7 @@ TEST_F(FenetreStockCsvTest, AnnulerLImportRemetLeStockDAvant)
   EXPECT_FALSE(annuler->isEnabled());
 
   // An edit not saved yet: the import journals it first, and its undo keeps it.
-  auto* grille = controle<QTableView>("GrilleTimbres");
-  auto* texte = controle<QLineEdit>("TxtDataEntry");
-  test::cliquerCellule(grille, 0, 2);
-  ASSERT_TRUE(texte->isVisible());
-  texte->selectAll();
-  QTest::keyClicks(texte, QStringLiteral("6"));
-  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(saisirQuantite(1, QStringLiteral("6")));
   ASSERT_EQ(cellule(1, 2), QStringLiteral("6"));
 
   const auto csv = sorties.ecrire("achats.csv", "euros;quantite\r\n2,00;3\r\n");
@@ -217,11 +222,7 @@ TEST_F(FenetreStockCsvTest, UnImportFaitAvantLOuvertureSAnnuleAussi)
   ASSERT_TRUE(annuler->isEnabled());
 
   // An edit since the import, not saved yet: the undo would lose it, and is refused.
-  auto* texte = controle<QLineEdit>("TxtDataEntry");
-  test::cliquerCellule(controle<QTableView>("GrilleTimbres"), 0, 2);
-  texte->selectAll();
-  QTest::keyClicks(texte, QStringLiteral("2"));
-  QTest::keyClick(texte, Qt::Key_Return);
+  ASSERT_NO_FATAL_FAILURE(saisirQuantite(1, QStringLiteral("2")));
   cliquer("AnnulerImport");
   ASSERT_EQ(BoiteMessage::traces().size(), 1);
   EXPECT_TRUE(BoiteMessage::traces()[0].texte.contains(QStringLiteral("le stock a changé depuis")))
