@@ -57,9 +57,9 @@ Statut VerrousDossiers::prendre(const std::vector<fs::path>& dossiers, Titulaire
       continue;
     }
     // Rounded up: a wait cut to whole milliseconds would give up before the time promised.
-    const auto reste = std::max(std::chrono::milliseconds(0),
-                                std::chrono::ceil<std::chrono::milliseconds>(
-                                    limite - std::chrono::steady_clock::now()));
+    const auto reste = std::max(
+        std::chrono::milliseconds(0),
+        std::chrono::ceil<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()));
     auto verrou = std::make_unique<VerrouDossier>();
     if (Statut pris = verrou->prendre(liste[i].dossier, titulaire, reste); !pris) {
       rendre();
