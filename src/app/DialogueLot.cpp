@@ -2,10 +2,10 @@
 #include "app/DialogueLot.h"
 
 #include "app/ModeleLot.h"
+#include "app/PointeurOccupe.h"
 #include "app/Polices.h"
 #include "ui_DialogueLot.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -70,12 +70,13 @@ void DialogueLot::calculer()
   if (lot_.vide()) {
     return;
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  stockDuPlan_ = stock_;
-  presentation_.reset();
-  plan_ = PlanificateurLot(options_ ? options_() : OptionsPlan{}).planifier(lot_, stockDuPlan_);
-  presentation_ = std::make_unique<PresentationPlan>(lot_, *plan_, stockDuPlan_);
-  QApplication::restoreOverrideCursor();
+  {
+    PointeurOccupe occupe;
+    stockDuPlan_ = stock_;
+    presentation_.reset();
+    plan_ = PlanificateurLot(options_ ? options_() : OptionsPlan{}).planifier(lot_, stockDuPlan_);
+    presentation_ = std::make_unique<PresentationPlan>(lot_, *plan_, stockDuPlan_);
+  }
   rafraichir();
 }
 

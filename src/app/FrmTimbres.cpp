@@ -67,6 +67,10 @@ namespace oblitrix {
 
 namespace {
 
+// What a decrement whose stock could not be saved tells the user.
+constexpr const char* DiminutionGardee =
+    "La diminution est gardée dans la fenêtre : le stock sera enregistré à la fermeture.";
+
 constexpr int IndexOngletTarifs = 2;
 constexpr int IndexOngletAPropos = 3;
 constexpr int PositionPlancher = -5000;
@@ -195,9 +199,9 @@ void FrmTimbres::construireOnglets()
   connect(ongletAffranchissement_, &OngletAffranchissement::imprimerSolutionDemande, this,
           &FrmTimbres::imprimerSolutionDemande);
   ongletAffranchissement_->definirSuiteDiminution([this](const StockTimbres& avant) {
-    enregistrerDiminution(
+    enregistrerOperation(
         OperationStock{NatureJournal::Diminution, DescriptionEnvoi(*affranchissement_), &avant, 0},
-        solveur_->MessageEtat());
+        solveur_->MessageEtat(), QString::fromUtf8(DiminutionGardee));
   });
   connect(ongletAffranchissement_, &OngletAffranchissement::ajouterAuLotDemande, this,
           &FrmTimbres::AjouterAuLotClick);
@@ -363,11 +367,9 @@ Statut FrmTimbres::initialiser()
     ongletStock_->rafraichir();
   }
   // The search the user chose: the greedy passes, or the exact search and its stamp limit.
-  bool estNombre = false;
-  int maxTimbres = Parametres::lire(Reglage::MaxTimbres).trimmed().toInt(&estNombre);
-  maxTimbres = estNombre ? std::clamp(maxTimbres, RechercheExhaustive::MaxTimbresMinimum,
-                                      RechercheExhaustive::MaxTimbresMaximum)
-                         : RechercheExhaustive::MaxTimbresParDefaut;
+  const int maxTimbres = Parametres::lireEntier(
+      Reglage::MaxTimbres, RechercheExhaustive::MaxTimbresMinimum,
+      RechercheExhaustive::MaxTimbresMaximum, RechercheExhaustive::MaxTimbresParDefaut);
   const bool exhaustive = Parametres::lireDrapeau(Reglage::RechercheExhaustive);
   solveur_->FixerRechercheExhaustive(exhaustive, maxTimbres);
   // 14. Automatic launch; the about tab shows both choices when it is made.
@@ -523,7 +525,8 @@ void FrmTimbres::signalerJournal()
   }
 }
 
-void FrmTimbres::enregistrerDiminution(const OperationStock& operation, const std::string& etat)
+void FrmTimbres::enregistrerOperation(const OperationStock& operation, const std::string& etat,
+                                      const QString& garde)
 {
   const Statut statut = enregistrerStock(operation);
   if (!statut) {
@@ -531,10 +534,7 @@ void FrmTimbres::enregistrerDiminution(const OperationStock& operation, const st
     BoiteMessage::afficher(
         this, QMessageBox::Warning, texte(statut.erreur().titre),
         texte(statut.erreur().message) +
-            (dossierOuvert_->stockIllisible()
-                 ? QString()
-                 : QStringLiteral("\r\n\r\nLa diminution est gardée dans la fenêtre : le stock "
-                                  "sera enregistré à la fermeture.")));
+            (dossierOuvert_->stockIllisible() ? QString() : QStringLiteral("\r\n\r\n") + garde));
     return;
   }
   afficherEtat(etat);
@@ -580,17 +580,9 @@ void FrmTimbres::AnnulerDiminutionClick()
   if (ongletStock_ != nullptr) {
     ongletStock_->rafraichir();
   }
-  if (const Statut statut = enregistrerStock(annulation.Operation(avant)); !statut) {
-    BoiteMessage::afficher(
-        this, QMessageBox::Warning, texte(statut.erreur().titre),
-        texte(statut.erreur().message) +
-            QStringLiteral("\r\n\r\nLes timbres sont remis dans la fenêtre : le stock sera "
-                           "enregistré à la fermeture."));
-    return;
-  }
-  afficherEtat(MessageTimbresRemis(annulation.diminution()));
-  signalerJournal();
-  rafraichirHistorique();
+  enregistrerOperation(annulation.Operation(avant), MessageTimbresRemis(annulation.diminution()),
+                       QStringLiteral("Les timbres sont remis dans la fenêtre : le stock sera "
+                                      "enregistré à la fermeture."));
 }
 
 DialogueHistorique* FrmTimbres::historique() const
@@ -619,13 +611,9 @@ void FrmTimbres::AjouterAuLotClick(int nombre)
         [this] {
           OptionsPlan options;
           options.maxTimbres = solveur_->MaxTimbres();
-          bool estNombre = false;
-          const int secondes =
-              Parametres::lire(Reglage::TempsLimiteLot).trimmed().toInt(&estNombre);
-          options.tempsLimite = std::chrono::seconds(
-              estNombre ? std::clamp(secondes, PlanificateurLot::TempsLimiteMinimum,
-                                     PlanificateurLot::TempsLimiteMaximum)
-                        : PlanificateurLot::TempsLimiteParDefaut);
+          options.tempsLimite = std::chrono::seconds(Parametres::lireEntier(
+              Reglage::TempsLimiteLot, PlanificateurLot::TempsLimiteMinimum,
+              PlanificateurLot::TempsLimiteMaximum, PlanificateurLot::TempsLimiteParDefaut));
           return options;
         },
         this);
@@ -671,18 +659,15 @@ void FrmTimbres::DiminuerLotClick()
     return;
   }
   const StockTimbres avant = stock();
-  const std::vector<TimbresPris> timbres = presentation.TimbresUtilises();
-  long long retires = 0;
-  for (const TimbresPris& pris : timbres) {
-    retires += pris.nombre;
-  }
-  RetirerTimbres(stock(), timbres);
+  const long long retires = lot_->plan()->bilan.timbres;
+  RetirerTimbres(stock(), presentation.TimbresUtilises());
   const OperationStock operation{NatureJournal::Lot, presentation.EnvoiDuLot(), &avant, 0};
   lot_->oublierPlan();
   if (ongletStock_ != nullptr) {
     ongletStock_->rafraichir();
   }
-  enregistrerDiminution(operation, MessageTimbresRetires(retires));
+  enregistrerOperation(operation, MessageTimbresRetires(retires),
+                       QString::fromUtf8(DiminutionGardee));
 }
 
 void FrmTimbres::HistoriqueClick()
@@ -857,16 +842,9 @@ void FrmTimbres::ImporterStockClick()
   ongletStock_->rafraichir();
   // Saved at once, as a decrement is, so that the journal holds what the file holds; edits
   // made in the grid before the import are journaled first, as their own record.
-  const Statut statut = enregistrerStock(OperationStock{NatureJournal::Import, {}, &avant, 0});
-  if (!statut) {
-    BoiteMessage::afficher(this, QMessageBox::Warning, texte(statut.erreur().titre),
-                           texte(statut.erreur().message) +
-                               QStringLiteral("\r\n\r\nLe stock importé est gardé dans la "
-                                              "fenêtre : il sera enregistré à la fermeture."));
-    return;
-  }
-  afficherEtat(fait);
-  signalerJournal();
+  enregistrerOperation(OperationStock{NatureJournal::Import, {}, &avant, 0}, fait,
+                       QStringLiteral("Le stock importé est gardé dans la fenêtre : il sera "
+                                      "enregistré à la fermeture."));
 }
 
 void FrmTimbres::AnnulerImportClick()
@@ -892,15 +870,9 @@ void FrmTimbres::AnnulerImportClick()
     lot_->oublierPlan();
   }
   ongletStock_->rafraichir();
-  if (const Statut statut = enregistrerStock(annulation.Operation(avant)); !statut) {
-    BoiteMessage::afficher(this, QMessageBox::Warning, texte(statut.erreur().titre),
-                           texte(statut.erreur().message) +
-                               QStringLiteral("\r\n\r\nLe stock d'avant l'import est remis dans "
-                                              "la fenêtre : il sera enregistré à la fermeture."));
-    return;
-  }
-  afficherEtat(annulation.MessageFait());
-  signalerJournal();
+  enregistrerOperation(annulation.Operation(avant), annulation.MessageFait(),
+                       QStringLiteral("Le stock d'avant l'import est remis dans la fenêtre : il "
+                                      "sera enregistré à la fermeture."));
 }
 
 void FrmTimbres::ImprimersolutionClick()

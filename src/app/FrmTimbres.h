@@ -165,9 +165,11 @@ private:
   // reload it or replace it.
   Statut enregistrerStock(const OperationStock& operation);
   Statut enregistrerStock();
-  // A decrement is saved and journaled at once, so that it can be undone even after a restart.
-  // etat: what the status line says once the stock is saved.
-  void enregistrerDiminution(const OperationStock& operation, const std::string& etat);
+  // A decrement, an undo or an import is saved and journaled at once, so that it can be undone
+  // even after a restart. etat: what the status line says once the stock is saved; garde: what
+  // a failed save adds to its reason (the change kept in the window until closing).
+  void enregistrerOperation(const OperationStock& operation, const std::string& etat,
+                            const QString& garde);
   // Shows in the status line what an action just did.
   void afficherEtat(const std::string& message);
   // Tells the user when the last save could not write its journal.

@@ -8,7 +8,7 @@
 #include "app/ModeleSoluces.h"
 #include "app/Polices.h"
 #include "app/Teintes.h"
-#include "solver/DescriptionEnvoi.h"
+#include "base/Nombres.h"
 #include "solver/Solveur.h"
 #include "stock/StockTimbres.h"
 #include "tariffs/Affranchissement.h"
@@ -389,7 +389,7 @@ void OngletAffranchissement::rafraichir()
                              ui_->Prix->text().remove(QLatin1Char(' ')), ui_->Prix->width() - 6);
   ui_->Lancer->setVisible(solveur_.LancerVisible());
   // Only a priced item can join a batch.
-  ui_->AjouterAuLot->setEnabled(DescriptionEnvoi(affranchissement_).prix > 0.0);
+  ui_->AjouterAuLot->setEnabled(ValeurNumerique(affranchissement_.Prix()) > 0.0);
 
   const ZoneSolution& zone = affranchissement_.zone();
   const std::array<QLabel*, 6> libelsoluce{ui_->Libelsoluce0, ui_->Libelsoluce1, ui_->Libelsoluce2,

@@ -10,6 +10,7 @@
 #include "update/MiseAJour.h"
 #include "update/plateforme/CoffreMotDePasse.h"
 
+#include <algorithm>
 #include <array>
 
 namespace oblitrix {
@@ -171,6 +172,13 @@ void Parametres::ecrire(Reglage reglage, const QString& texte)
     }
     m.sync();
   });
+}
+
+int Parametres::lireEntier(Reglage reglage, int minimum, int maximum, int defaut)
+{
+  bool estNombre = false;
+  const int valeur = lire(reglage).trimmed().toInt(&estNombre);
+  return estNombre ? std::clamp(valeur, minimum, maximum) : defaut;
 }
 
 bool Parametres::lireDrapeau(Reglage reglage)

@@ -59,6 +59,9 @@ public:
   static QString lire(Reglage reglage, const QString& defaut);
   static void ecrire(Reglage reglage, const QString& texte);
 
+  // A whole number kept between minimum and maximum; `defaut` when the text is not one.
+  static int lireEntier(Reglage reglage, int minimum, int maximum, int defaut);
+
   // A flag is on only when its text is exactly "1"; it is written "1" or "0".
   static bool lireDrapeau(Reglage reglage);
   static void ecrireDrapeau(Reglage reglage, bool valeur);

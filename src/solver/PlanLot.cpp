@@ -225,16 +225,6 @@ EnvoiJournal PresentationPlan::EnvoiDuLot() const
   return envoi;
 }
 
-bool MemesTimbres(const StockTimbres& a, const StockTimbres& b)
-{
-  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
-    if (a.ligne(r) != b.ligne(r) || a.aGarder(r) != b.aGarder(r)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void RetirerTimbres(StockTimbres& stock, const std::vector<TimbresPris>& timbres)
 {
   for (const TimbresPris& t : timbres) {

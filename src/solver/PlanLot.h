@@ -113,10 +113,6 @@ private:
   const StockTimbres& stock_;
 };
 
-// Whether two stocks hold the same stamps, row by row, with the same quantities and marks: a
-// plan computed on one may be applied to the other.
-bool MemesTimbres(const StockTimbres& a, const StockTimbres& b);
-
 // Takes the stamps of a plan out of the stock, row by row, and recomputes its value.
 void RetirerTimbres(StockTimbres& stock, const std::vector<TimbresPris>& timbres);
 

@@ -114,4 +114,14 @@ void StockTimbres::vider()
   }
 }
 
+bool MemesTimbres(const StockTimbres& a, const StockTimbres& b)
+{
+  for (int r = 1; r <= StockTimbres::NombreLignes; ++r) {
+    if (a.ligne(r) != b.ligne(r) || a.aGarder(r) != b.aGarder(r)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace oblitrix

@@ -64,4 +64,8 @@ private:
   std::string totalFrancs_;
 };
 
+// Whether two stocks hold the same stamps, row by row, with the same quantities and marks: what
+// was computed on one (a batch's plan) may be applied to the other.
+bool MemesTimbres(const StockTimbres& a, const StockTimbres& b);
+
 } // namespace oblitrix

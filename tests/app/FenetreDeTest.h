@@ -13,6 +13,7 @@
 #include "stock/JournalStock.h"
 #include "support/DossierTemporaire.h"
 
+#include <QComboBox>
 #include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ protected:
         JournalStock(donnees / "journal.csv").Lire();
     EXPECT_TRUE(lus);
     return lus ? *lus : std::vector<EnregistrementJournal>{};
+  }
+
+  // A country or territory chosen in the destinations' list, as a user picks it.
+  void choisirDestination(const char* nom)
+  {
+    auto* pays = controle<QComboBox>("ComboInternational");
+    const int index = pays->findText(QString::fromUtf8(nom));
+    ASSERT_GE(index, 0) << nom;
+    pays->setCurrentIndex(index);
+    emit pays->activated(index);
   }
 
   template <class T> T* controle(const char* nom) const

@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,11 +85,7 @@ protected:
 
   void lettreAllemagne()
   {
-    auto* pays = controle<QComboBox>("ComboInternational");
-    const int allemagne = pays->findText("Allemagne");
-    ASSERT_GE(allemagne, 0);
-    pays->setCurrentIndex(allemagne);
-    emit pays->activated(allemagne);
+    ASSERT_NO_FATAL_FAILURE(choisirDestination("Allemagne"));
     cliquer("OptionEnvoi0");
     ASSERT_EQ(controle<QLineEdit>("Prix")->text(), "2,25");
   }

@@ -7,7 +7,6 @@
 #include "solver/Solveur.h"
 #include "support/LocaleFrancaise.h"
 
-#include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,19 +78,13 @@ TEST_F(FenetrePermanentsTest, MonacoPrendLaLettreVerteEtLesRefusDisentLeurRaison
   EXPECT_EQ(raison->text(),
             "La Poste ne vend plus de lettre économique (Ecopli) depuis le 1er janvier 2023.");
 
-  auto* pays = controle<QComboBox>("ComboInternational");
-  const int monaco = pays->findText("Monaco");
-  ASSERT_GE(monaco, 0);
-  pays->setCurrentIndex(monaco);
-  emit pays->activated(monaco);
+  ASSERT_NO_FATAL_FAILURE(choisirDestination("Monaco"));
   cliquer("OptionEnvoi2");
   EXPECT_EQ(controle<QRadioButton>("OptionEnvoi2")->text(), "Verte");
   EXPECT_EQ(controle<QLineEdit>("Prix")->text(), "1,52");
   EXPECT_FALSE(raison->isVisible());
 
-  const int allemagne = pays->findText("Allemagne");
-  pays->setCurrentIndex(allemagne);
-  emit pays->activated(allemagne);
+  ASSERT_NO_FATAL_FAILURE(choisirDestination("Allemagne"));
   EXPECT_EQ(controle<QRadioButton>("OptionEnvoi2")->text(), "Livre");
   EXPECT_EQ(texte("Label15"), "Affranchissement des livres impossible");
   EXPECT_EQ(raison->text(), "La Poste n'envoie plus de livres et brochures à l'étranger depuis "
